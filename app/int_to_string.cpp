@@ -1,0 +1,6 @@
+#include "app/int_to_string.h"
+
+std::string IntToString(std::int32_t value)
+{
+    return std::to_string(value);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+std::string IntToString(std::int32_t value);

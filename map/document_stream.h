@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+// The logical document (header followed by the body, inflated when compressed), held in memory in
+// fixed-size chunks so that it can grow while it is inflated without ever being copied.
+class DocumentStream {
+  public:
+    static constexpr std::size_t ChunkSize = std::size_t{1} << 20;
+    // Every offset of the format is 32 bits wide, so nothing past 4 GiB can be addressed.
+    static constexpr std::uint64_t MaxSize = 0xFFFFFFFFu;
+
+    std::uint64_t Size() const { return size; }
+    std::uint64_t Tell() const { return position; }
+    void Seek(std::uint64_t offset) { position = offset; }
+
+    // Reads n bytes at the current position. Answers false, reading nothing and leaving the
+    // position where it was, when fewer than n bytes lie there.
+    bool Read(void* out, std::size_t n);
+    bool ReadAt(std::uint64_t offset, void* out, std::size_t n);
+    bool ReadU32At(std::uint64_t offset, std::uint32_t& value);
+    bool ReadI32At(std::uint64_t offset, std::int32_t& value);
+
+    // Moves past the next `count` NUL bytes from the current position. Answers false, with the
+    // position at the end of the data, when the data holds fewer.
+    bool SkipTerminators(std::uint64_t count);
+
+    // Room for appending: a writable span at the end of the data, at most `limit` bytes, of which
+    // the caller fills some and confirms them with Commit.
+    char* AppendSpace(std::size_t& available);
+    void Commit(std::size_t n) { size += n; }
+    void Append(std::string_view bytes);
+
+    // Frees the memory of every chunk that lies wholly inside [begin, end); reads there fail
+    // afterwards. Used for object records once they have been copied out.
+    void Release(std::uint64_t begin, std::uint64_t end);
+    bool Available(std::uint64_t offset, std::size_t n) const;
+
+  private:
+    std::vector<std::unique_ptr<char[]>> chunks;
+    std::uint64_t size = 0;
+    std::uint64_t position = 0;
+};

@@ -1,0 +1,29 @@
+#include "map/platform_path.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#ifdef _WIN32
+std::wstring WidePath(const std::string& utf8)
+{
+    if (utf8.empty()) {
+        return {};
+    }
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+    return wide;
+}
+
+std::ifstream OpenForReading(const std::string& path)
+{
+    return std::ifstream(WidePath(path).c_str(), std::ios::in | std::ios::binary);
+}
+#else
+std::ifstream OpenForReading(const std::string& path)
+{
+    return std::ifstream(path, std::ios::in | std::ios::binary);
+}
+#endif

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+// The stats file: created on first use under a name that no file holds yet, then written through
+// one large buffer. An in-process run may send its text to a caller's stream instead.
+class StatsFile {
+  public:
+    // Creates the file at `path` without ever replacing or following anything already there.
+    // While a name is taken, `nextName` is asked for the following candidate and `path` is
+    // updated to the name really created.
+    template <typename NextName> void Open(std::string& path, NextName nextName)
+    {
+        if (state != State::NotOpen) {
+            return;
+        }
+        if (redirect != nullptr) {
+            state = State::Open;
+            return;
+        }
+        for (;;) {
+            const CreateResult result = CreateExclusive(path);
+            if (result == CreateResult::Created) {
+                state = State::Open;
+                return;
+            }
+            if (result == CreateResult::Failed) {
+                state = State::Failed;
+                return;
+            }
+            path = nextName();
+        }
+    }
+
+    // Not open until the first text; Failed when it could not be created, which lasts for the
+    // rest of the run; Closed at the end of the run, after which nothing is written.
+    enum class State { NotOpen, Open, Failed, Closed };
+    State GetState() const { return state; }
+    void Write(std::string_view text);
+    void Close();
+    void RedirectTo(std::ostream* stream) { redirect = stream; }
+
+  private:
+    enum class CreateResult { Created, NameTaken, Failed };
+    CreateResult CreateExclusive(const std::string& path);
+
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, FileCloser> file;
+    std::ostream* redirect = nullptr;
+    State state = State::NotOpen;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Where the reader finds each field of a WapWorldDocument; offsets in the header and records.
+namespace wwd {
+
+constexpr std::uint32_t HeaderSize = 1524;
+constexpr unsigned char SignatureByte0 = 0xF4;
+constexpr unsigned char SignatureByte1 = 0x05;
+constexpr std::uint32_t FlagsOffset = 8;
+constexpr std::uint32_t AuthorOffset = 80;
+constexpr std::size_t TextFieldSize = 64;
+constexpr std::uint32_t PlaneCountOffset = 732;
+constexpr std::uint32_t PlanesOffsetOffset = 736;
+
+constexpr std::uint32_t PlaneRecordSize = 160;
+constexpr std::uint32_t PlaneFlags = 8;
+constexpr std::uint32_t PlaneName = 16;
+constexpr std::uint32_t PlaneWidth = 96;
+constexpr std::uint32_t PlaneHeight = 100;
+constexpr std::uint32_t PlaneImageSetCount = 124;
+constexpr std::uint32_t PlaneObjectCount = 128;
+constexpr std::uint32_t MainPlaneFlag = 1;
+
+constexpr std::uint32_t ObjectFixedSize = 284;
+constexpr std::uint32_t ObjectNameLength = 4;
+constexpr std::uint32_t ObjectX = 20;
+constexpr std::uint32_t ObjectMegaphoneItem = 56;
+constexpr std::uint32_t ObjectCoveredTile = 68;
+constexpr std::uint32_t ObjectNearbyTiles = 76;
+constexpr std::uint32_t ObjectTargetTile = 220;
+constexpr std::size_t NearbyTileCount = 12;
+
+constexpr std::uint32_t TileSize = 4;
+constexpr unsigned TileShift = 5;
+
+inline bool IsCompressedFlag(unsigned char flags)
+{
+    return flags == 2 || flags == 3;
+}
+
+} // namespace wwd

@@ -1,0 +1,84 @@
+#include "stats/category_listing.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "map/report.h"
+#include "stats/entry_line.h"
+
+namespace {
+
+constexpr const char* MegaphoneImageSet = "GAME_INGAMEICONZ_POWERUPZ_MEGAPHONEZ";
+
+// The rows of one table, found by image set or by item code; both are unique within a table.
+class RowLookup {
+  public:
+    RowLookup(const ItemEntry* table, std::int32_t rowCount) : table(table), rowCount(rowCount)
+    {
+        for (std::int32_t row = 0; row < rowCount; ++row) {
+            byImageSet.emplace(table[row].imageSet, row);
+        }
+    }
+
+    const ItemEntry* ByCode(std::int32_t code) const
+    {
+        for (std::int32_t row = 0; row < rowCount; ++row) {
+            if (table[row].number == code) {
+                return &table[row];
+            }
+        }
+        return nullptr;
+    }
+
+    const ItemEntry* ByImageSet(const char* imageSet) const
+    {
+        const auto found = byImageSet.find(imageSet);
+        return found == byImageSet.end() ? nullptr : &table[found->second];
+    }
+
+  private:
+    const ItemEntry* table;
+    std::int32_t rowCount;
+    std::unordered_map<std::string_view, std::int32_t> byImageSet;
+};
+
+} // namespace
+
+std::int32_t ListCategory(const ItemEntry* table, std::int32_t rowCount)
+{
+    if (rowCount <= 0 || !theMap.objects) {
+        return 0;
+    }
+    const RowLookup rows(table, rowCount);
+    std::int32_t count = 0;
+    for (std::int32_t i = 0; i < theMap.objectCount; ++i) {
+        const MapObject& object = theMap.objects[static_cast<std::size_t>(i)];
+        const bool icon = HasLogic(object, logic::InGameIcon);
+        const bool hidden = HasLogic(object, logic::CoveredPowerup) || HasLogic(object, logic::GiantRock);
+        const bool megaphone =
+            (icon && HasImageSet(object, MegaphoneImageSet)) || (hidden && object.heldItem == MegaphoneCode);
+
+        const ItemEntry* item = nullptr;
+        const char* annotation = "";
+        if (hidden && megaphone) {
+            item = rows.ByCode(object.megaphoneItem);
+            annotation = "(hidden megaphone)";
+        } else if (hidden) {
+            item = rows.ByCode(object.heldItem);
+            annotation = "(hidden)";
+        } else if (megaphone) {
+            item = rows.ByCode(object.megaphoneItem);
+            annotation = "(megaphone)";
+        } else if (icon) {
+            item = rows.ByImageSet(object.imageSet.get());
+        }
+        if (item == nullptr) {
+            continue;
+        }
+        ++count;
+        const std::string label = std::string(item->displayName) + " " + annotation;
+        Report(ConsoleAndLog, EntryLine(count, label, TileColumn(object), TileRow(object)));
+    }
+    return count;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Builds WapWorldDocuments from a description, for tests, tools and benchmarks.
+namespace wwdwriter {
+
+// One object record of the main plane.
+struct Object {
+    std::string name;
+    std::string logic;
+    std::string imageSet;
+    std::string animation;
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    std::int32_t megaphoneItem = 0;
+    std::int32_t heldItem = 0;
+    std::int32_t coveredTile = 0;
+    std::array<std::int32_t, 12> nearbyTiles{};
+    std::int32_t targetTileX = 0;
+    std::int32_t targetTileY = 0;
+};
+
+// One plane record with its tile array and image-set names.
+struct Plane {
+    std::uint32_t flags = 0;
+    std::string name; // at most 64 bytes; 64 leaves no NUL in the field
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::int32_t> tiles; // row by row; missing values are 0
+    std::vector<std::string> imageSets;
+    std::optional<std::int32_t> imageSetCount; // as stored; defaults to imageSets.size()
+    std::optional<std::int32_t> objectCount; // as stored; defaults to the document's objects for a main plane
+};
+
+// A whole document: header fields, planes, and the main plane's objects after the names.
+struct Document {
+    std::string author;
+    unsigned char flags = 0; // 2 or 3: the body is compressed
+    std::vector<Plane> planes;
+    std::vector<Object> objects;
+    std::optional<std::uint32_t> planeCount;   // as stored; defaults to planes.size()
+    std::optional<std::uint32_t> planesOffset; // as stored; the records are written at 1524 anyway
+};
+
+// Where the parts of a written logical document lie.
+struct Layout {
+    std::size_t tileArrays = 0;
+    std::size_t imageSetNames = 0;
+    std::size_t objects = 0;
+    std::vector<std::size_t> objectRecords;
+};
+
+constexpr std::size_t HeaderSize = 1524;
+
+// The logical document: header followed by the plain body.
+std::string WriteLogical(const Document& document, Layout* layout = nullptr);
+// The document as stored on disk: plain, or with the body zlib-compressed when the flags say so.
+std::string Write(const Document& document, int level = -1);
+// Header followed by the zlib-compressed body of a logical document.
+std::string CompressBody(const std::string& logical, int level = -1);
+
+void PutU32(std::string& bytes, std::size_t offset, std::uint32_t value);
+
+} // namespace wwdwriter
