@@ -1,0 +1,200 @@
+// Runs the real binary on real files in a temporary folder and compares what it prints and writes.
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+#include "wwd_writer/demo_map.h"
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string NotADocument = " The file is not a WapWorldDocument!\n\n";
+
+wwdwriter::Document BombMap()
+{
+    return MapWithObjects({MakeObject("InGameIcon", "GAME_INGAMEICONZ_TOOLZ_BOMBZ", 100, 140)});
+}
+
+const std::string BombConsole = OpeningBanner +
+                                "==============\n"
+                                "  Reading map: Bomb\n"
+                                "  Author: Tester\n"
+                                "==============\n\n"
+                                "There is/are 1 plane(s) available.\n"
+                                "Found the main plane. Plane is named: \"Action\". Objects count: 1\n"
+                                "\n\nCounting Tools: \n"
+                                "#1  Bomb   |  Tile: (3,4)\n"
+                                "\nTotal number of Tools: 1\n"
+                                "\n\nCounting Toys: \n"
+                                "\nTotal number of Toys: 0\n"
+                                "\n\nCounting Powerups: \n"
+                                "\nTotal number of Powerups: 0\n"
+                                "\n\nCounting Coins: \n"
+                                "\nTotal number of Coins: 0\n"
+                                "\n\nCounting WARP Letters: \n"
+                                "\nTotal number of WARP Letters: 0\n"
+                                "\n\nCounting Secrets: \n"
+                                "\nTotal number of Secrets: 0\n"
+                                "\n\nLog is saved in: \n  Bomb_statz.txt\n\n" +
+                                "\n\n" + PausePrompt;
+
+const std::string BombStats = "Tovrik v1.2, by the Tovrik developers\n\n"
+                              "==============\n"
+                              "  Reading map: Bomb\n"
+                              "  Author: Tester\n"
+                              "=============="
+                              "\n\nTools: \n"
+                              "#1  Bomb   |  Tile: (3,4)\n"
+                              "\nTotal number of Tools: 1\n"
+                              "\n\nToys: \n"
+                              "\nTotal number of Toys: 0\n"
+                              "\n\nPowerups: \n"
+                              "\nTotal number of Powerups: 0\n"
+                              "\n\nCoins: \n"
+                              "\nTotal number of Coins: 0\n"
+                              "\n\nWARP Letters: \n"
+                              "\nTotal number of WARP Letters: 0\n"
+                              "\n\nSecrets: \n"
+                              "\nTotal number of Secrets: 0\n";
+
+} // namespace
+
+TEST(EndToEnd, NoArgumentShowsTheUsageAndCreatesNothing)
+{
+    TempDir dir;
+    const RunResult run = RunTovrik(dir.Path(), {});
+    EXPECT_EQ(run.console,
+              OpeningBanner +
+                  "  In order to use Tovrik, drag & drop *.WWD file onto it.\n"
+                  "  Complete stats page is created in the same folder the Custom Level will be." +
+                  "\n\n" + PausePrompt);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(FilesIn(dir.Path()).empty());
+}
+
+TEST(EndToEnd, FilesThatAreNoDocumentAreRefusedWithoutStatsFile)
+{
+    struct Case {
+        const char* what;
+        std::optional<std::string> bytes;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt},
+        {"empty", std::string()},
+        {"one byte", std::string("\xF4")},
+        {"F4 06", std::string("\xF4\x06") + std::string(2000, '\0')},
+        {"05 F4", std::string("\x05\xF4") + std::string(2000, '\0')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        if (c.bytes) {
+            dir.Write("Pit.WWD", *c.bytes);
+        }
+        const RunResult run = RunTovrik(dir.Path(), {"Pit.WWD"});
+        EXPECT_EQ(run.console, OpeningBanner + NotADocument + PausePrompt);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(FilesIn(dir.Path()),
+                  c.bytes ? std::vector<std::string>{"Pit.WWD"} : std::vector<std::string>{});
+    }
+}
+
+TEST(EndToEnd, ListsAPlainMapOnTheConsoleAndInTheStatsFile)
+{
+    TempDir dir;
+    dir.Write("Bomb.WWD", wwdwriter::Write(BombMap()));
+    const RunResult run = RunTovrik(dir.Path(), {"Bomb.WWD", "ignored", "arguments"});
+    EXPECT_EQ(run.console, BombConsole);
+    EXPECT_EQ(ReadFile(dir.Path() / "Bomb_statz.txt"), BombStats);
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST(EndToEnd, CompressedMapIsAnnouncedOnTheConsoleOnly)
+{
+    for (const unsigned char flags : {2, 3}) {
+        TempDir dir;
+        wwdwriter::Document map = BombMap();
+        map.flags = flags;
+        dir.Write("Bomb.WWD", wwdwriter::Write(map));
+        const RunResult run = RunTovrik(dir.Path(), {"Bomb.WWD"});
+        EXPECT_EQ(run.console, OpeningBanner + " This document uses compression.\n\n" +
+                                   BombConsole.substr(OpeningBanner.size()));
+        EXPECT_EQ(ReadFile(dir.Path() / "Bomb_statz.txt"), BombStats);
+    }
+}
+
+TEST(EndToEnd, BaseNameKeepsEveryDotButTheLast)
+{
+    TempDir dir;
+    dir.Write("a.b.WWD", wwdwriter::Write(BombMap()));
+    const RunResult run = RunTovrik(dir.Path(), {"a.b.WWD"});
+    EXPECT_NE(run.console.find("  Reading map: a.b\n"), std::string::npos);
+    EXPECT_NE(run.console.find("Log is saved in: \n  a.b_statz.txt\n"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir.Path() / "a.b_statz.txt"));
+}
+
+TEST(EndToEnd, TakenStatsNamesAreLeftAloneAndTheNextNumberIsUsed)
+{
+    TempDir dir;
+    dir.Write("Pit.WWD", wwdwriter::Write(BombMap()));
+    dir.Write("Pit_statz.txt", "first");
+    dir.Write("Pit_statz(2).txt", "second");
+    const RunResult run = RunTovrik(dir.Path(), {"Pit.WWD"});
+    EXPECT_NE(run.console.find("Log is saved in: \n  Pit_statz(3).txt\n"), std::string::npos);
+    EXPECT_EQ(ReadFile(dir.Path() / "Pit_statz.txt"), "first");
+    EXPECT_EQ(ReadFile(dir.Path() / "Pit_statz(2).txt"), "second");
+    EXPECT_NE(ReadFile(dir.Path() / "Pit_statz(3).txt").find("  Reading map: Pit\n"), std::string::npos);
+}
+
+TEST(EndToEnd, OnlyANumberedNamePresentLeavesThePlainNameFree)
+{
+    TempDir dir;
+    dir.Write("Pit.WWD", wwdwriter::Write(BombMap()));
+    dir.Write("Pit_statz(2).txt", "second");
+    RunTovrik(dir.Path(), {"Pit.WWD"});
+    EXPECT_TRUE(fs::exists(dir.Path() / "Pit_statz.txt"));
+    EXPECT_EQ(ReadFile(dir.Path() / "Pit_statz(2).txt"), "second");
+}
+
+TEST(EndToEnd, DanglingLinkAtTheChosenNameIsNotFollowed)
+{
+    TempDir dir;
+    dir.Write("Pit.WWD", wwdwriter::Write(BombMap()));
+    fs::create_symlink(dir.Path() / "elsewhere.txt", dir.Path() / "Pit_statz.txt");
+    const RunResult run = RunTovrik(dir.Path(), {"Pit.WWD"});
+    EXPECT_NE(run.console.find("Log is saved in: \n  Pit_statz(2).txt\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir.Path() / "elsewhere.txt"));
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "Pit_statz.txt"));
+    EXPECT_NE(ReadFile(dir.Path() / "Pit_statz(2).txt").find("Reading map: Pit"), std::string::npos);
+}
+
+TEST(EndToEnd, PathWithSlashesKeepsItsFolderInTheBaseName)
+{
+    TempDir dir;
+    fs::create_directory(dir.Path() / "Levels");
+    dir.Write("Levels/Pit.WWD", wwdwriter::Write(BombMap()));
+    const RunResult run = RunTovrik(dir.Path(), {"Levels/Pit.WWD"});
+    EXPECT_NE(run.console.find("  Reading map: Levels/Pit\n"), std::string::npos);
+    EXPECT_NE(run.console.find("Log is saved in: \n  Levels/Pit_statz.txt\n"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir.Path() / "Levels" / "Pit_statz.txt"));
+    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"Levels"});
+}
+
+TEST(EndToEnd, DemoMapListsEverySection)
+{
+    TempDir dir;
+    fs::copy_file(fs::path(TOVRIK_SOURCE_DIR) / "examples" / "Demo.WWD", dir.Path() / "Demo.WWD");
+    const RunResult run = RunTovrik(dir.Path(), {"Demo.WWD"});
+    EXPECT_EQ(run.console, ReadFile(fs::path(TOVRIK_SOURCE_DIR) / "tests" / "expected" / "demo_console.txt"));
+    EXPECT_EQ(ReadFile(dir.Path() / "Demo_statz.txt"),
+              ReadFile(fs::path(TOVRIK_SOURCE_DIR) / "tests" / "expected" / "demo_statz.txt"));
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST(EndToEnd, CommittedDemoMapIsWhatTheWriterMakes)
+{
+    EXPECT_EQ(ReadFile(fs::path(TOVRIK_SOURCE_DIR) / "examples" / "Demo.WWD"),
+              wwdwriter::Write(wwdwriter::DemoMap()));
+}

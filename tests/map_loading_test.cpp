@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+#include <sstream>
+
+#include "map/global.h"
+#include "test_support.h"
+
+using namespace testing_support;
+
+namespace {
+
+// Loads bytes into a fresh theMap as if they were the file at `path`.
+void LoadBytes(const std::string& bytes, const char* path = "Level.WWD")
+{
+    theMap = CMap();
+    std::istringstream source(bytes);
+    theMap.LoadFrom(path, source);
+}
+
+std::string Logical(DocumentStream& input)
+{
+    std::string bytes(static_cast<std::size_t>(input.Size()), '\0');
+    input.ReadAt(0, bytes.data(), bytes.size());
+    return bytes;
+}
+
+class MapLoading : public ::testing::Test {
+  protected:
+    void TearDown() override { theMap = CMap(); }
+};
+
+} // namespace
+
+TEST_F(MapLoading, SplitsThePathOnBackslashesOnly)
+{
+    struct Case {
+        const char* path;
+        const char* directory;
+        const char* fileName;
+        const char* baseName;
+        const char* logPath;
+    };
+    const Case cases[] = {
+        {"C:\\Levels\\Pit.WWD", "C:\\Levels\\", "Pit.WWD", "Pit", "C:\\Levels\\Pit_statz.txt"},
+        {"C:/Levels/Pit.WWD", "", "C:/Levels/Pit.WWD", "C:/Levels/Pit", "C:/Levels/Pit_statz.txt"},
+        {"Pit.old.WWD", "", "Pit.old.WWD", "Pit.old", "Pit.old_statz.txt"},
+        {"C:\\My.Maps\\Pit", "C:\\My.Maps\\", "Pit", "Pit", "C:\\My.Maps\\Pit_statz.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        LoadBytes("", c.path);
+        EXPECT_STREQ(theMap.directory.get(), c.directory);
+        EXPECT_STREQ(theMap.fileName.get(), c.fileName);
+        EXPECT_STREQ(theMap.baseName.get(), c.baseName);
+        EXPECT_EQ(theMap.logPath, c.logPath);
+    }
+}
+
+TEST_F(MapLoading, FlagsByteChoosesCompression)
+{
+    for (const int flags : {0, 1, 2, 3, 4, 6, 255}) {
+        SCOPED_TRACE(flags);
+        wwdwriter::Document map = MapWithObjects({});
+        map.flags = static_cast<unsigned char>(flags);
+        const std::string logical = wwdwriter::WriteLogical(map);
+        LoadBytes(wwdwriter::Write(map));
+        EXPECT_EQ(theMap.compressed, flags == 2 || flags == 3);
+        EXPECT_TRUE(Logical(theMap.input) == logical);
+    }
+}
+
+TEST_F(MapLoading, AuthorIsTheTextBeforeTheFirstNul)
+{
+    wwdwriter::Document map = MapWithObjects({});
+    map.author = std::string(64, 'A');
+    LoadBytes(wwdwriter::Write(map));
+    EXPECT_EQ(std::string(theMap.author, 64), std::string(64, 'A'));
+    LoadBytes(std::string("\xF4\x05", 2) + std::string(90, '\0'));
+    EXPECT_EQ(std::string(theMap.author, 64), std::string(64, '\0'));
+}
+
+TEST_F(MapLoading, CompressedDocumentOfHeaderAloneHoldsTheHeader)
+{
+    wwdwriter::Document map = MapWithObjects({});
+    map.flags = 2;
+    const std::string header = wwdwriter::WriteLogical(map).substr(0, wwdwriter::HeaderSize);
+    LoadBytes(header);
+    EXPECT_TRUE(theMap.compressed);
+    EXPECT_TRUE(Logical(theMap.input) == header);
+}
+
+TEST_F(MapLoading, CutOrDamagedZlibStreamKeepsWhatWasInflated)
+{
+    wwdwriter::Document map = MapWithObjects({});
+    map.planes[0].width = 200;
+    map.planes[0].height = 200;
+    for (int i = 0; i < 40000; ++i) {
+        map.planes[0].tiles.push_back(i * 7919);
+    }
+    map.flags = 3;
+    const std::string logical = wwdwriter::WriteLogical(map);
+    const std::string stored = wwdwriter::Write(map);
+
+    LoadBytes(stored.substr(0, stored.size() / 2));
+    const std::string cut = Logical(theMap.input);
+    EXPECT_GT(cut.size(), wwdwriter::HeaderSize + 1000);
+    EXPECT_LT(cut.size(), logical.size());
+    EXPECT_TRUE(cut == logical.substr(0, cut.size()));
+
+    std::string damaged = stored;
+    damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x55);
+    LoadBytes(damaged);
+    // Damage inside a block may go unseen for a while, so only the header is certain.
+    EXPECT_TRUE(Logical(theMap.input).starts_with(logical.substr(0, wwdwriter::HeaderSize)));
+    unsigned char signature[2];
+    ASSERT_TRUE(theMap.input.ReadAt(0, signature, 2));
+    EXPECT_EQ(signature[0], 0xF4);
+    EXPECT_EQ(signature[1], 0x05);
+}
+
+TEST_F(MapLoading, MissingFileLeavesAnEmptyDocument)
+{
+    TempDir dir;
+    theMap = CMap();
+    const std::string path = (dir.Path() / "absent.WWD").string();
+    theMap.Load(path.c_str());
+    EXPECT_EQ(theMap.input.Size(), 0u);
+    EXPECT_FALSE(theMap.compressed);
+    EXPECT_EQ(theMap.logPath, (dir.Path() / "absent_statz.txt").string());
+}

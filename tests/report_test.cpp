@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+#include <sstream>
+
+#include "app/int_to_string.h"
+#include "map/global.h"
+#include "map/report.h"
+
+namespace {
+
+// Sends the report channels of theMap to two string streams.
+class ReportTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        theMap = CMap();
+        theMap.console = &console;
+        theMap.logFile.RedirectTo(&stats);
+    }
+    void TearDown() override { theMap = CMap(); }
+
+    std::ostringstream console;
+    std::ostringstream stats;
+};
+
+} // namespace
+
+TEST_F(ReportTest, ChannelsChooseTheDestinations)
+{
+    Report(ConsoleOnly, "console ");
+    EXPECT_EQ(theMap.logFile.GetState(), StatsFile::State::NotOpen);
+    Report(LogOnly, "log ");
+    std::stringstream both;
+    both << "both\n";
+    Report(ConsoleAndLog, both);
+    EXPECT_EQ(both.str(), "both\n");
+    EXPECT_EQ(console.str(), "console both\n");
+    EXPECT_EQ(stats.str(), "log both\n");
+}
+
+TEST_F(ReportTest, UnknownChannelsWriteNothingAndOpenNothing)
+{
+    Report(3, "three");
+    Report(-1, "minus one");
+    EXPECT_EQ(console.str(), "");
+    EXPECT_EQ(theMap.logFile.GetState(), StatsFile::State::NotOpen);
+}
+
+TEST_F(ReportTest, EmptyTextStillOpensTheStatsFile)
+{
+    Report(LogOnly, "");
+    EXPECT_EQ(theMap.logFile.GetState(), StatsFile::State::Open);
+}
+
+TEST_F(ReportTest, NothingReachesTheStatsFileAfterClose)
+{
+    Report(LogOnly, "kept");
+    theMap.Close();
+    Report(ConsoleAndLog, " dropped");
+    EXPECT_EQ(stats.str(), "kept");
+    EXPECT_EQ(console.str(), " dropped");
+}
+
+TEST(IntToString, WritesPlainDecimal)
+{
+    EXPECT_EQ(IntToString(0), "0");
+    EXPECT_EQ(IntToString(-7), "-7");
+    EXPECT_EQ(IntToString(2147483647), "2147483647");
+    EXPECT_EQ(IntToString(-2147483647 - 1), "-2147483648");
+}

@@ -1,0 +1,149 @@
+#include "test_support.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "app/program_flow.h"
+
+namespace testing_support {
+
+const std::string OpeningBanner =
+    "====== Tovrik v1.2, by the Tovrik developers =======\n"
+    "====== This application lists all of the items available on a map. ======\n\n";
+const std::string PausePrompt = "Press any key to continue . . . \n";
+
+namespace {
+
+std::string Quote(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text) {
+        if (c == '\'') {
+            quoted.append("'\\''");
+        } else {
+            quoted.push_back(c);
+        }
+    }
+    return quoted + "'";
+}
+
+} // namespace
+
+TempDir::TempDir()
+{
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (;;) {
+        path = std::filesystem::temp_directory_path() / ("tovrik-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(path)) {
+            return;
+        }
+    }
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+std::filesystem::path TempDir::Write(const std::string& name, const std::string& bytes) const
+{
+    const std::filesystem::path file = path / name;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return file;
+}
+
+RunResult RunTovrik(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
+{
+    std::string command = "cd ";
+    command.append(Quote(folder.string())).append(" && exec ").append(Quote(TOVRIK_EXE));
+    for (const std::string& argument : arguments) {
+        command.append(" ").append(Quote(argument));
+    }
+    command.append(" </dev/null");
+    RunResult result;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        result.console.append(buffer, got);
+    }
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+InProcessResult RunInProcess(const std::string& document, const char* path)
+{
+    std::ostringstream console;
+    std::ostringstream stats;
+    RunDocument(document, path, console, stats);
+    return {console.str(), stats.str()};
+}
+
+std::string ReadFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> FilesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+wwdwriter::Document MapWithObjects(std::vector<wwdwriter::Object> objects, std::int32_t width,
+                                   std::int32_t height)
+{
+    wwdwriter::Document map;
+    map.author = "Tester";
+    wwdwriter::Plane plane;
+    plane.flags = 1;
+    plane.name = "Action";
+    plane.width = width;
+    plane.height = height;
+    map.planes.push_back(plane);
+    map.objects = std::move(objects);
+    return map;
+}
+
+wwdwriter::Object MakeObject(const std::string& logic, const std::string& imageSet, std::uint32_t x,
+                             std::uint32_t y)
+{
+    wwdwriter::Object object;
+    object.logic = logic;
+    object.imageSet = imageSet;
+    object.x = x;
+    object.y = y;
+    return object;
+}
+
+std::string ConsoleSection(const std::string& console, const std::string& heading)
+{
+    const std::string start = "Counting " + heading + ": \n";
+    const std::size_t begin = console.find(start);
+    if (begin == std::string::npos) {
+        return "<no section " + heading + ">";
+    }
+    const std::size_t body = begin + start.size();
+    const std::size_t end = console.find("\nTotal number of " + heading + ": ", body);
+    return console.substr(body, end - body);
+}
+
+} // namespace testing_support

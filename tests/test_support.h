@@ -1,0 +1,57 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "wwd_writer/wwd_writer.h"
+
+namespace testing_support {
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return path; }
+    std::filesystem::path Write(const std::string& name, const std::string& bytes) const;
+
+  private:
+    std::filesystem::path path;
+};
+
+// What one run of the real binary printed and answered.
+struct RunResult {
+    std::string console;
+    int exitCode = -1;
+};
+
+// Runs tovrik in `folder` with the given arguments and no terminal on standard input.
+RunResult RunTovrik(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
+
+// The console text and the stats file's text of an in-process run on a document in memory.
+struct InProcessResult {
+    std::string console;
+    std::string stats;
+};
+InProcessResult RunInProcess(const std::string& document, const char* path = "Level.WWD");
+
+std::string ReadFile(const std::filesystem::path& file);
+std::vector<std::string> FilesIn(const std::filesystem::path& folder);
+
+// The opening banner and the end of every run's console text.
+extern const std::string OpeningBanner;
+extern const std::string PausePrompt;
+
+// A document with one main plane of the given size and these objects.
+wwdwriter::Document MapWithObjects(std::vector<wwdwriter::Object> objects, std::int32_t width = 8,
+                                   std::int32_t height = 8);
+wwdwriter::Object MakeObject(const std::string& logic, const std::string& imageSet, std::uint32_t x,
+                             std::uint32_t y);
+
+// The lines between a section's heading and its total line, as the console shows them.
+std::string ConsoleSection(const std::string& console, const std::string& heading);
+
+} // namespace testing_support
