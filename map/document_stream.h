@@ -10,7 +10,7 @@
 // fixed-size chunks so that it can grow while it is inflated without ever being copied.
 class DocumentStream {
   public:
-    static constexpr std::size_t ChunkSize = std::size_t{1} << 20;
+    static constexpr std::size_t ChunkSize = std::size_t{1} << 16;
     // Every offset of the format is 32 bits wide, so nothing past 4 GiB can be addressed.
     static constexpr std::uint64_t MaxSize = 0xFFFFFFFFu;
 

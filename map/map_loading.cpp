@@ -127,6 +127,8 @@ void InflateBody(std::istream& source, DocumentStream& document)
     if (inflateInit(&zs) != Z_OK) {
         return;
     }
+    // A body whose check value does not match is kept all the same, so the check is not worked out.
+    inflateValidate(&zs, 0);
     auto piece = std::make_unique_for_overwrite<char[]>(InflateInputPiece);
     bool sourceEnded = false;
     for (;;) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* MegaphoneImageSet = "GAME_INGAMEICONZ_POWERUPZ_MEGAPHONEZ";
+constexpr std::string_view MegaphoneImageSet = "GAME_INGAMEICONZ_POWERUPZ_MEGAPHONEZ";
 
 // The rows of one table, found by image set or by item code; both are unique within a table.
 class RowLookup {
@@ -31,9 +31,10 @@ class RowLookup {
         return nullptr;
     }
 
-    const ItemEntry* ByImageSet(const char* imageSet) const
+    const ItemEntry* ByImageSet(const MapObject& object) const
     {
-        const auto found = byImageSet.find(imageSet);
+        const auto found = byImageSet.find(
+            std::string_view(object.imageSet.get(), static_cast<std::size_t>(object.imageSetLength)));
         return found == byImageSet.end() ? nullptr : &table[found->second];
     }
 
@@ -51,6 +52,7 @@ std::int32_t ListCategory(const ItemEntry* table, std::int32_t rowCount)
         return 0;
     }
     const RowLookup rows(table, rowCount);
+    std::string line;
     std::int32_t count = 0;
     for (std::int32_t i = 0; i < theMap.objectCount; ++i) {
         const MapObject& object = theMap.objects[static_cast<std::size_t>(i)];
@@ -60,25 +62,25 @@ std::int32_t ListCategory(const ItemEntry* table, std::int32_t rowCount)
             (icon && HasImageSet(object, MegaphoneImageSet)) || (hidden && object.heldItem == MegaphoneCode);
 
         const ItemEntry* item = nullptr;
-        const char* annotation = "";
+        std::string_view annotation = " ";
         if (hidden && megaphone) {
             item = rows.ByCode(object.megaphoneItem);
-            annotation = "(hidden megaphone)";
+            annotation = " (hidden megaphone)";
         } else if (hidden) {
             item = rows.ByCode(object.heldItem);
-            annotation = "(hidden)";
+            annotation = " (hidden)";
         } else if (megaphone) {
             item = rows.ByCode(object.megaphoneItem);
-            annotation = "(megaphone)";
+            annotation = " (megaphone)";
         } else if (icon) {
-            item = rows.ByImageSet(object.imageSet.get());
+            item = rows.ByImageSet(object);
         }
         if (item == nullptr) {
             continue;
         }
         ++count;
-        const std::string label = std::string(item->displayName) + " " + annotation;
-        Report(ConsoleAndLog, EntryLine(count, label, TileColumn(object), TileRow(object)));
+        Report(ConsoleAndLog,
+               EntryLine(line, count, item->displayName, annotation, TileColumn(object), TileRow(object)));
     }
     return count;
 }

@@ -12,26 +12,34 @@ void AppendNumber(std::string& line, auto value)
     line.append(digits, result.ptr);
 }
 
-} // namespace
-
-bool HasLogic(const MapObject& object, const char* name)
+// A text of the document is all the bytes its length field gives, so a NUL inside it is part of it.
+bool TextIs(const std::unique_ptr<char[]>& text, std::int32_t length, std::string_view name)
 {
-    return object.logic && std::strcmp(object.logic.get(), name) == 0;
+    return text && static_cast<std::size_t>(length) == name.size() &&
+           (name.empty() || (text[0] == name[0] && std::memcmp(text.get(), name.data(), name.size()) == 0));
 }
 
-bool HasImageSet(const MapObject& object, const char* name)
+}  // namespace
+
+bool HasLogic(const MapObject& object, std::string_view name)
 {
-    return object.imageSet && std::strcmp(object.imageSet.get(), name) == 0;
+    return TextIs(object.logic, object.logicLength, name);
 }
 
-std::string EntryLine(std::int32_t number, std::string_view label, std::uint32_t column, std::uint32_t row)
+bool HasImageSet(const MapObject& object, std::string_view name)
 {
-    std::string line;
-    line.reserve(label.size() + 48);
+    return TextIs(object.imageSet, object.imageSetLength, name);
+}
+
+const std::string& EntryLine(std::string& line, std::int32_t number, std::string_view name,
+                             std::string_view annotation, std::uint32_t column, std::uint32_t row)
+{
+    line.clear();
     line += '#';
     AppendNumber(line, number);
     line += "  ";
-    line += label;
+    line += name;
+    line += annotation;
     line += "  |  Tile: (";
     AppendNumber(line, column);
     line += ',';

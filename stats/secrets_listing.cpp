@@ -21,15 +21,19 @@ constexpr RockCell RockCells[] = {
     {0, -1, -1}, {1, 0, -1}, {2, 1, -1}, {4, -1, 0}, {5, 0, 0}, {6, 1, 0}, {8, -1, 1}, {9, 0, 1}, {10, 1, 1},
 };
 
-void ReportSecret(std::int32_t& counter, std::string_view label, const MapObject& object)
+void ReportSecret(std::int32_t& counter, std::string_view name, std::string_view annotation,
+                  const MapObject& object)
 {
+    static std::string line;
     ++counter;
-    Report(ConsoleAndLog, EntryLine(counter, label, TileColumn(object), TileRow(object)));
+    Report(ConsoleAndLog, EntryLine(line, counter, name, annotation, TileColumn(object), TileRow(object)));
 }
+
+constexpr std::string_view SecretSwitch = "Secret Switch";
 
 } // namespace
 
-ObjectTileIndex::ObjectTileIndex(const char* logicName, const std::int32_t* coveredTile)
+ObjectTileIndex::ObjectTileIndex(std::string_view logicName, const std::int32_t* coveredTile)
 {
     for (std::int32_t i = 0; i < theMap.objectCount; ++i) {
         const MapObject& object = theMap.objects[static_cast<std::size_t>(i)];
@@ -61,7 +65,7 @@ void ListHiddenSwitch(std::uint32_t column, std::uint32_t row, std::int32_t colu
     if (found == -1) {
         return;
     }
-    ReportSecret(counter, "Secret Switch (hidden)", theMap.objects[static_cast<std::size_t>(found)]);
+    ReportSecret(counter, SecretSwitch, " (hidden)", theMap.objects[static_cast<std::size_t>(found)]);
 }
 
 std::int32_t ListSecrets()
@@ -73,7 +77,7 @@ std::int32_t ListSecrets()
     const std::size_t count = static_cast<std::size_t>(theMap.objectCount);
     for (std::size_t i = 0; i < count; ++i) {
         if (HasLogic(theMap.objects[i], logic::SecretTeleporterTrigger)) {
-            ReportSecret(counter, "Secret Teleporter", theMap.objects[i]);
+            ReportSecret(counter, "Secret Teleporter", "", theMap.objects[i]);
         }
     }
 
@@ -84,10 +88,10 @@ std::int32_t ListSecrets()
             continue;
         }
         if (theMap.TileAt(object.targetTileX, object.targetTileY) == SecretSwitchTile) {
-            ReportSecret(counter, "Secret Switch ", object);
+            ReportSecret(counter, SecretSwitch, " ", object);
         } else if (FindObjectAt(coveredSecrets, static_cast<std::uint32_t>(object.targetTileX),
                                 static_cast<std::uint32_t>(object.targetTileY)) != -1) {
-            ReportSecret(counter, "Secret Switch (hidden)", object);
+            ReportSecret(counter, SecretSwitch, " (hidden)", object);
         }
     }
 

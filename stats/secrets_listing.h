@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <unordered_map>
 
 // The tile value that marks a secret switch.
@@ -11,7 +12,7 @@ class ObjectTileIndex {
   public:
     // Takes the objects of theMap whose logic is `logicName` and, when `coveredTile` is given,
     // whose covered tile holds that value.
-    explicit ObjectTileIndex(const char* logicName, const std::int32_t* coveredTile = nullptr);
+    explicit ObjectTileIndex(std::string_view logicName, const std::int32_t* coveredTile = nullptr);
     std::int32_t Find(std::uint32_t column, std::uint32_t row) const;
 
   private:

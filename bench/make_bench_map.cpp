@@ -1,0 +1,128 @@
+// Writes a large map for the benchmark: make_bench_map <output.WWD> <objects> [--compressed]
+//
+// The mix is that of a busy level: icons of every category, megaphones, covered powerups, giant
+// rocks with secret cells, switches, teleporters, and scenery objects with names and animations.
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <string>
+
+#include "wwd_writer/wwd_writer.h"
+
+namespace {
+
+const char* const IconSets[] = {
+    "GAME_INGAMEICONZ_TOOLZ_BOMBZ",        "GAME_INGAMEICONZ_TOOLZ_SHOVELZ",   "GAME_INGAMEICONZ_TOOLZ_WANDZ",
+    "GAME_INGAMEICONZ_TOYZ_YOYOZ",         "GAME_INGAMEICONZ_TOYZ_GOKARTZ",    "GAME_INGAMEICONZ_POWERUPZ_ROIDZ",
+    "GAME_INGAMEICONZ_POWERUPZ_COIN",      "GAME_INGAMEICONZ_SECRETW",         "GAME_INGAMEICONZ_TOOLZ_WELDERZ",
+    "GAME_INGAMEICONZ_POWERUPZ_SUPERSPEED"};
+const char* const Scenery[][3] = {
+    {"Puddle", "GruntPuddle", "LEVEL_PUDDLE"},
+    {"Candy", "BehindCandy", "LEVEL_CANDY"},
+    {"Brick", "BrickWall", "LEVEL_BRICKZ"},
+    {"Arrow", "ArrowSign", "LEVEL_SIGNZ"},
+};
+const std::int32_t ItemCodes[] = {1, 4, 13, 19, 22, 24, 29, 50, 55, 59, 80, 90, 93, 0, 20};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::cerr << "usage: make_bench_map <output.WWD> <objects> [--compressed]\n";
+        return 2;
+    }
+    const long count = std::stol(argv[2]);
+    const bool compressed = argc > 3 && std::strcmp(argv[3], "--compressed") == 0;
+    const auto side = static_cast<std::int32_t>(std::sqrt(4.1 * static_cast<double>(count)));
+    std::mt19937 random(12345);
+    auto below = [&random](std::uint32_t n) { return static_cast<std::uint32_t>(random() % n); };
+
+    wwdwriter::Document map;
+    map.author = "Benchmark";
+    map.flags = compressed ? 2 : 0;
+    wwdwriter::Plane back;
+    back.name = "Background";
+    back.width = side / 4;
+    back.height = side / 4;
+    back.imageSets = {"LEVEL_BACK"};
+    map.planes.push_back(back);
+    wwdwriter::Plane action;
+    action.flags = 1;
+    action.name = "Action";
+    action.width = side;
+    action.height = side;
+    action.tiles.resize(std::size_t(side) * std::size_t(side));
+    for (auto& tile : action.tiles) {
+        const std::uint32_t roll = below(100);
+        tile = roll == 0 ? 241 : static_cast<std::int32_t>(roll);
+    }
+    action.imageSets = {"LEVEL_ACTION", "GAME", "LEVEL_SWITCHES", "LEVEL_GIANTROCK"};
+    map.planes.push_back(action);
+
+    map.objects.reserve(static_cast<std::size_t>(count));
+    const auto span = static_cast<std::uint32_t>(side) * 32;
+    for (long i = 0; i < count; ++i) {
+        wwdwriter::Object object;
+        object.x = below(span);
+        object.y = below(span);
+        object.animation = "GAME_CYCLE100";
+        const std::int32_t code = ItemCodes[below(std::size(ItemCodes))];
+        switch (i % 10) {
+        case 0:
+        case 1:
+            object.logic = "InGameIcon";
+            object.imageSet = IconSets[below(std::size(IconSets))];
+            break;
+        case 2:
+            object.logic = "InGameIcon";
+            object.imageSet = "GAME_INGAMEICONZ_POWERUPZ_MEGAPHONEZ";
+            object.megaphoneItem = code;
+            break;
+        case 3:
+            object.logic = "CoveredPowerup";
+            object.imageSet = "LEVEL_COVEREDPOWERUP";
+            object.heldItem = code;
+            object.megaphoneItem = ItemCodes[below(std::size(ItemCodes))];
+            object.coveredTile = below(8) == 0 ? 241 : 40;
+            break;
+        case 4:
+            object.logic = "GiantRock";
+            object.imageSet = "LEVEL_GIANTROCK";
+            object.heldItem = code;
+            for (auto& tile : object.nearbyTiles) {
+                tile = below(6) == 0 ? 241 : 12;
+            }
+            break;
+        case 5:
+            object.name = "Switch";
+            object.logic = "TileTriggerSwitch";
+            object.imageSet = "LEVEL_SWITCHES_SECRET";
+            object.targetTileX = static_cast<std::int32_t>(below(static_cast<std::uint32_t>(side)));
+            object.targetTileY = static_cast<std::int32_t>(below(static_cast<std::uint32_t>(side)));
+            break;
+        case 6:
+            if (below(4) == 0) {
+                object.logic = "SecretTeleporterTrigger";
+                object.imageSet = "LEVEL_TELEPORTER";
+                break;
+            }
+            [[fallthrough]];
+        default: {
+            const auto& kind = Scenery[below(std::size(Scenery))];
+            object.name = kind[0];
+            object.logic = kind[1];
+            object.imageSet = kind[2];
+            object.animation = std::string(kind[2]) + "_IDLE";
+        }
+        }
+        map.objects.push_back(std::move(object));
+    }
+    std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
+    const std::string bytes = wwdwriter::Write(map);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::cout << wwdwriter::WriteLogical(map).size() << "\n";
+    return out ? 0 : 1;
+}
