@@ -10,7 +10,7 @@ namespace {
 constexpr std::size_t Piece = std::size_t{1} << 18;
 constexpr std::size_t ChunkSize = std::size_t{1} << 20;
 constexpr std::size_t HeaderSize = 1524;
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -13,11 +13,11 @@
 
 namespace {
 
-const char* const IconSets[] = {
-    "GAME_INGAMEICONZ_TOOLZ_BOMBZ",        "GAME_INGAMEICONZ_TOOLZ_SHOVELZ",   "GAME_INGAMEICONZ_TOOLZ_WANDZ",
-    "GAME_INGAMEICONZ_TOYZ_YOYOZ",         "GAME_INGAMEICONZ_TOYZ_GOKARTZ",    "GAME_INGAMEICONZ_POWERUPZ_ROIDZ",
-    "GAME_INGAMEICONZ_POWERUPZ_COIN",      "GAME_INGAMEICONZ_SECRETW",         "GAME_INGAMEICONZ_TOOLZ_WELDERZ",
-    "GAME_INGAMEICONZ_POWERUPZ_SUPERSPEED"};
+const char* const IconSets[] = {"GAME_INGAMEICONZ_TOOLZ_BOMBZ",   "GAME_INGAMEICONZ_TOOLZ_SHOVELZ",
+                                "GAME_INGAMEICONZ_TOOLZ_WANDZ",   "GAME_INGAMEICONZ_TOYZ_YOYOZ",
+                                "GAME_INGAMEICONZ_TOYZ_GOKARTZ",  "GAME_INGAMEICONZ_POWERUPZ_ROIDZ",
+                                "GAME_INGAMEICONZ_POWERUPZ_COIN", "GAME_INGAMEICONZ_SECRETW",
+                                "GAME_INGAMEICONZ_TOOLZ_WELDERZ", "GAME_INGAMEICONZ_POWERUPZ_SUPERSPEED"};
 const char* const Scenery[][3] = {
     {"Puddle", "GruntPuddle", "LEVEL_PUDDLE"},
     {"Candy", "BehindCandy", "LEVEL_CANDY"},
@@ -26,7 +26,7 @@ const char* const Scenery[][3] = {
 };
 const std::int32_t ItemCodes[] = {1, 4, 13, 19, 22, 24, 29, 50, 55, 59, 80, 90, 93, 0, 20};
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -1,0 +1,109 @@
+// Writes the fuzzer's seed corpus: make_corpus <folder>
+//
+// Small maps of every shape, each seeded twice: as a stored document (first byte 0) and as a
+// logical document to be deflated (first byte 1).
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "wwd_writer/demo_map.h"
+
+namespace {
+
+using wwdwriter::Document;
+using wwdwriter::Object;
+using wwdwriter::Plane;
+
+Object Make(const char* logic, const char* imageSet, std::uint32_t x, std::uint32_t y)
+{
+    Object object;
+    object.logic = logic;
+    object.imageSet = imageSet;
+    object.x = x;
+    object.y = y;
+    return object;
+}
+
+Plane MakePlane(std::uint32_t flags, std::int32_t width, std::int32_t height, std::vector<std::string> sets)
+{
+    Plane plane;
+    plane.flags = flags;
+    plane.name = flags & 1 ? "Action" : "Back";
+    plane.width = width;
+    plane.height = height;
+    plane.tiles.assign(std::size_t(width * height), 241);
+    plane.imageSets = std::move(sets);
+    return plane;
+}
+
+std::vector<std::pair<std::string, std::string>> Seeds()
+{
+    std::vector<std::pair<std::string, std::string>> seeds;
+    const auto add = [&seeds](const std::string& name, const std::string& logical) {
+        seeds.emplace_back(name, logical);
+    };
+
+    add("demo", wwdwriter::WriteLogical(wwdwriter::DemoMap()));
+
+    Document empty;
+    add("no-planes", wwdwriter::WriteLogical(empty));
+
+    Document twoMain;
+    twoMain.planes = {MakePlane(1, 2, 2, {"A"}), MakePlane(3, 3, 2, {"B", "C"}), MakePlane(2, 1, 1, {})};
+    twoMain.objects = {Make("InGameIcon", "GAME_INGAMEICONZ_TOOLZ_BOMBZ", 0, 0)};
+    add("two-main-planes", wwdwriter::WriteLogical(twoMain));
+
+    Document secrets;
+    secrets.planes = {MakePlane(1, 4, 4, {"LEVEL"})};
+    Object rock = Make("GiantRock", "LEVEL_GIANTROCK", 64, 64);
+    rock.nearbyTiles = {241, 241, 241, 0, 241, 241, 241, 0, 241, 241, 241, 0};
+    Object sw = Make("TileTriggerSwitch", "LEVEL_SWITCH", 32, 32);
+    sw.targetTileX = 1;
+    sw.targetTileY = 2;
+    Object covered = Make("CoveredPowerup", "LEVEL_COVER", 32, 64);
+    covered.coveredTile = 241;
+    covered.heldItem = 50;
+    covered.megaphoneItem = 80;
+    Object megaphone = Make("InGameIcon", "GAME_INGAMEICONZ_POWERUPZ_MEGAPHONEZ", 0, 0);
+    megaphone.megaphoneItem = 90;
+    secrets.objects = {rock, sw, covered, megaphone,
+                       Make("SecretTeleporterTrigger", "LEVEL_TELEPORTER", 99, 99)};
+    add("secrets", wwdwriter::WriteLogical(secrets));
+
+    const std::string whole = wwdwriter::WriteLogical(secrets);
+    add("cut-in-objects", whole.substr(0, whole.size() - 40));
+    add("cut-in-planes", whole.substr(0, wwdwriter::HeaderSize + 100));
+    add("cut-in-header", whole.substr(0, 600));
+    std::string huge = whole;
+    wwdwriter::PutU32(huge, 732, 0xFFFFFFFFu);
+    add("huge-plane-count", huge);
+    std::string count = whole;
+    wwdwriter::PutU32(count, wwdwriter::HeaderSize + 128, 0x7FFFFFFFu);
+    add("huge-object-count", count);
+    std::string negative = whole;
+    wwdwriter::PutU32(negative, wwdwriter::HeaderSize + 96, 0xFFFFFFFEu);
+    add("negative-width", negative);
+    return seeds;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::cerr << "usage: make_corpus <folder>\n";
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    std::filesystem::create_directories(folder);
+    for (const auto& [name, logical] : Seeds()) {
+        for (const char mode : {'\0', '\1'}) {
+            std::ofstream out(folder / (name + (mode == '\0' ? ".plain" : ".deflate")), std::ios::binary);
+            out.put(mode);
+            out.write(logical.data(), static_cast<std::streamsize>(logical.size()));
+        }
+    }
+    return 0;
+}
