@@ -1,6 +1,7 @@
 #include "map/platform_path.h"
 
 #ifdef _WIN32
+#include <filesystem>
 #include <windows.h>
 #endif
 
@@ -19,7 +20,7 @@ std::wstring WidePath(const std::string& utf8)
 
 std::ifstream OpenForReading(const std::string& path)
 {
-    return std::ifstream(WidePath(path).c_str(), std::ios::in | std::ios::binary);
+    return std::ifstream(std::filesystem::path(WidePath(path)), std::ios::in | std::ios::binary);
 }
 #else
 std::ifstream OpenForReading(const std::string& path)

@@ -2,74 +2,18 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "bomb_map.h"
 #include "test_support.h"
 #include "wwd_writer/demo_map.h"
 
 using namespace testing_support;
 namespace fs = std::filesystem;
 
-namespace {
-
-const std::string NotADocument = " The file is not a WapWorldDocument!\n\n";
-
-wwdwriter::Document BombMap()
-{
-    return MapWithObjects({MakeObject("InGameIcon", "GAME_INGAMEICONZ_TOOLZ_BOMBZ", 100, 140)});
-}
-
-const std::string BombConsole = OpeningBanner +
-                                "==============\n"
-                                "  Reading map: Bomb\n"
-                                "  Author: Tester\n"
-                                "==============\n\n"
-                                "There is/are 1 plane(s) available.\n"
-                                "Found the main plane. Plane is named: \"Action\". Objects count: 1\n"
-                                "\n\nCounting Tools: \n"
-                                "#1  Bomb   |  Tile: (3,4)\n"
-                                "\nTotal number of Tools: 1\n"
-                                "\n\nCounting Toys: \n"
-                                "\nTotal number of Toys: 0\n"
-                                "\n\nCounting Powerups: \n"
-                                "\nTotal number of Powerups: 0\n"
-                                "\n\nCounting Coins: \n"
-                                "\nTotal number of Coins: 0\n"
-                                "\n\nCounting WARP Letters: \n"
-                                "\nTotal number of WARP Letters: 0\n"
-                                "\n\nCounting Secrets: \n"
-                                "\nTotal number of Secrets: 0\n"
-                                "\n\nLog is saved in: \n  Bomb_statz.txt\n\n" +
-                                "\n\n" + PausePrompt;
-
-const std::string BombStats = "Tovrik v1.2, by the Tovrik developers\n\n"
-                              "==============\n"
-                              "  Reading map: Bomb\n"
-                              "  Author: Tester\n"
-                              "=============="
-                              "\n\nTools: \n"
-                              "#1  Bomb   |  Tile: (3,4)\n"
-                              "\nTotal number of Tools: 1\n"
-                              "\n\nToys: \n"
-                              "\nTotal number of Toys: 0\n"
-                              "\n\nPowerups: \n"
-                              "\nTotal number of Powerups: 0\n"
-                              "\n\nCoins: \n"
-                              "\nTotal number of Coins: 0\n"
-                              "\n\nWARP Letters: \n"
-                              "\nTotal number of WARP Letters: 0\n"
-                              "\n\nSecrets: \n"
-                              "\nTotal number of Secrets: 0\n";
-
-} // namespace
-
 TEST(EndToEnd, NoArgumentShowsTheUsageAndCreatesNothing)
 {
     TempDir dir;
     const RunResult run = RunTovrik(dir.Path(), {});
-    EXPECT_EQ(run.console,
-              OpeningBanner +
-                  "  In order to use Tovrik, drag & drop *.WWD file onto it.\n"
-                  "  Complete stats page is created in the same folder the Custom Level will be." +
-                  "\n\n" + PausePrompt);
+    EXPECT_EQ(run.console, OpeningBanner + UsageText + "\n\n" + PausePrompt);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(FilesIn(dir.Path()).empty());
 }
@@ -106,7 +50,7 @@ TEST(EndToEnd, ListsAPlainMapOnTheConsoleAndInTheStatsFile)
     TempDir dir;
     dir.Write("Bomb.WWD", wwdwriter::Write(BombMap()));
     const RunResult run = RunTovrik(dir.Path(), {"Bomb.WWD", "ignored", "arguments"});
-    EXPECT_EQ(run.console, BombConsole);
+    EXPECT_EQ(run.console, BombConsole("Bomb_statz.txt") + PausePrompt);
     EXPECT_EQ(ReadFile(dir.Path() / "Bomb_statz.txt"), BombStats);
     EXPECT_EQ(run.exitCode, 0);
 }
@@ -120,7 +64,7 @@ TEST(EndToEnd, CompressedMapIsAnnouncedOnTheConsoleOnly)
         dir.Write("Bomb.WWD", wwdwriter::Write(map));
         const RunResult run = RunTovrik(dir.Path(), {"Bomb.WWD"});
         EXPECT_EQ(run.console, OpeningBanner + " This document uses compression.\n\n" +
-                                   BombConsole.substr(OpeningBanner.size()));
+                                   BombConsole("Bomb_statz.txt").substr(OpeningBanner.size()) + PausePrompt);
         EXPECT_EQ(ReadFile(dir.Path() / "Bomb_statz.txt"), BombStats);
     }
 }
