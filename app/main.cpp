@@ -19,7 +19,7 @@ std::string Utf8(const wchar_t* wide)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 // The command line arrives as UTF-16 so that any folder name survives; inside, paths are UTF-8,
 // and so is the console, so that they show as they are.

@@ -45,9 +45,11 @@ class StatsFile {
     void RedirectTo(std::ostream* stream) { redirect = stream; }
 
   private:
+    // How one attempt to create the file under a name went.
     enum class CreateResult { Created, NameTaken, Failed };
     CreateResult CreateExclusive(const std::string& path);
 
+    // Closes the stdio stream that owns the file.
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };

@@ -19,7 +19,7 @@ bool TextIs(const std::unique_ptr<char[]>& text, std::int32_t length, std::strin
            (name.empty() || (text[0] == name[0] && std::memcmp(text.get(), name.data(), name.size()) == 0));
 }
 
-}  // namespace
+} // namespace
 
 bool HasLogic(const MapObject& object, std::string_view name)
 {

@@ -34,6 +34,7 @@ std::string Section(std::vector<Object> objects, const std::string& heading)
                           heading);
 }
 
+// Leaves theMap fresh for the tests that come after.
 class CategoryListing : public ::testing::Test {
   protected:
     void TearDown() override { theMap = CMap(); }
@@ -72,6 +73,7 @@ TEST_F(CategoryListing, WritesTheFourFormsOfEntry)
 
 TEST_F(CategoryListing, FollowsTheRulesOfEachKindOfObject)
 {
+    // Objects, the section they are listed in, and its lines.
     struct Case {
         const char* what;
         std::vector<Object> objects;

@@ -20,6 +20,7 @@ TEST(EndToEnd, NoArgumentShowsTheUsageAndCreatesNothing)
 
 TEST(EndToEnd, FilesThatAreNoDocumentAreRefusedWithoutStatsFile)
 {
+    // A file that is no document: what it is, and its bytes (none: the file is missing).
     struct Case {
         const char* what;
         std::optional<std::string> bytes;

@@ -23,6 +23,7 @@ std::string Logical(DocumentStream& input)
     return bytes;
 }
 
+// Leaves theMap fresh for the tests that come after.
 class MapLoading : public ::testing::Test {
   protected:
     void TearDown() override { theMap = CMap(); }
@@ -32,6 +33,7 @@ class MapLoading : public ::testing::Test {
 
 TEST_F(MapLoading, SplitsThePathOnBackslashesOnly)
 {
+    // A map path and the parts and stats file name made from it.
     struct Case {
         const char* path;
         const char* directory;

@@ -28,6 +28,7 @@ Plane MakePlane(std::uint32_t flags, std::string name, std::int32_t width, std::
     return plane;
 }
 
+// Leaves theMap fresh for the tests that come after.
 class PlaneWalk : public ::testing::Test {
   protected:
     void TearDown() override { theMap = CMap(); }
@@ -57,6 +58,7 @@ TEST_F(PlaneWalk, AddsUpSizesToFindTheMainTilesAndTheObjects)
 
 TEST_F(PlaneWalk, ReportsThePlanesAsTheyAre)
 {
+    // Planes and the lines the walk writes for them.
     struct Case {
         const char* what;
         std::vector<Plane> planes;

@@ -81,6 +81,7 @@ TEST(SecretsListing, WritesTheThreeFormsOfLineInPassOrder)
 
 TEST(SecretsListing, FollowsTheRulesOfEachPass)
 {
+    // Objects, tile values of the main plane, and the secrets lines they give.
     struct Case {
         const char* what;
         std::vector<Object> objects;

@@ -76,6 +76,7 @@ std::string RunExe(const fs::path& folder, const std::vector<std::string>& argum
     return prompt == std::string::npos ? console : console.substr(0, prompt + 4);
 }
 
+// Skips every test when no exe is given.
 class WindowsEndToEnd : public ::testing::Test {
   protected:
     void SetUp() override
