@@ -9,7 +9,7 @@
 // The logical document (header followed by the body, inflated when compressed), held in memory in
 // fixed-size chunks so that it can grow while it is inflated without ever being copied.
 class DocumentStream {
-  public:
+public:
     static constexpr std::size_t ChunkSize = std::size_t{1} << 16;
     // Every offset of the format is 32 bits wide, so nothing past 4 GiB can be addressed.
     static constexpr std::uint64_t MaxSize = 0xFFFFFFFFu;
@@ -40,7 +40,7 @@ class DocumentStream {
     void Release(std::uint64_t begin, std::uint64_t end);
     bool Available(std::uint64_t offset, std::size_t n) const;
 
-  private:
+private:
     std::vector<std::unique_ptr<char[]>> chunks;
     std::uint64_t size = 0;
     std::uint64_t position = 0;

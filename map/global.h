@@ -32,7 +32,7 @@ struct MapObject {
 // The map document of this run: its path parts, its logical document, the stats file, the plane
 // values found by the walk and the main plane's objects.
 class CMap {
-  public:
+public:
     char author[wwd::TextFieldSize] = {};
     std::unique_ptr<char[]> fileName;
     std::unique_ptr<char[]> baseName;
@@ -69,7 +69,7 @@ class CMap {
     // The stats file name after the current one: the stem with the next number in brackets.
     std::string NextLogName();
 
-  private:
+private:
     void SplitPath(const std::string& path);
     void ReadDocument(std::istream& source);
     void ChooseLogPath();

@@ -9,7 +9,7 @@
 // The stats file: created on first use under a name that no file holds yet, then written through
 // one large buffer. An in-process run may send its text to a caller's stream instead.
 class StatsFile {
-  public:
+public:
     // Creates the file at `path` without ever replacing or following anything already there.
     // While a name is taken, `nextName` is asked for the following candidate and `path` is
     // updated to the name really created.
@@ -44,7 +44,7 @@ class StatsFile {
     void Close();
     void RedirectTo(std::ostream* stream) { redirect = stream; }
 
-  private:
+private:
     // How one attempt to create the file under a name went.
     enum class CreateResult { Created, NameTaken, Failed };
     CreateResult CreateExclusive(const std::string& path);

@@ -13,7 +13,7 @@ constexpr std::string_view MegaphoneImageSet = "GAME_INGAMEICONZ_POWERUPZ_MEGAPH
 
 // The rows of one table, found by image set or by item code; both are unique within a table.
 class RowLookup {
-  public:
+public:
     RowLookup(const ItemEntry* table, std::int32_t rowCount) : table(table), rowCount(rowCount)
     {
         for (std::int32_t row = 0; row < rowCount; ++row) {
@@ -38,7 +38,7 @@ class RowLookup {
         return found == byImageSet.end() ? nullptr : &table[found->second];
     }
 
-  private:
+private:
     const ItemEntry* table;
     std::int32_t rowCount;
     std::unordered_map<std::string_view, std::int32_t> byImageSet;

@@ -9,13 +9,13 @@ constexpr std::int32_t SecretSwitchTile = 241;
 
 // The first object, in array order, on each tile among the objects of one logic.
 class ObjectTileIndex {
-  public:
+public:
     // Takes the objects of theMap whose logic is `logicName` and, when `coveredTile` is given,
     // whose covered tile holds that value.
     explicit ObjectTileIndex(std::string_view logicName, const std::int32_t* coveredTile = nullptr);
     std::int32_t Find(std::uint32_t column, std::uint32_t row) const;
 
-  private:
+private:
     std::unordered_map<std::uint64_t, std::int32_t> firstOnTile;
 };
 

@@ -34,11 +34,7 @@ std::string Section(std::vector<Object> objects, const std::string& heading)
                           heading);
 }
 
-// Leaves theMap fresh for the tests that come after.
-class CategoryListing : public ::testing::Test {
-  protected:
-    void TearDown() override { theMap = CMap(); }
-};
+using CategoryListing = FreshMapTest;
 
 } // namespace
 

@@ -23,11 +23,7 @@ std::string Logical(DocumentStream& input)
     return bytes;
 }
 
-// Leaves theMap fresh for the tests that come after.
-class MapLoading : public ::testing::Test {
-  protected:
-    void TearDown() override { theMap = CMap(); }
-};
+using MapLoading = FreshMapTest;
 
 } // namespace
 

@@ -9,8 +9,8 @@ using namespace testing_support;
 namespace {
 
 // Loads a document into a fresh theMap and walks its planes, printing nothing anywhere.
-class ObjectList : public ::testing::Test {
-  protected:
+class ObjectList : public testing_support::FreshMapTest {
+protected:
     void Load(const wwdwriter::Document& map)
     {
         theMap = CMap();
@@ -19,7 +19,6 @@ class ObjectList : public ::testing::Test {
         theMap.LoadFrom("Level.WWD", source);
         theMap.PlaneWalk();
     }
-    void TearDown() override { theMap = CMap(); }
     std::ostringstream console;
 };
 

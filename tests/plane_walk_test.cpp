@@ -28,11 +28,7 @@ Plane MakePlane(std::uint32_t flags, std::string name, std::int32_t width, std::
     return plane;
 }
 
-// Leaves theMap fresh for the tests that come after.
-class PlaneWalk : public ::testing::Test {
-  protected:
-    void TearDown() override { theMap = CMap(); }
-};
+using PlaneWalk = FreshMapTest;
 
 } // namespace
 

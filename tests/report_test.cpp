@@ -8,15 +8,14 @@
 namespace {
 
 // Sends the report channels of theMap to two string streams.
-class ReportTest : public ::testing::Test {
-  protected:
+class ReportTest : public testing_support::FreshMapTest {
+protected:
     void SetUp() override
     {
         theMap = CMap();
         theMap.console = &console;
         theMap.logFile.RedirectTo(&stats);
     }
-    void TearDown() override { theMap = CMap(); }
 
     std::ostringstream console;
     std::ostringstream stats;

@@ -16,9 +16,7 @@ const std::string OpeningBanner =
     "====== This application lists all of the items available on a map. ======\n\n";
 const std::string PausePrompt = "Press any key to continue . . . \n";
 
-namespace {
-
-std::string Quote(const std::string& text)
+std::string ShellQuote(const std::string& text)
 {
     std::string quoted = "'";
     for (const char c : text) {
@@ -31,7 +29,24 @@ std::string Quote(const std::string& text)
     return quoted + "'";
 }
 
-} // namespace
+std::string CaptureOutput(const std::string& command, int* exitCode)
+{
+    std::string output;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return output;
+    }
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        output.append(buffer, got);
+    }
+    const int status = pclose(pipe);
+    if (exitCode != nullptr) {
+        *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return output;
+}
 
 TempDir::TempDir()
 {
@@ -62,23 +77,13 @@ std::filesystem::path TempDir::Write(const std::string& name, const std::string&
 RunResult RunTovrik(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
 {
     std::string command = "cd ";
-    command.append(Quote(folder.string())).append(" && exec ").append(Quote(TOVRIK_EXE));
+    command.append(ShellQuote(folder.string())).append(" && exec ").append(ShellQuote(TOVRIK_EXE));
     for (const std::string& argument : arguments) {
-        command.append(" ").append(Quote(argument));
+        command.append(" ").append(ShellQuote(argument));
     }
     command.append(" </dev/null");
     RunResult result;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.console.append(buffer, got);
-    }
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.console = CaptureOutput(command, &result.exitCode);
     return result;
 }
 

@@ -4,13 +4,16 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "map/global.h"
 #include "wwd_writer/wwd_writer.h"
 
 namespace testing_support {
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class TempDir {
-  public:
+public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -18,9 +21,20 @@ class TempDir {
     const std::filesystem::path& Path() const { return path; }
     std::filesystem::path Write(const std::string& name, const std::string& bytes) const;
 
-  private:
+private:
     std::filesystem::path path;
 };
+
+// Leaves theMap fresh for the tests that come after.
+class FreshMapTest : public ::testing::Test {
+protected:
+    void TearDown() override { theMap = CMap(); }
+};
+
+// The text as one word for the shell, whatever it holds.
+std::string ShellQuote(const std::string& text);
+// What a shell command writes to its standard output.
+std::string CaptureOutput(const std::string& command, int* exitCode = nullptr);
 
 // What one run of the real binary printed and answered.
 struct RunResult {

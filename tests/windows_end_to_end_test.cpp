@@ -32,53 +32,26 @@ std::string WindowsPath(const fs::path& path)
     return windows;
 }
 
-std::string Capture(const std::string& command)
-{
-    std::string output;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return output;
-    }
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, got);
-    }
-    pclose(pipe);
-    return output;
-}
-
-std::string Quote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (const char c : text) {
-        if (c == '\'') {
-            quoted.append("'\\''");
-        } else {
-            quoted.push_back(c);
-        }
-    }
-    return quoted.append("'");
-}
-
 // The console text of a run up to the prompt of the PAUSE command, whose wording is the command
 // processor's own.
 std::string RunExe(const fs::path& folder, const std::vector<std::string>& arguments)
 {
     std::string command = "cd ";
-    command.append(Quote(folder.string())).append(" && WINEDEBUG=-all wine ").append(Quote(WineExe()));
+    command.append(ShellQuote(folder.string()))
+        .append(" && WINEDEBUG=-all wine ")
+        .append(ShellQuote(WineExe()));
     for (const std::string& argument : arguments) {
-        command.append(" ").append(Quote(argument));
+        command.append(" ").append(ShellQuote(argument));
     }
     command.append(" </dev/null 2>/dev/null");
-    const std::string console = Capture(command);
+    const std::string console = CaptureOutput(command);
     const std::size_t prompt = console.rfind("\r\n\r\n");
     return prompt == std::string::npos ? console : console.substr(0, prompt + 4);
 }
 
 // Skips every test when no exe is given.
 class WindowsEndToEnd : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         if (WineExe() == nullptr) {
@@ -140,7 +113,7 @@ TEST_F(WindowsEndToEnd, MapsInFoldersWithPolishAndCyrillicLettersGetTheirStatsFi
 
 TEST_F(WindowsEndToEnd, ExeNeedsNoDllBesideTheSystemOnes)
 {
-    const std::string dump = Capture("x86_64-w64-mingw32-objdump -p " + Quote(WineExe()));
+    const std::string dump = CaptureOutput("x86_64-w64-mingw32-objdump -p " + ShellQuote(WineExe()));
     const std::set<std::string> system = {"KERNEL32.dll", "msvcrt.dll", "USER32.dll", "ADVAPI32.dll",
                                           "SHELL32.dll"};
     std::size_t at = 0;
