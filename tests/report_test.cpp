@@ -4,6 +4,7 @@
 #include "app/int_to_string.h"
 #include "map/global.h"
 #include "map/report.h"
+#include "test_support.h"
 
 namespace {
 
