@@ -67,3 +67,17 @@ TEST(IntToString, WritesPlainDecimal)
     EXPECT_EQ(IntToString(2147483647), "2147483647");
     EXPECT_EQ(IntToString(-2147483647 - 1), "-2147483648");
 }
+
+TEST(StatsFileCreation, AFolderThatCannotHoldTheFileLeavesTheConsoleAlone)
+{
+    theMap = CMap();
+    std::ostringstream console;
+    theMap.console = &console;
+    theMap.logPath = "/nonexistent-folder-of-tovrik/Pit_statz.txt";
+    Report(ConsoleAndLog, "line\n");
+    Report(LogOnly, "more\n");
+    EXPECT_EQ(console.str(), "line\n");
+    EXPECT_EQ(theMap.logFile.GetState(), StatsFile::State::Failed);
+    EXPECT_EQ(theMap.logPath, "/nonexistent-folder-of-tovrik/Pit_statz.txt");
+    theMap = CMap();
+}
