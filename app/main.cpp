@@ -26,6 +26,7 @@ std::string Utf8(const wchar_t* wide)
 int wmain(int argc, wchar_t** argv)
 {
     std::ios::sync_with_stdio(false);
+    const UINT savedCodePage = GetConsoleOutputCP();
     SetConsoleOutputCP(CP_UTF8);
     std::vector<std::string> arguments;
     for (int i = 0; i < argc; ++i) {
@@ -36,7 +37,12 @@ int wmain(int argc, wchar_t** argv)
         pointers.push_back(argument.data());
     }
     pointers.push_back(nullptr);
-    return RunTovrik(argc, pointers.data());
+    const int exitCode = RunTovrik(argc, pointers.data());
+    // The console may be the user's own command prompt, which keeps its code page.
+    if (savedCodePage != 0) {
+        SetConsoleOutputCP(savedCodePage);
+    }
+    return exitCode;
 }
 #else
 int main(int argc, char** argv)
