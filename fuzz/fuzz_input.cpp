@@ -1,0 +1,19 @@
+#include "fuzz_input.h"
+
+#include "wwd_writer/wwd_writer.h"
+
+std::string DocumentFromFuzzInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0) {
+        return {};
+    }
+    std::string document(reinterpret_cast<const char*>(data) + 1, size - 1);
+    if ((data[0] & 1) != 0) {
+        if (document.size() < wwdwriter::HeaderSize) {
+            document.resize(wwdwriter::HeaderSize, '\0');
+        }
+        document[8] = 2;
+        document = wwdwriter::CompressBody(document, 1);
+    }
+    return document;
+}
