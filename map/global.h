@@ -72,6 +72,9 @@ public:
 private:
     void SplitPath(const std::string& path);
     void ReadDocument(std::istream& source);
+    // The stats file's first candidate name, beside the map.
+    void StartLogNames();
+    // The first candidate name that no file holds yet.
     void ChooseLogPath();
     void ReleaseReadObjects(std::uint64_t before);
 

@@ -57,8 +57,7 @@ void CMap::LoadFrom(const char* path, std::istream& source)
 {
     SplitPath(path);
     ReadDocument(source);
-    logStem = std::string(directory.get()) + baseName.get() + "_statz";
-    logPath = logStem + ".txt";
+    StartLogNames();
 }
 
 void CMap::SplitPath(const std::string& path)
@@ -92,11 +91,16 @@ void CMap::ReadDocument(std::istream& source)
     }
 }
 
-void CMap::ChooseLogPath()
+void CMap::StartLogNames()
 {
     logStem = std::string(directory.get()) + baseName.get() + "_statz";
     logNumber = 1;
     logPath = logStem + ".txt";
+}
+
+void CMap::ChooseLogPath()
+{
+    StartLogNames();
     while (FileExists(logPath)) {
         logPath = NextLogName();
     }
