@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "map/wwd_layout.h"
+
 bool DocumentStream::Available(std::uint64_t offset, std::size_t n) const
 {
     if (offset > size || n > size - offset) {
@@ -50,8 +52,7 @@ bool DocumentStream::ReadU32At(std::uint64_t offset, std::uint32_t& value)
     if (!ReadAt(offset, bytes, sizeof bytes)) {
         return false;
     }
-    value = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-            std::uint32_t{bytes[3]} << 24;
+    value = wwd::LittleEndian32(bytes);
     return true;
 }
 

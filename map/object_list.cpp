@@ -6,13 +6,7 @@ namespace {
 
 std::int32_t I32(const unsigned char* bytes)
 {
-    return static_cast<std::int32_t>(std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
-                                     std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24);
-}
-
-std::uint32_t U32(const unsigned char* bytes)
-{
-    return static_cast<std::uint32_t>(I32(bytes));
+    return static_cast<std::int32_t>(wwd::LittleEndian32(bytes));
 }
 
 std::unique_ptr<char[]> ReadText(DocumentStream& input, std::int32_t length)
@@ -39,8 +33,8 @@ bool ReadObject(MapObject& object, std::uint64_t start)
     object.logicLength = I32(lengths + 4);
     object.imageSetLength = I32(lengths + 8);
     object.animationLength = I32(lengths + 12);
-    object.x = U32(record + wwd::ObjectX);
-    object.y = U32(record + wwd::ObjectX + 4);
+    object.x = wwd::LittleEndian32(record + wwd::ObjectX);
+    object.y = wwd::LittleEndian32(record + wwd::ObjectX + 4);
     object.megaphoneItem = I32(record + wwd::ObjectMegaphoneItem);
     object.heldItem = I32(record + wwd::ObjectMegaphoneItem + 4);
     object.coveredTile = I32(record + wwd::ObjectCoveredTile);

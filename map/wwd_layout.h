@@ -36,6 +36,13 @@ constexpr std::size_t NearbyTileCount = 12;
 constexpr std::uint32_t TileSize = 4;
 constexpr unsigned TileShift = 5;
 
+// Every integer of the format is 32 bits, least significant byte first.
+inline std::uint32_t LittleEndian32(const unsigned char* bytes)
+{
+    return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
+           std::uint32_t{bytes[3]} << 24;
+}
+
 inline bool IsCompressedFlag(unsigned char flags)
 {
     return flags == 2 || flags == 3;
