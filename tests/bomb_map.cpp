@@ -9,14 +9,17 @@ const std::string UsageText = "  In order to use Tovrik, drag & drop *.WWD file 
 
 const std::string NotADocument = " The file is not a WapWorldDocument!\n\n";
 
-wwdwriter::Document BombMap()
+wwdwriter::Document BombMap(unsigned char flags)
 {
-    return MapWithObjects({MakeObject("InGameIcon", "GAME_INGAMEICONZ_TOOLZ_BOMBZ", 100, 140)});
+    wwdwriter::Document map =
+        MapWithObjects({MakeObject("InGameIcon", "GAME_INGAMEICONZ_TOOLZ_BOMBZ", 100, 140)});
+    map.flags = flags;
+    return map;
 }
 
-std::string BombConsole(const std::string& logPath)
+std::string BombConsole(const std::string& logPath, bool compressed)
 {
-    return OpeningBanner +
+    return OpeningBanner + (compressed ? " This document uses compression.\n\n" : "") +
            "==============\n"
            "  Reading map: Bomb\n"
            "  Author: Tester\n"

@@ -6,10 +6,11 @@
 
 namespace testing_support {
 
-// A map named Bomb with one bomb in sight, and what a run on it shows and writes.
-wwdwriter::Document BombMap();
-// The console text of a run on it, up to the wait for a key.
-std::string BombConsole(const std::string& logPath);
+// A map named Bomb with one bomb in sight, stored with these flags, and what a run on it shows
+// and writes.
+wwdwriter::Document BombMap(unsigned char flags = 0);
+// The console text of a run on it, up to the wait for a key; a compressed map is announced.
+std::string BombConsole(const std::string& logPath, bool compressed = false);
 extern const std::string BombStats;
 extern const std::string UsageText;
 extern const std::string NotADocument;

@@ -60,12 +60,9 @@ TEST(EndToEnd, CompressedMapIsAnnouncedOnTheConsoleOnly)
 {
     for (const unsigned char flags : {2, 3}) {
         TempDir dir;
-        wwdwriter::Document map = BombMap();
-        map.flags = flags;
-        dir.Write("Bomb.WWD", wwdwriter::Write(map));
+        dir.Write("Bomb.WWD", wwdwriter::Write(BombMap(flags)));
         const RunResult run = RunTovrik(dir.Path(), {"Bomb.WWD"});
-        EXPECT_EQ(run.console, OpeningBanner + " This document uses compression.\n\n" +
-                                   BombConsole("Bomb_statz.txt").substr(OpeningBanner.size()) + PausePrompt);
+        EXPECT_EQ(run.console, BombConsole("Bomb_statz.txt", true) + PausePrompt);
         EXPECT_EQ(ReadFile(dir.Path() / "Bomb_statz.txt"), BombStats);
     }
 }

@@ -81,13 +81,8 @@ TEST_F(WindowsEndToEnd, ListsAPlainAndACompressedMapWithCrLfInTheStatsFile)
 {
     for (const unsigned char flags : {0, 2}) {
         TempDir dir;
-        wwdwriter::Document map = BombMap();
-        map.flags = flags;
-        dir.Write("Bomb.WWD", wwdwriter::Write(map));
-        const std::string logPath = WindowsPath(dir.Path() / "Bomb_statz.txt");
-        const std::string notice = flags == 2 ? " This document uses compression.\n\n" : "";
-        const std::string expected =
-            OpeningBanner + notice + BombConsole(logPath).substr(OpeningBanner.size());
+        dir.Write("Bomb.WWD", wwdwriter::Write(BombMap(flags)));
+        const std::string expected = BombConsole(WindowsPath(dir.Path() / "Bomb_statz.txt"), flags == 2);
         EXPECT_EQ(RunExe(dir.Path(), {WindowsPath(dir.Path() / "Bomb.WWD")}), WithCrLf(expected));
         EXPECT_EQ(ReadFile(dir.Path() / "Bomb_statz.txt"), WithCrLf(BombStats));
     }
