@@ -4,7 +4,6 @@
 #include <string_view>
 #include <zlib.h>
 
-#include "app/int_to_string.h"
 #include "map/global.h"
 #include "map/platform_path.h"
 
@@ -13,13 +12,6 @@ CMap theMap;
 namespace {
 
 constexpr std::size_t InflateInputPiece = std::size_t{1} << 18;
-
-std::unique_ptr<char[]> MakeText(std::string_view text)
-{
-    auto copy = std::make_unique<char[]>(text.size() + 1);
-    std::memcpy(copy.get(), text.data(), text.size());
-    return copy;
-}
 
 // Reads from `source` into the end of `document` until the source ends or the document is full.
 void AppendRest(std::istream& source, DocumentStream& document)
@@ -60,17 +52,6 @@ void CMap::LoadFrom(const char* path, std::istream& source)
     StartLogNames();
 }
 
-void CMap::SplitPath(const std::string& path)
-{
-    const std::size_t slash = path.rfind('\\');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    directory = MakeText(std::string_view(path).substr(0, nameStart));
-    const std::string_view name = std::string_view(path).substr(nameStart);
-    fileName = MakeText(name);
-    // A file name without any dot is its own base name.
-    baseName = MakeText(name.substr(0, name.rfind('.')));
-}
-
 void CMap::ReadDocument(std::istream& source)
 {
     char header[wwd::HeaderSize];
@@ -91,38 +72,12 @@ void CMap::ReadDocument(std::istream& source)
     }
 }
 
-void CMap::StartLogNames()
-{
-    logStem = std::string(directory.get()) + baseName.get() + "_statz";
-    logNumber = 1;
-    logPath = logStem + ".txt";
-}
-
-void CMap::ChooseLogPath()
-{
-    StartLogNames();
-    while (FileExists(logPath)) {
-        logPath = NextLogName();
-    }
-}
-
-std::string CMap::NextLogName()
-{
-    ++logNumber;
-    return logStem + "(" + IntToString(logNumber) + ").txt";
-}
-
 void CMap::Close()
 {
     if (mapFile.is_open()) {
         mapFile.close();
     }
     logFile.Close();
-}
-
-bool FileExists(const std::string& name)
-{
-    return OpenForReading(name).is_open();
 }
 
 void InflateBody(std::istream& source, DocumentStream& document)
