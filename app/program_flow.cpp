@@ -1,7 +1,9 @@
 #include "app/program_flow.h"
 
 #include <cstring>
+#include <functional>
 #include <iostream>
+#include <new>
 #include <sstream>
 #include <string>
 
@@ -27,51 +29,36 @@ struct Section {
 };
 
 const Section Sections[] = {
-    {"Counting Tools: \n", "Tools: \n", {toolItems, 21}, "\nTotal number of Tools: "},
-    {"Counting Toys: \n", "Toys: \n", {toyItems, 10}, "\nTotal number of Toys: "},
-    {"Counting Powerups: \n", "Powerups: \n", {powerupItems, 7}, "\nTotal number of Powerups: "},
-    {"Counting Coins: \n", "Coins: \n", {coinItems, 1}, "\nTotal number of Coins: "},
-    {"Counting WARP Letters: \n",
-     "WARP Letters: \n",
-     {warpLetterItems, 4},
+    {"Counting Tools: \n", "Tools: \n", TableOf(toolItems), "\nTotal number of Tools: "},
+    {"Counting Toys: \n", "Toys: \n", TableOf(toyItems), "\nTotal number of Toys: "},
+    {"Counting Powerups: \n", "Powerups: \n", TableOf(powerupItems), "\nTotal number of Powerups: "},
+    {"Counting Coins: \n", "Coins: \n", TableOf(coinItems), "\nTotal number of Coins: "},
+    {"Counting WARP Letters: \n", "WARP Letters: \n", TableOf(warpLetterItems),
      "\nTotal number of WARP Letters: "},
     {"Counting Secrets: \n", "Secrets: \n", {nullptr, 0}, "\nTotal number of Secrets: "},
 };
 
-bool Recognised()
-{
-    unsigned char signature[2];
-    return theMap.input.ReadAt(0, signature, sizeof signature) && signature[0] == wwd::SignatureByte0 &&
-           signature[1] == wwd::SignatureByte1;
-}
-
-// Everything from the recognition of the loaded document to the line that names the stats file;
-// every way out leaves the map ready for the end of the run.
-void ListLoadedMap()
+// Everything from the recognition of the loaded document to the line that names the stats file.
+// Each step either lets the run go on or stops it with the one line that says why; every way
+// out leaves the map ready for the end of the run.
+Outcome ListLoadedMap(const Outcome& loaded)
 {
     std::ostream& console = *theMap.console;
-    if (!Recognised()) {
-        console << " The file is not a WapWorldDocument!";
-        return;
+    if (loaded.Stops()) {
+        return loaded;
     }
     if (theMap.compressed) {
         console << " This document uses compression.\n\n";
     }
+    if (Outcome body = theMap.ReadBody(); body.Stops()) {
+        return body;
+    }
     PrintMapBanner();
-    theMap.PlaneWalk();
-    if (!theMap.damage.empty()) {
-        console << theMap.damage;
-        return;
+    if (Outcome walked = theMap.PlaneWalk(); walked.Stops()) {
+        return walked;
     }
-    if (theMap.objectCount == -1) {
-        console << "No Main plane have been found, thus no objects can be retrieved.";
-        return;
-    }
-    if (!theMap.LoadObjects()) {
-        console << (theMap.damage.empty()
-                        ? "CMap is unable to load the objects. Application is being terminated."
-                        : theMap.damage);
-        return;
+    if (Outcome objects = theMap.LoadObjects(); objects.Stops()) {
+        return objects;
     }
     for (const Section& section : Sections) {
         Report(ConsoleAndLog, "\n\n");
@@ -83,6 +70,20 @@ void ListLoadedMap()
         Report(ConsoleAndLog, section.totalPrefix + IntToString(found) + "\n");
     }
     console << "\n\nLog is saved in: \n  " << theMap.logPath << "\n\n";
+    return Outcome::GoOn();
+}
+
+// Runs the listing of a loaded map; a run that stops shows its one line. Memory that runs out
+// anywhere ends the run the same way, and the normal end of the run follows.
+void ListMap(const std::function<Outcome()>& load)
+{
+    try {
+        if (const Outcome run = ListLoadedMap(load()); run.Stops()) {
+            *theMap.console << run.stopLine;
+        }
+    } catch (const std::bad_alloc&) {
+        *theMap.console << " The map is too large to read: there is not enough memory for it.";
+    }
 }
 
 void WriteOpeningBanner(std::ostream& console)
@@ -127,19 +128,18 @@ int RunTovrik(int argc, char** argv)
                            "  Complete stats page is created in the same folder the Custom Level will be.";
         return FinishRun();
     }
-    theMap.Load(argv[1]);
-    ListLoadedMap();
+    ListMap([path = argv[1]] { return theMap.Load(path); });
     return FinishRun();
 }
 
-void RunDocument(std::string_view document, const char* path, std::ostream& console, std::ostream& stats)
+void RunDocument(std::string_view document, const char* path, std::ostream& console, std::ostream& stats,
+                 const ReaderSizes& sizes)
 {
     theMap = CMap();
+    theMap.sizes = sizes;
     theMap.console = &console;
     theMap.logFile.RedirectTo(&stats);
     WriteOpeningBanner(console);
-    std::istringstream source{std::string(document)};
-    theMap.LoadFrom(path, source);
-    ListLoadedMap();
+    ListMap([document, path] { return theMap.LoadFrom(path, document); });
     EndRun();
 }

@@ -3,6 +3,8 @@
 #include <iosfwd>
 #include <string_view>
 
+#include "map/reader_sizes.h"
+
 extern const char* const programVersion;
 
 // Writes the stats file's first line and the map banner.
@@ -16,4 +18,6 @@ int RunTovrik(int argc, char** argv);
 
 // The same run in-process on a document held in memory, as if it were the file `path`: the
 // console text goes to `console`, the stats file's text to `stats`, and nothing waits for a key.
-void RunDocument(std::string_view document, const char* path, std::ostream& console, std::ostream& stats);
+// The document is read in place; `sizes` sets the reader's buffers and its limit.
+void RunDocument(std::string_view document, const char* path, std::ostream& console, std::ostream& stats,
+                 const ReaderSizes& sizes = {});

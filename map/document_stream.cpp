@@ -3,7 +3,24 @@
 #include <algorithm>
 #include <cstring>
 
+#include "map/byte_buffer.h"
 #include "map/wwd_layout.h"
+
+DocumentStream::DocumentStream(std::size_t chunkSize, std::uint64_t limit)
+    : chunkSize(std::max<std::size_t>(chunkSize, 1)), limit(limit)
+{
+}
+
+void DocumentStream::ReadInPlace(std::string_view bytes)
+{
+    owned.clear();
+    chunks.assign(1, bytes.data());
+    chunkSize = std::max<std::size_t>(bytes.size(), 1);
+    size = bytes.size();
+    capacity = size;
+    limit = size;
+    position = 0;
+}
 
 bool DocumentStream::Available(std::uint64_t offset, std::size_t n) const
 {
@@ -13,10 +30,10 @@ bool DocumentStream::Available(std::uint64_t offset, std::size_t n) const
     if (n == 0) {
         return true;
     }
-    const std::uint64_t first = offset / ChunkSize;
-    const std::uint64_t last = (offset + n - 1) / ChunkSize;
+    const std::uint64_t first = offset / chunkSize;
+    const std::uint64_t last = (offset + n - 1) / chunkSize;
     for (std::uint64_t c = first; c <= last; ++c) {
-        if (!chunks[c]) {
+        if (chunks[c] == nullptr) {
             return false;
         }
     }
@@ -30,9 +47,9 @@ bool DocumentStream::Read(void* out, std::size_t n)
     }
     auto* target = static_cast<char*>(out);
     while (n > 0) {
-        const std::size_t inChunk = position % ChunkSize;
-        const std::size_t piece = std::min(n, ChunkSize - inChunk);
-        std::memcpy(target, chunks[position / ChunkSize].get() + inChunk, piece);
+        const std::size_t inChunk = position % chunkSize;
+        const std::size_t piece = std::min(n, chunkSize - inChunk);
+        std::memcpy(target, ChunkAt(position) + inChunk, piece);
         target += piece;
         position += piece;
         n -= piece;
@@ -69,14 +86,14 @@ bool DocumentStream::ReadI32At(std::uint64_t offset, std::int32_t& value)
 bool DocumentStream::SkipTerminators(std::uint64_t count)
 {
     while (count > 0) {
-        if (position >= size || !chunks[position / ChunkSize]) {
+        if (position >= size || ChunkAt(position) == nullptr) {
             position = size;
             return false;
         }
-        const std::size_t inChunk = position % ChunkSize;
+        const std::size_t inChunk = position % chunkSize;
         const std::size_t piece =
-            static_cast<std::size_t>(std::min<std::uint64_t>(ChunkSize - inChunk, size - position));
-        const char* start = chunks[position / ChunkSize].get() + inChunk;
+            static_cast<std::size_t>(std::min<std::uint64_t>(chunkSize - inChunk, size - position));
+        const char* start = ChunkAt(position) + inChunk;
         const auto* nul = static_cast<const char*>(std::memchr(start, 0, piece));
         if (nul == nullptr) {
             position += piece;
@@ -90,16 +107,20 @@ bool DocumentStream::SkipTerminators(std::uint64_t count)
 
 char* DocumentStream::AppendSpace(std::size_t& available)
 {
-    if (size >= MaxSize) {
-        available = 0;
+    available = 0;
+    if (size >= limit || owned.size() != chunks.size()) {
         return nullptr;
     }
-    const std::size_t inChunk = size % ChunkSize;
-    if (inChunk == 0) {
-        chunks.push_back(std::make_unique_for_overwrite<char[]>(ChunkSize));
+    // A new chunk only once the last one is full: a call that was given room and filled none of
+    // it is given the same room again.
+    if (size == capacity) {
+        owned.push_back(MakeByteBuffer(chunkSize));
+        chunks.push_back(owned.back().get());
+        capacity += chunkSize;
     }
-    available = static_cast<std::size_t>(std::min<std::uint64_t>(ChunkSize - inChunk, MaxSize - size));
-    return chunks.back().get() + inChunk;
+    const std::size_t inChunk = static_cast<std::size_t>(size % chunkSize);
+    available = static_cast<std::size_t>(std::min<std::uint64_t>(chunkSize - inChunk, limit - size));
+    return owned.back().get() + inChunk;
 }
 
 void DocumentStream::Append(std::string_view bytes)
@@ -119,9 +140,12 @@ void DocumentStream::Append(std::string_view bytes)
 
 void DocumentStream::Release(std::uint64_t begin, std::uint64_t end)
 {
+    if (owned.size() != chunks.size()) {
+        return;
+    }
     end = std::min(end, size);
-    const std::uint64_t first = (begin + ChunkSize - 1) / ChunkSize;
-    for (std::uint64_t c = first; (c + 1) * ChunkSize <= end; ++c) {
-        chunks[c].reset();
+    for (std::uint64_t c = (begin + chunkSize - 1) / chunkSize; (c + 1) * chunkSize <= end; ++c) {
+        chunks[c] = nullptr;
+        owned[c].reset();
     }
 }

@@ -6,17 +6,20 @@
 #include <string_view>
 #include <vector>
 
-// The logical document (header followed by the body, inflated when compressed), held in memory in
-// fixed-size chunks so that it can grow while it is inflated without ever being copied.
+// The logical document (header followed by the body, inflated when compressed). A plain
+// document is read in place from one buffer; an inflated one is held in fixed-size chunks, so
+// that it can grow while it is inflated without ever being copied.
 class DocumentStream {
 public:
-    static constexpr std::size_t ChunkSize = std::size_t{1} << 16;
-    // Every offset of the format is 32 bits wide, so nothing past 4 GiB can be addressed.
-    static constexpr std::uint64_t MaxSize = 0xFFFFFFFFu;
+    explicit DocumentStream(std::size_t chunkSize = std::size_t{1} << 16, std::uint64_t limit = UINT32_MAX);
+
+    // Reads the whole document in place from `bytes`, which must outlive every read.
+    void ReadInPlace(std::string_view bytes);
 
     std::uint64_t Size() const { return size; }
     std::uint64_t Tell() const { return position; }
     void Seek(std::uint64_t offset) { position = offset; }
+    std::size_t ChunkSize() const { return chunkSize; }
 
     // Reads n bytes at the current position. Answers false, reading nothing and leaving the
     // position where it was, when fewer than n bytes lie there.
@@ -29,11 +32,12 @@ public:
     // position at the end of the data, when the data holds fewer.
     bool SkipTerminators(std::uint64_t count);
 
-    // Room for appending: a writable span at the end of the data, at most `limit` bytes, of which
-    // the caller fills some and confirms them with Commit.
+    // Room for appending: a writable span at the end of the data, of which the caller fills some
+    // and confirms them with Commit. Answers nullptr when the document has reached its limit.
     char* AppendSpace(std::size_t& available);
     void Commit(std::size_t n) { size += n; }
     void Append(std::string_view bytes);
+    bool Full() const { return size >= limit; }
 
     // Frees the memory of every chunk that lies wholly inside [begin, end); reads there fail
     // afterwards. Used for object records once they have been copied out.
@@ -41,7 +45,14 @@ public:
     bool Available(std::uint64_t offset, std::size_t n) const;
 
 private:
-    std::vector<std::unique_ptr<char[]>> chunks;
+    const char* ChunkAt(std::uint64_t offset) const { return chunks[offset / chunkSize]; }
+
+    std::size_t chunkSize;
+    std::uint64_t limit;
+    // Where each chunk starts; nullptr once released. Appended chunks are owned here too.
+    std::vector<const char*> chunks;
+    std::vector<std::unique_ptr<char[]>> owned;
     std::uint64_t size = 0;
+    std::uint64_t capacity = 0;
     std::uint64_t position = 0;
 };

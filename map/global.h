@@ -1,12 +1,16 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "map/document_stream.h"
+#include "map/map_file.h"
+#include "map/outcome.h"
+#include "map/reader_sizes.h"
 #include "map/stats_file.h"
 #include "map/wwd_layout.h"
 
@@ -38,7 +42,8 @@ public:
     std::unique_ptr<char[]> baseName;
     std::unique_ptr<char[]> directory;
     bool compressed = false;
-    std::ifstream mapFile;
+    MapFile mapFile;
+    ReaderSizes sizes;
     DocumentStream input;
     StatsFile logFile;
     std::string logPath;
@@ -53,17 +58,19 @@ public:
 
     // Where console text goes: the standard output, or a caller's stream for an in-process run.
     std::ostream* console = nullptr;
-    // Why the run cannot go on with this document; empty while nothing is wrong.
-    std::string damage;
 
     CMap();
 
-    void Load(const char* path);
-    // Loads a document from `source` as if it were the file at `path`; chooses no stats file name.
-    void LoadFrom(const char* path, std::istream& source);
+    // Opens the map file, takes its header and recognises it; the body is read by ReadBody.
+    Outcome Load(const char* path);
+    // The same for a document already in memory, as if it were the file at `path`; `document`
+    // is read in place and must outlive the run. Chooses no stats file name.
+    Outcome LoadFrom(const char* path, std::string_view document);
+    // Reads the rest of the document: in one piece when plain, inflated when compressed.
+    Outcome ReadBody();
     void Close();
-    void PlaneWalk();
-    bool LoadObjects();
+    Outcome PlaneWalk();
+    Outcome LoadObjects();
     std::int32_t TileAt(std::int32_t x, std::int32_t y);
 
     // The stats file name after the current one: the stem with the next number in brackets.
@@ -71,13 +78,21 @@ public:
 
 private:
     void SplitPath(const std::string& path);
-    void ReadDocument(std::istream& source);
+    Outcome TakeHeader(std::string_view bytes);
+    Outcome ReadPlainFile();
+    Outcome InflateFile();
     // The stats file's first candidate name, beside the map.
     void StartLogNames();
     // The first candidate name that no file holds yet.
     void ChooseLogPath();
     void ReleaseReadObjects(std::uint64_t before);
 
+    // The first bytes of the document, up to a whole header.
+    std::string header;
+    // A document given in memory; empty when it comes from the map file.
+    std::string_view memoryDocument;
+    // A plain map file's bytes, read in place by `input`.
+    std::unique_ptr<char[]> fileBytes;
     std::string logStem;
     std::int32_t logNumber = 1;
     std::uint64_t mainTilesEnd = 0;
@@ -87,9 +102,13 @@ private:
 extern CMap theMap;
 
 bool FileExists(const std::string& name);
-// Inflates the zlib stream that runs from the current position of `source` to its end and
-// appends the bytes to `document`; a damaged or cut stream keeps what could be inflated.
-void InflateBody(std::istream& source, DocumentStream& document);
-// Fills `object` from the record at `start` and moves the document to the next record; answers
-// false, with the reason in theMap.damage, when the record does not fit in the data.
-bool ReadObject(MapObject& object, std::uint64_t start);
+
+// How the inflation of a compressed body ended.
+enum class InflateEnd { StreamEnd, SourceEnded, Damaged, TooLarge };
+// Inflates the zlib stream that `nextPiece` hands out piece by piece (an empty piece: the source
+// has ended) and appends the bytes to `document`; a damaged or cut stream keeps what could be
+// inflated. TooLarge: the stream holds more than the document's limit.
+InflateEnd InflateBody(const std::function<std::string_view()>& nextPiece, DocumentStream& document);
+// Fills `object` from the record at `start` and moves the document to the next record; stops
+// the run when the record does not fit in the data.
+Outcome ReadObject(DocumentStream& input, MapObject& object, std::uint64_t start);

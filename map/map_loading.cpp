@@ -1,123 +1,123 @@
-#include <cassert>
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <string_view>
-#include <zlib.h>
 
+#include "app/int_to_string.h"
+#include "map/byte_buffer.h"
 #include "map/global.h"
-#include "map/platform_path.h"
 
 CMap theMap;
 
 namespace {
 
-constexpr std::size_t InflateInputPiece = std::size_t{1} << 18;
+const std::string NotADocument = " The file is not a WapWorldDocument!";
 
-// Reads from `source` into the end of `document` until the source ends or the document is full.
-void AppendRest(std::istream& source, DocumentStream& document)
+std::string TooLarge(const ReaderSizes& sizes, const char* how)
 {
-    for (;;) {
-        std::size_t available = 0;
-        char* space = document.AppendSpace(available);
-        if (space == nullptr) {
-            return;
-        }
-        source.read(space, static_cast<std::streamsize>(available));
-        const auto got = static_cast<std::size_t>(source.gcount());
-        document.Commit(got);
-        if (got < available) {
-            return;
-        }
-    }
+    const auto mebibytes =
+        static_cast<std::int32_t>(std::min<std::uint64_t>(sizes.documentLimit >> 20, INT32_MAX));
+    return " The map is too large to read: it holds more than " + IntToString(mebibytes) + " MiB" + how + ".";
 }
 
 } // namespace
 
 CMap::CMap() : console(&std::cout) {}
 
-void CMap::Load(const char* path)
+Outcome CMap::Load(const char* path)
 {
-    mapFile = OpenForReading(path);
     SplitPath(path);
-    if (mapFile.is_open()) {
-        ReadDocument(mapFile);
-    }
     ChooseLogPath();
+    if (std::string why = mapFile.Open(path); !why.empty()) {
+        return Outcome::Stop(std::move(why));
+    }
+    std::string bytes(wwd::HeaderSize, '\0');
+    bytes.resize(mapFile.Read(bytes.data(), bytes.size()));
+    return TakeHeader(bytes);
 }
 
-void CMap::LoadFrom(const char* path, std::istream& source)
+Outcome CMap::LoadFrom(const char* path, std::string_view document)
 {
     SplitPath(path);
-    ReadDocument(source);
     StartLogNames();
+    memoryDocument = document;
+    return TakeHeader(document.substr(0, wwd::HeaderSize));
 }
 
-void CMap::ReadDocument(std::istream& source)
+// The signature is tested as soon as the header is there, before any of the body is read.
+Outcome CMap::TakeHeader(std::string_view bytes)
 {
-    char header[wwd::HeaderSize];
-    source.read(header, sizeof header);
-    const auto headerBytes = static_cast<std::size_t>(source.gcount());
-    input.Append(std::string_view(header, headerBytes));
+    header.assign(bytes);
+    if (bytes.size() >= wwd::AuthorOffset + sizeof author) {
+        std::memcpy(author, bytes.data() + wwd::AuthorOffset, sizeof author);
+    }
+    compressed = bytes.size() > wwd::FlagsOffset &&
+                 wwd::IsCompressedFlag(static_cast<unsigned char>(bytes[wwd::FlagsOffset]));
+    const bool recognised = bytes.size() >= 2 &&
+                            static_cast<unsigned char>(bytes[0]) == wwd::SignatureByte0 &&
+                            static_cast<unsigned char>(bytes[1]) == wwd::SignatureByte1;
+    return recognised ? Outcome::GoOn() : Outcome::Stop(NotADocument);
+}
 
-    input.ReadAt(wwd::AuthorOffset, author, sizeof author);
-    unsigned char flags = 0;
-    compressed = input.ReadAt(wwd::FlagsOffset, &flags, 1) && wwd::IsCompressedFlag(flags);
-    if (headerBytes < wwd::HeaderSize) {
-        return;
+Outcome CMap::ReadBody()
+{
+    // A document that ends inside its header is what there is of it; nothing follows to inflate.
+    if (header.size() < wwd::HeaderSize) {
+        input.ReadInPlace(header);
+        return Outcome::GoOn();
     }
-    if (compressed) {
-        InflateBody(source, input);
+    if (!compressed) {
+        if (!memoryDocument.empty()) {
+            input.ReadInPlace(memoryDocument);
+            return Outcome::GoOn();
+        }
+        return ReadPlainFile();
+    }
+    input = DocumentStream(sizes.chunk, sizes.documentLimit);
+    input.Append(header);
+    InflateEnd end = InflateEnd::SourceEnded;
+    if (!memoryDocument.empty()) {
+        std::string_view rest = memoryDocument.substr(wwd::HeaderSize);
+        end = InflateBody(
+            [&rest, piece = std::max<std::size_t>(sizes.inflatePiece, 1)] {
+                const std::string_view next = rest.substr(0, piece);
+                rest.remove_prefix(next.size());
+                return next;
+            },
+            input);
     } else {
-        AppendRest(source, input);
+        const std::size_t pieceSize = std::max<std::size_t>(sizes.inflatePiece, 1);
+        auto piece = MakeByteBuffer(pieceSize);
+        end = InflateBody(
+            [this, &piece, pieceSize] {
+                return std::string_view(piece.get(), mapFile.Read(piece.get(), pieceSize));
+            },
+            input);
     }
+    mapFile.Close();
+    return end == InflateEnd::TooLarge ? Outcome::Stop(TooLarge(sizes, " once inflated")) : Outcome::GoOn();
+}
+
+// A plain map is read whole into one buffer sized from the file and then read in place.
+Outcome CMap::ReadPlainFile()
+{
+    const std::uint64_t expected = std::max<std::uint64_t>(mapFile.Size(), header.size());
+    if (expected > sizes.documentLimit) {
+        return Outcome::Stop(TooLarge(sizes, ""));
+    }
+    const auto capacity = static_cast<std::size_t>(expected);
+    fileBytes = MakeByteBuffer(capacity);
+    std::memcpy(fileBytes.get(), header.data(), header.size());
+    // A file cut while it is read ends where its data ends.
+    const std::size_t got =
+        header.size() + mapFile.Read(fileBytes.get() + header.size(), capacity - header.size());
+    mapFile.Close();
+    input.ReadInPlace(std::string_view(fileBytes.get(), got));
+    return Outcome::GoOn();
 }
 
 void CMap::Close()
 {
-    if (mapFile.is_open()) {
-        mapFile.close();
-    }
+    mapFile.Close();
     logFile.Close();
-}
-
-void InflateBody(std::istream& source, DocumentStream& document)
-{
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK) {
-        return;
-    }
-    // A body whose check value does not match is kept all the same, so the check is not worked out.
-    inflateValidate(&zs, 0);
-    auto piece = std::make_unique_for_overwrite<char[]>(InflateInputPiece);
-    bool sourceEnded = false;
-    for (;;) {
-        if (zs.avail_in == 0) {
-            if (sourceEnded) {
-                break;
-            }
-            source.read(piece.get(), static_cast<std::streamsize>(InflateInputPiece));
-            const auto got = static_cast<std::size_t>(source.gcount());
-            sourceEnded = got < InflateInputPiece;
-            if (got == 0) {
-                break;
-            }
-            zs.next_in = reinterpret_cast<Bytef*>(piece.get());
-            zs.avail_in = static_cast<uInt>(got);
-        }
-        std::size_t available = 0;
-        char* space = document.AppendSpace(available);
-        if (space == nullptr) {
-            break;
-        }
-        zs.next_out = reinterpret_cast<Bytef*>(space);
-        zs.avail_out = static_cast<uInt>(available);
-        const int ret = inflate(&zs, Z_NO_FLUSH);
-        assert(ret != Z_STREAM_ERROR);
-        document.Commit(available - zs.avail_out);
-        const bool stalled = ret == Z_BUF_ERROR && zs.avail_in != 0;
-        if ((ret != Z_OK && ret != Z_BUF_ERROR) || stalled) {
-            break;
-        }
-    }
-    inflateEnd(&zs);
 }

@@ -1,8 +1,12 @@
 #include <algorithm>
 
+#include "map/byte_buffer.h"
+#include "map/damage.h"
 #include "map/global.h"
 
 namespace {
+
+const char* const RecordsEndEarly = "its object records end early.";
 
 std::int32_t I32(const unsigned char* bytes)
 {
@@ -12,7 +16,7 @@ std::int32_t I32(const unsigned char* bytes)
 std::unique_ptr<char[]> ReadText(DocumentStream& input, std::int32_t length)
 {
     const auto size = static_cast<std::size_t>(length);
-    auto text = std::make_unique_for_overwrite<char[]>(size + 1);
+    auto text = MakeByteBuffer(size + 1);
     input.Read(text.get(), size);
     text[size] = '\0';
     return text;
@@ -20,13 +24,11 @@ std::unique_ptr<char[]> ReadText(DocumentStream& input, std::int32_t length)
 
 } // namespace
 
-bool ReadObject(MapObject& object, std::uint64_t start)
+Outcome ReadObject(DocumentStream& input, MapObject& object, std::uint64_t start)
 {
-    DocumentStream& input = theMap.input;
     unsigned char record[wwd::ObjectFixedSize];
     if (!input.ReadAt(start, record, sizeof record)) {
-        theMap.damage = "The map document is damaged: its object records end early.";
-        return false;
+        return Damaged(RecordsEndEarly);
     }
     const unsigned char* lengths = record + wwd::ObjectNameLength;
     object.nameLength = I32(lengths);
@@ -46,59 +48,56 @@ bool ReadObject(MapObject& object, std::uint64_t start)
 
     if (object.nameLength < 0 || object.logicLength < 0 || object.imageSetLength < 0 ||
         object.animationLength < 0) {
-        theMap.damage = "The map document is damaged: an object record has a negative text length.";
-        return false;
+        return Damaged("an object record has a negative text length.");
     }
     const std::uint64_t textStart = start + wwd::ObjectFixedSize;
     const std::uint64_t end = textStart + std::uint64_t(object.nameLength) +
                               std::uint64_t(object.logicLength) + std::uint64_t(object.imageSetLength) +
                               std::uint64_t(object.animationLength);
     if (end > input.Size()) {
-        theMap.damage = "The map document is damaged: its object records end early.";
-        return false;
+        return Damaged(RecordsEndEarly);
     }
     input.Seek(textStart + std::uint64_t(object.nameLength));
     object.logic = ReadText(input, object.logicLength);
     object.imageSet = ReadText(input, object.imageSetLength);
     input.Seek(end);
-    return true;
+    return Outcome::GoOn();
 }
 
-bool CMap::LoadObjects()
+Outcome CMap::LoadObjects()
 {
     if (objectsOffset == 0 || objectCount <= 0) {
-        return false;
+        return Outcome::Stop("CMap is unable to load the objects. Application is being terminated.");
     }
     // Every record takes at least its fixed part, so the data bounds the count before anything
     // is allocated for it.
     const std::uint64_t remaining = input.Size() - objectsOffset;
     if (std::uint64_t(objectCount) > remaining / wwd::ObjectFixedSize) {
-        damage =
-            "The map document is damaged: it holds fewer object records than its main plane's object count.";
-        return false;
+        return Damaged("it holds fewer object records than its main plane's object count.");
     }
     auto loaded = std::make_unique<MapObject[]>(static_cast<std::size_t>(objectCount));
     released = objectsOffset;
     input.Seek(objectsOffset);
     for (std::int32_t i = 0; i < objectCount; ++i) {
-        if (!ReadObject(loaded[static_cast<std::size_t>(i)], input.Tell())) {
-            return false;
+        if (Outcome read = ReadObject(input, loaded[static_cast<std::size_t>(i)], input.Tell());
+            read.Stops()) {
+            return read;
         }
         ReleaseReadObjects(input.Tell());
     }
     objects = std::move(loaded);
-    return true;
+    return Outcome::GoOn();
 }
 
 // Object records are not read again once copied, so their memory goes back while loading goes
 // on; the main plane's tile array, which lies before them, stays for TileAt.
 void CMap::ReleaseReadObjects(std::uint64_t before)
 {
-    if (before - released < DocumentStream::ChunkSize) {
+    if (before - released < input.ChunkSize()) {
         return;
     }
     input.Release(std::max(released, mainTilesEnd), before);
-    released = before / DocumentStream::ChunkSize * DocumentStream::ChunkSize;
+    released = before / input.ChunkSize() * input.ChunkSize();
 }
 
 std::int32_t CMap::TileAt(std::int32_t x, std::int32_t y)

@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cstring>
 #include <ostream>
 #include <string_view>
 
+#include "map/damage.h"
 #include "map/global.h"
 
 namespace {
@@ -35,15 +37,20 @@ std::string_view FieldText(const char (&field)[wwd::TextFieldSize])
             nul == nullptr ? sizeof field : static_cast<std::size_t>(static_cast<const char*>(nul) - field)};
 }
 
+// The size of a plane's tile array; width and height are not negative.
+std::uint64_t TileArrayBytes(std::int32_t width, std::int32_t height)
+{
+    return std::uint64_t(width) * std::uint64_t(height) * wwd::TileSize;
+}
+
 } // namespace
 
-void CMap::PlaneWalk()
+Outcome CMap::PlaneWalk()
 {
     std::ostream& out = *console;
     if (!input.ReadU32At(wwd::PlaneCountOffset, planeCount) ||
         !input.ReadU32At(wwd::PlanesOffsetOffset, planesOffset)) {
-        damage = "The map document is damaged: its header ends early.";
-        return;
+        return Damaged("its header ends early.");
     }
     out << "There is/are " << planeCount << " plane(s) available.\n";
 
@@ -51,10 +58,14 @@ void CMap::PlaneWalk()
     const std::uint64_t recordsEnd =
         std::uint64_t{planesOffset} + std::uint64_t{wwd::PlaneRecordSize} * planeCount;
     if (recordsEnd > input.Size()) {
-        damage = "The map document is damaged: its plane records end early.";
-        return;
+        return Damaged("its plane records end early.");
     }
 
+    // Every size is held at most one past the data, so no sum of them can wrap.
+    const std::uint64_t pastTheData = input.Size() + 1;
+    const auto add = [pastTheData](std::uint64_t sum, std::uint64_t more) {
+        return std::min(pastTheData, sum + std::min(pastTheData, more));
+    };
     std::uint64_t tileBytes = 0;
     std::uint64_t mainTileBytes = 0;
     std::int64_t imageSetTotal = 0;
@@ -74,32 +85,30 @@ void CMap::PlaneWalk()
             mainTileBytes = tileBytes;
         }
         if (plane.width > 0 && plane.height > 0) {
-            tileBytes += std::uint64_t(plane.width) * std::uint64_t(plane.height) * wwd::TileSize;
+            tileBytes = add(tileBytes, TileArrayBytes(plane.width, plane.height));
         }
     }
 
+    // A main plane that stores -1 objects counts as none.
     if (objectCount == -1) {
-        return;
+        return Outcome::Stop("No Main plane have been found, thus no objects can be retrieved.");
     }
     if (negativeSize) {
-        damage = "The map document is damaged: a plane has a negative width or height.";
-        return;
+        return Damaged("a plane has a negative width or height.");
     }
-    if (recordsEnd + tileBytes > input.Size()) {
-        damage = "The map document is damaged: its tile arrays end early.";
-        return;
+    const std::uint64_t tilesEnd = add(recordsEnd, tileBytes);
+    if (tilesEnd > input.Size()) {
+        return Damaged("its tile arrays end early.");
     }
     mainTilesOffset = static_cast<std::uint32_t>(recordsEnd + mainTileBytes);
-    mainTilesEnd =
-        recordsEnd + mainTileBytes + std::uint64_t(mainWidth) * std::uint64_t(mainHeight) * wwd::TileSize;
+    mainTilesEnd = mainTilesOffset + TileArrayBytes(mainWidth, mainHeight);
     if (negativeImageSets) {
-        damage = "The map document is damaged: a plane has a negative image-set count.";
-        return;
+        return Damaged("a plane has a negative image-set count.");
     }
-    input.Seek(recordsEnd + tileBytes);
+    input.Seek(tilesEnd);
     if (!input.SkipTerminators(static_cast<std::uint64_t>(imageSetTotal))) {
-        damage = "The map document is damaged: its image-set names end early.";
-        return;
+        return Damaged("its image-set names end early.");
     }
     objectsOffset = static_cast<std::uint32_t>(input.Tell());
+    return Outcome::GoOn();
 }

@@ -1,6 +1,6 @@
 #include "stats/item_catalogue.h"
 
-const ItemEntry toolItems[21] = {
+const ItemEntry toolItems[] = {
     {"GAME_INGAMEICONZ_TOOLZ_BOMBZ", "Bomb", 1},
     {"GAME_INGAMEICONZ_TOOLZ_BOOMERANGZ", "Boomerang", 2},
     {"GAME_INGAMEICONZ_TOOLZ_BRICKZ", "Brick Laying Tools", 3},
@@ -24,7 +24,7 @@ const ItemEntry toolItems[21] = {
     {"GAME_INGAMEICONZ_TOOLZ_WINGZ", "Wings", 22},
 };
 
-const ItemEntry toyItems[10] = {
+const ItemEntry toyItems[] = {
     {"GAME_INGAMEICONZ_TOYZ_BABYWALKERZ", "Baby-Walker", 23},
     {"GAME_INGAMEICONZ_TOYZ_BEACHBALLZ", "Beach Ball", 24},
     {"GAME_INGAMEICONZ_TOYZ_BIGWHEELZ", "Monster Wheels", 25},
@@ -37,7 +37,7 @@ const ItemEntry toyItems[10] = {
     {"GAME_INGAMEICONZ_TOYZ_YOYOZ", "Yo-yo", 32},
 };
 
-const ItemEntry powerupItems[7] = {
+const ItemEntry powerupItems[] = {
     {"GAME_INGAMEICONZ_POWERUPZ_GHOST", "Invisibility", 54},
     {"GAME_INGAMEICONZ_POWERUPZ_SUPERSPEED", "Super Speed", 55},
     {"GAME_INGAMEICONZ_POWERUPZ_INVULNERABILITY", "Invulnerability", 56},
@@ -47,11 +47,11 @@ const ItemEntry powerupItems[7] = {
     {"GAME_INGAMEICONZ_POWERUPZ_REACTIVEARMOR", "Reactive Armor", 60},
 };
 
-const ItemEntry coinItems[1] = {
+const ItemEntry coinItems[] = {
     {"GAME_INGAMEICONZ_POWERUPZ_COIN", "Coin", 80},
 };
 
-const ItemEntry warpLetterItems[4] = {
+const ItemEntry warpLetterItems[] = {
     {"GAME_INGAMEICONZ_SECRETW", "\"W\" Letter", 90},
     {"GAME_INGAMEICONZ_SECRETA", "\"A\" Letter", 91},
     {"GAME_INGAMEICONZ_SECRETR", "\"R\" Letter", 92},

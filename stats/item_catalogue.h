@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // One collectible item: the image set of its in-game icon, the name printed for it, and the
@@ -15,6 +16,12 @@ struct ItemTable {
     const ItemEntry* rows;
     std::int32_t rowCount;
 };
+
+// A whole table with the number of its rows, taken from the table itself.
+template <std::size_t N> constexpr ItemTable TableOf(const ItemEntry (&rows)[N])
+{
+    return {rows, static_cast<std::int32_t>(N)};
+}
 
 // The code a covering object holds when what it hides is a megaphone.
 constexpr std::int32_t MegaphoneCode = 50;

@@ -42,18 +42,16 @@ TEST_F(CategoryListing, WritesTheFourFormsOfEntry)
 {
     std::ostringstream console;
     std::ostringstream stats;
-    theMap = CMap();
-    theMap.console = &console;
+    LoadDocument(wwdwriter::Write(MapWithObjects({
+                     MakeObject("InGameIcon", "GAME_INGAMEICONZ_TOOLZ_BOMBZ", 100, 140),
+                     Covering("CoveredPowerup", 80, 0, 330, 230),
+                     Megaphone(8, 64, 64),
+                     Covering("GiantRock", 50, 13, 0, 400),
+                 })),
+                 &console);
     theMap.logFile.RedirectTo(&stats);
-    std::istringstream source(wwdwriter::Write(MapWithObjects({
-        MakeObject("InGameIcon", "GAME_INGAMEICONZ_TOOLZ_BOMBZ", 100, 140),
-        Covering("CoveredPowerup", 80, 0, 330, 230),
-        Megaphone(8, 64, 64),
-        Covering("GiantRock", 50, 13, 0, 400),
-    })));
-    theMap.LoadFrom("Level.WWD", source);
     theMap.PlaneWalk();
-    ASSERT_TRUE(theMap.LoadObjects());
+    ASSERT_FALSE(theMap.LoadObjects().Stops());
     console.str("");
     const ItemEntry mixed[] = {toolItems[0], coinItems[0], toolItems[7], toolItems[12]};
     EXPECT_EQ(ListCategory(mixed, 4), 4);

@@ -1,6 +1,9 @@
 // Runs the real binary on real files in a temporary folder and compares what it prints and writes.
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "bomb_map.h"
 #include "test_support.h"
@@ -20,29 +23,39 @@ TEST(EndToEnd, NoArgumentShowsTheUsageAndCreatesNothing)
 
 TEST(EndToEnd, FilesThatAreNoDocumentAreRefusedWithoutStatsFile)
 {
-    // A file that is no document: what it is, and its bytes (none: the file is missing).
+    // What stands at the map's name, how it is made there, and the line the run answers with.
     struct Case {
         const char* what;
-        std::optional<std::string> bytes;
+        std::function<void(const fs::path&)> make;
+        std::string line;
     };
+    const auto file = [](std::string bytes) {
+        return [bytes](const fs::path& at) { std::ofstream(at, std::ios::binary) << bytes; };
+    };
+    const std::string notRegular = " The file cannot be opened: it is not a regular file.\n\n";
     const Case cases[] = {
-        {"missing", std::nullopt},
-        {"empty", std::string()},
-        {"one byte", std::string("\xF4")},
-        {"F4 06", std::string("\xF4\x06") + std::string(2000, '\0')},
-        {"05 F4", std::string("\x05\xF4") + std::string(2000, '\0')},
+        {"missing", [](const fs::path&) {}, " The file cannot be opened: No such file or directory\n\n"},
+        {"empty", file(""), NotADocument},
+        {"one byte", file("\xF4"), NotADocument},
+        {"F4 06", file(std::string("\xF4\x06") + std::string(2000, '\0')), NotADocument},
+        {"05 F4", file(std::string("\x05\xF4") + std::string(2000, '\0')), NotADocument},
+        {"a folder", [](const fs::path& at) { fs::create_directory(at); }, notRegular},
+        // A FIFO with no writer would hold a reading open forever.
+        {"a FIFO", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }, notRegular},
+        // A device that never ends would fill the memory.
+        {"a link to /dev/zero", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }, notRegular},
+        {"a dangling link", [](const fs::path& at) { fs::create_symlink("nowhere.WWD", at); },
+         " The file cannot be opened: No such file or directory\n\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        if (c.bytes) {
-            dir.Write("Pit.WWD", *c.bytes);
-        }
+        c.make(dir.Path() / "Pit.WWD");
+        const std::vector<std::string> before = FilesIn(dir.Path());
         const RunResult run = RunTovrik(dir.Path(), {"Pit.WWD"});
-        EXPECT_EQ(run.console, OpeningBanner + NotADocument + PausePrompt);
+        EXPECT_EQ(run.console, OpeningBanner + c.line + PausePrompt);
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(FilesIn(dir.Path()),
-                  c.bytes ? std::vector<std::string>{"Pit.WWD"} : std::vector<std::string>{});
+        EXPECT_EQ(FilesIn(dir.Path()), before);
     }
 }
 

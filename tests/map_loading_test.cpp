@@ -11,9 +11,7 @@ namespace {
 // Loads bytes into a fresh theMap as if they were the file at `path`.
 void LoadBytes(const std::string& bytes, const char* path = "Level.WWD")
 {
-    theMap = CMap();
-    std::istringstream source(bytes);
-    theMap.LoadFrom(path, source);
+    LoadDocument(bytes, nullptr, path);
 }
 
 std::string Logical(DocumentStream& input)
@@ -115,12 +113,12 @@ TEST_F(MapLoading, CutOrDamagedZlibStreamKeepsWhatWasInflated)
     EXPECT_EQ(signature[1], 0x05);
 }
 
-TEST_F(MapLoading, MissingFileLeavesAnEmptyDocument)
+TEST_F(MapLoading, MissingFileIsRefusedWithTheSystemsReason)
 {
     TempDir dir;
     theMap = CMap();
     const std::string path = (dir.Path() / "absent.WWD").string();
-    theMap.Load(path.c_str());
+    EXPECT_EQ(theMap.Load(path.c_str()).stopLine, " The file cannot be opened: No such file or directory");
     EXPECT_EQ(theMap.input.Size(), 0u);
     EXPECT_FALSE(theMap.compressed);
     EXPECT_EQ(theMap.logPath, (dir.Path() / "absent_statz.txt").string());

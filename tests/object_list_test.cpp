@@ -13,10 +13,7 @@ class ObjectList : public testing_support::FreshMapTest {
 protected:
     void Load(const wwdwriter::Document& map)
     {
-        theMap = CMap();
-        theMap.console = &console;
-        std::istringstream source(wwdwriter::Write(map));
-        theMap.LoadFrom("Level.WWD", source);
+        LoadDocument(wwdwriter::Write(map), &console);
         theMap.PlaneWalk();
     }
     std::ostringstream console;
@@ -37,7 +34,7 @@ TEST_F(ObjectList, ReadsConsecutiveRecordsWithAllTheirFields)
     first.targetTileY = 17;
     wwdwriter::Object second = MakeObject("", "", 31, 32);
     Load(MapWithObjects({first, second}));
-    ASSERT_TRUE(theMap.LoadObjects());
+    ASSERT_FALSE(theMap.LoadObjects().Stops());
 
     const MapObject& a = theMap.objects[0];
     EXPECT_EQ(a.nameLength, 21);
@@ -66,7 +63,7 @@ TEST_F(ObjectList, TileAtReadsTheMainPlaneAndPutsThePositionBack)
     wwdwriter::Document map = MapWithObjects({MakeObject("InGameIcon", "", 0, 0)}, 3, 2);
     map.planes[0].tiles = {10, 11, 12, 20, 21, 241};
     Load(map);
-    ASSERT_TRUE(theMap.LoadObjects());
+    ASSERT_FALSE(theMap.LoadObjects().Stops());
     theMap.input.Seek(77);
     EXPECT_EQ(theMap.TileAt(0, 0), 10);
     EXPECT_EQ(theMap.TileAt(1, 0), 11);
@@ -84,7 +81,7 @@ TEST_F(ObjectList, TileAtReadsTheMainPlaneAndPutsThePositionBack)
 TEST_F(ObjectList, RefusesWhatItCannotLoad)
 {
     Load(MapWithObjects({}));
-    EXPECT_FALSE(theMap.LoadObjects());
-    EXPECT_TRUE(theMap.damage.empty());
+    EXPECT_EQ(theMap.LoadObjects().stopLine,
+              "CMap is unable to load the objects. Application is being terminated.");
     EXPECT_EQ(theMap.objects, nullptr);
 }

@@ -87,12 +87,25 @@ RunResult RunTovrik(const std::filesystem::path& folder, const std::vector<std::
     return result;
 }
 
-InProcessResult RunInProcess(const std::string& document, const char* path)
+InProcessResult RunInProcess(const std::string& document, const char* path, const ReaderSizes& sizes)
 {
     std::ostringstream console;
     std::ostringstream stats;
-    RunDocument(document, path, console, stats);
+    RunDocument(document, path, console, stats, sizes);
     return {console.str(), stats.str()};
+}
+
+Outcome LoadDocument(std::string bytes, std::ostream* console, const char* path, const ReaderSizes& sizes)
+{
+    static std::string kept;
+    theMap = CMap();
+    kept = std::move(bytes);
+    theMap.sizes = sizes;
+    if (console != nullptr) {
+        theMap.console = console;
+    }
+    const Outcome header = theMap.LoadFrom(path, kept);
+    return header.Stops() ? header : theMap.ReadBody();
 }
 
 std::string ReadFile(const std::filesystem::path& file)

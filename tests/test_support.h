@@ -50,7 +50,14 @@ struct InProcessResult {
     std::string console;
     std::string stats;
 };
-InProcessResult RunInProcess(const std::string& document, const char* path = "Level.WWD");
+InProcessResult RunInProcess(const std::string& document, const char* path = "Level.WWD",
+                             const ReaderSizes& sizes = {});
+
+// Loads a document, header and body, into a fresh theMap as if it were the file at `path`, with
+// console text going to `console`. The bytes are kept until the next load, since the map reads
+// them in place.
+Outcome LoadDocument(std::string bytes, std::ostream* console = nullptr, const char* path = "Level.WWD",
+                     const ReaderSizes& sizes = {});
 
 std::string ReadFile(const std::filesystem::path& file);
 std::vector<std::string> FilesIn(const std::filesystem::path& folder);

@@ -73,7 +73,7 @@ TEST_F(WindowsEndToEnd, MissingFileIsRefused)
 {
     TempDir dir;
     EXPECT_EQ(RunExe(dir.Path(), {WindowsPath(dir.Path() / "Pit.WWD")}),
-              WithCrLf(OpeningBanner + NotADocument));
+              WithCrLf(OpeningBanner + " The file cannot be opened: No such file or directory\n\n"));
     EXPECT_TRUE(FilesIn(dir.Path()).empty());
 }
 
