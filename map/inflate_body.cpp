@@ -13,12 +13,11 @@ InflateEnd InflateBody(const std::function<std::string_view()>& nextPiece, Docum
     // Once the document is full, one byte more tells a stream that is too large from one that ends.
     unsigned char probe = 0;
     InflateEnd end = InflateEnd::SourceEnded;
+    bool sourceEnded = false;
     for (;;) {
-        if (zs.avail_in == 0) {
+        if (zs.avail_in == 0 && !sourceEnded) {
             const std::string_view piece = nextPiece();
-            if (piece.empty()) {
-                break;
-            }
+            sourceEnded = piece.empty();
             zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
             zs.avail_in = static_cast<uInt>(piece.size());
         }
@@ -40,9 +39,14 @@ InflateEnd InflateBody(const std::function<std::string_view()>& nextPiece, Docum
             end = InflateEnd::StreamEnd;
             break;
         }
-        // Z_BUF_ERROR with input left means no progress can be made; without input, more is fetched.
-        if ((ret != Z_OK && ret != Z_BUF_ERROR) || (ret == Z_BUF_ERROR && zs.avail_in != 0)) {
+        if (ret != Z_OK && ret != Z_BUF_ERROR) {
             end = InflateEnd::Damaged;
+            break;
+        }
+        // No progress: with input left the stream is stuck; without, what the inflater still held
+        // back for want of room has all been written once the source has ended.
+        if (ret == Z_BUF_ERROR && (zs.avail_in != 0 || sourceEnded)) {
+            end = zs.avail_in != 0 ? InflateEnd::Damaged : InflateEnd::SourceEnded;
             break;
         }
     }

@@ -79,6 +79,23 @@ std::vector<Case> Cases()
              return bytes;
          },
          "its tile arrays end early."},
+        {"four planes of 2^30 x 2^30 tiles, whose sizes wrap 64 bits",
+         [] {
+             wwdwriter::Document map = Healthy();
+             for (int i = 0; i < 4; ++i) {
+                 wwdwriter::Plane huge;
+                 huge.width = 1;
+                 huge.height = 1;
+                 map.planes.push_back(huge);
+             }
+             std::string bytes = Logical(map);
+             for (std::size_t plane = 2; plane < 6; ++plane) {
+                 PutU32(bytes, wwdwriter::HeaderSize + 160 * plane + 96, 1u << 30);
+                 PutU32(bytes, wwdwriter::HeaderSize + 160 * plane + 100, 1u << 30);
+             }
+             return bytes;
+         },
+         "its tile arrays end early."},
         {"a negative width",
          [] {
              std::string bytes = Logical(Healthy());
@@ -166,13 +183,15 @@ std::string StatsOfFailedRun(const Case& c)
 TEST(DamagedMap, EveryDamageEndsTheRunWithItsReason)
 {
     for (const Case& c : Cases()) {
-        SCOPED_TRACE(c.what);
-        const InProcessResult run = RunInProcess(c.make());
-        const std::string ending = Damaged + c.reason + "\n\n";
-        ASSERT_GE(run.console.size(), ending.size());
-        EXPECT_EQ(run.console.substr(run.console.size() - ending.size()), ending) << run.console;
-        EXPECT_EQ(run.console.find("Counting Tools"), std::string::npos);
-        EXPECT_EQ(run.stats, StatsOfFailedRun(c));
+        for (const ReaderSizes sizes : {ReaderSizes{}, ReaderSizes{7, 7}, ReaderSizes{16, 11}}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", chunk " << sizes.chunk);
+            const InProcessResult run = RunInProcess(c.make(), "Level.WWD", sizes);
+            const std::string ending = Damaged + c.reason + "\n\n";
+            ASSERT_GE(run.console.size(), ending.size());
+            EXPECT_EQ(run.console.substr(run.console.size() - ending.size()), ending) << run.console;
+            EXPECT_EQ(run.console.find("Counting Tools"), std::string::npos);
+            EXPECT_EQ(run.stats, StatsOfFailedRun(c));
+        }
     }
 }
 
