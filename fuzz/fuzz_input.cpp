@@ -17,3 +17,14 @@ std::string DocumentFromFuzzInput(const std::uint8_t* data, std::size_t size)
     }
     return document;
 }
+
+ReaderSizes ReaderSizesFromFuzzInput(const std::uint8_t* data, std::size_t size)
+{
+    ReaderSizes sizes;
+    sizes.documentLimit = std::uint64_t{8} << 20;
+    if (size > 0) {
+        sizes.chunk = 7 + (data[0] >> 1 & 7) + (data[0] >> 7 & 1) * 2;
+        sizes.inflatePiece = 7 + (data[0] >> 4 & 7) + (data[0] >> 1 & 1) * 2;
+    }
+    return sizes;
+}

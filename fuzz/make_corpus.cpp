@@ -105,5 +105,21 @@ int main(int argc, char** argv)
             out.write(logical.data(), static_cast<std::streamsize>(logical.size()));
         }
     }
+    // Compressed documents whose streams stop yielding output again and again, taken as stored,
+    // with first bytes that choose different tiny buffer sizes.
+    std::string demo = wwdwriter::WriteLogical(wwdwriter::DemoMap());
+    demo[8] = 2;
+    const std::pair<const char*, std::string> flushed[] = {
+        {"demo-sync-flushed", wwdwriter::CompressBodyFlushed(demo, 61, 1)},
+        {"demo-empty-block-runs", wwdwriter::CompressBodyFlushed(demo, 256, 30)},
+        {"demo-flushed-cut", wwdwriter::CompressBodyFlushed(demo, 97, 4).substr(0, 2400)},
+    };
+    char mode = 0;
+    for (const auto& [name, stored] : flushed) {
+        std::ofstream out(folder / (std::string(name) + ".stored"), std::ios::binary);
+        out.put(mode);
+        mode = static_cast<char>(mode + 0x5A);
+        out.write(stored.data(), static_cast<std::streamsize>(stored.size()));
+    }
     return 0;
 }

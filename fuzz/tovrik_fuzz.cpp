@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
+#include <string>
 
 #include "app/program_flow.h"
 #include "fuzz_input.h"
@@ -12,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     std::ostream discard(nullptr);
-    RunDocument(DocumentFromFuzzInput(data, size), "Fuzz.WWD", discard, discard);
+    const std::string document = DocumentFromFuzzInput(data, size);
+    RunDocument(document, "Fuzz.WWD", discard, discard, ReaderSizesFromFuzzInput(data, size));
     return 0;
 }

@@ -21,7 +21,9 @@ TEST(FuzzCorpus, EveryInputRunsToTheEnd)
             DocumentFromFuzzInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
         std::ostringstream console;
         std::ostringstream stats;
-        RunDocument(document, "Fuzz.WWD", console, stats);
+        RunDocument(
+            document, "Fuzz.WWD", console, stats,
+            ReaderSizesFromFuzzInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size()));
         EXPECT_TRUE(console.str().ends_with("\n\n"));
         ++inputs;
     }

@@ -41,9 +41,6 @@ struct StreamShape {
     int emptyBlocks;
 };
 
-// An empty stored block on a byte boundary: a header byte, then LEN 0 and NLEN 0xFFFF.
-const std::string EmptyStoredBlock("\x00\x00\x00\xFF\xFF", 5);
-
 std::string Deflate(const StreamShape& shape, std::string& plain)
 {
     z_stream zs{};
@@ -67,7 +64,7 @@ std::string Deflate(const StreamShape& shape, std::string& plain)
         run(piece, shape.flush);
         if (shape.flush == Z_SYNC_FLUSH || shape.flush == Z_FULL_FLUSH) {
             for (int i = 0; i < shape.emptyBlocks; ++i) {
-                stream += EmptyStoredBlock;
+                stream += wwdwriter::EmptyStoredBlock;
             }
         }
     }
@@ -205,29 +202,9 @@ TEST(InflateTable, MapsListTheSameWithTinyBuffers)
     const InProcessResult plainRun = RunInProcess(logical, "Big.WWD");
     ASSERT_NE(plainRun.console.find("Total number of Tools: 300\n"), std::string::npos);
 
-    // The body deflated with a sync flush and a run of empty stored blocks after every 112 bytes.
-    z_stream zs{};
-    deflateInit(&zs, 6);
-    std::string stored = logical.substr(0, wwdwriter::HeaderSize);
-    stored[8] = 2;
-    std::string body = logical.substr(wwdwriter::HeaderSize);
-    char out[1 << 16];
-    for (std::size_t at = 0; at <= body.size(); at += 112) {
-        const bool last = at + 112 > body.size();
-        zs.next_in = reinterpret_cast<Bytef*>(body.data() + at);
-        zs.avail_in = static_cast<uInt>(std::min<std::size_t>(112, body.size() - at));
-        zs.next_out = reinterpret_cast<Bytef*>(out);
-        zs.avail_out = sizeof out;
-        deflate(&zs, last ? Z_FINISH : Z_SYNC_FLUSH);
-        stored.append(out, sizeof out - zs.avail_out);
-        if (!last) {
-            for (int i = 0; i < 3; ++i) {
-                stored += EmptyStoredBlock;
-            }
-        }
-    }
-    deflateEnd(&zs);
-
+    std::string logicalFlagged = logical;
+    logicalFlagged[8] = 2;
+    const std::string stored = wwdwriter::CompressBodyFlushed(logicalFlagged, 112, 3);
     for (const std::size_t chunk : {7, 8, 16}) {
         for (const std::size_t piece : {7, 13, 16}) {
             SCOPED_TRACE(testing::Message() << "chunk " << chunk << ", piece " << piece);

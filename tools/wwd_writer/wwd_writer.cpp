@@ -126,6 +126,38 @@ std::string CompressBody(const std::string& logical, int level)
     return out + packed;
 }
 
+std::string CompressBodyFlushed(const std::string& logical, std::size_t flushEvery, int emptyBlocks)
+{
+    const std::size_t headerBytes = std::min(logical.size(), HeaderSize);
+    std::string out(logical, 0, headerBytes);
+    std::string body = logical.substr(headerBytes);
+    z_stream zs{};
+    deflateInit(&zs, Z_DEFAULT_COMPRESSION);
+    std::string buffer(1 << 16, '\0');
+    const std::size_t step = std::max<std::size_t>(flushEvery, 1);
+    for (std::size_t at = 0;; at += step) {
+        const bool last = at + step >= body.size();
+        zs.next_in = reinterpret_cast<Bytef*>(body.data() + std::min(at, body.size()));
+        zs.avail_in = static_cast<uInt>(last ? body.size() - std::min(at, body.size()) : step);
+        do {
+            zs.next_out = reinterpret_cast<Bytef*>(buffer.data());
+            zs.avail_out = static_cast<uInt>(buffer.size());
+            deflate(&zs, last ? Z_FINISH : Z_SYNC_FLUSH);
+            out.append(buffer, 0, buffer.size() - zs.avail_out);
+        } while (zs.avail_out == 0);
+        if (last) {
+            break;
+        }
+        // After a sync flush the stream stands on a byte boundary, where an empty stored block is
+        // these five bytes.
+        for (int i = 0; i < emptyBlocks; ++i) {
+            out.append(EmptyStoredBlock);
+        }
+    }
+    deflateEnd(&zs);
+    return out;
+}
+
 std::string Write(const Document& document, int level)
 {
     std::string logical = WriteLogical(document);

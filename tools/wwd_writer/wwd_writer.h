@@ -65,6 +65,12 @@ std::string Write(const Document& document, int level = -1);
 // Header followed by the zlib-compressed body of a logical document.
 std::string CompressBody(const std::string& logical, int level = -1);
 
+// The same with a sync flush after every `flushEvery` bytes of the body, each followed by
+// `emptyBlocks` empty stored blocks: a stream with stretches that yield no output.
+std::string CompressBodyFlushed(const std::string& logical, std::size_t flushEvery, int emptyBlocks);
+// An empty stored block that starts on a byte boundary.
+inline const std::string EmptyStoredBlock("\x00\x00\x00\xFF\xFF", 5);
+
 void PutU32(std::string& bytes, std::size_t offset, std::uint32_t value);
 
 } // namespace wwdwriter
