@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "map/byte_buffer.h"
 #include "map/wwd_layout.h"
 
 DocumentStream::DocumentStream(std::size_t chunkSize, std::uint64_t limit)
@@ -14,11 +13,28 @@ DocumentStream::DocumentStream(std::size_t chunkSize, std::uint64_t limit)
 void DocumentStream::ReadInPlace(std::string_view bytes)
 {
     owned.clear();
+    adopted.reset();
+    borrowed = true;
     chunks.assign(1, bytes.data());
     chunkSize = std::max<std::size_t>(bytes.size(), 1);
     size = bytes.size();
     capacity = size;
     limit = size;
+    position = 0;
+}
+
+void DocumentStream::Adopt(LargeArray<char> buffer, std::size_t n)
+{
+    owned.clear();
+    borrowed = false;
+    adopted = std::move(buffer);
+    chunks.clear();
+    for (std::size_t at = 0; at < n; at += chunkSize) {
+        chunks.push_back(adopted.get() + at);
+    }
+    size = n;
+    capacity = n;
+    limit = n;
     position = 0;
 }
 
@@ -108,13 +124,13 @@ bool DocumentStream::SkipTerminators(std::uint64_t count)
 char* DocumentStream::AppendSpace(std::size_t& available)
 {
     available = 0;
-    if (size >= limit || owned.size() != chunks.size()) {
+    if (size >= limit || !Appending()) {
         return nullptr;
     }
     // A new chunk only once the last one is full: a call that was given room and filled none of
     // it is given the same room again.
     if (size == capacity) {
-        owned.push_back(MakeByteBuffer(chunkSize));
+        owned.push_back(MakeLargeArray<char>(chunkSize));
         chunks.push_back(owned.back().get());
         capacity += chunkSize;
     }
@@ -140,12 +156,19 @@ void DocumentStream::Append(std::string_view bytes)
 
 void DocumentStream::Release(std::uint64_t begin, std::uint64_t end)
 {
-    if (owned.size() != chunks.size()) {
+    if (borrowed) {
         return;
     }
     end = std::min(end, size);
     for (std::uint64_t c = (begin + chunkSize - 1) / chunkSize; (c + 1) * chunkSize <= end; ++c) {
+        if (chunks[c] == nullptr) {
+            continue;
+        }
+        if (adopted) {
+            ReleasePages(adopted.get() + c * chunkSize, chunkSize);
+        } else {
+            owned[c].reset();
+        }
         chunks[c] = nullptr;
-        owned[c].reset();
     }
 }

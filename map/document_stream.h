@@ -6,15 +6,20 @@
 #include <string_view>
 #include <vector>
 
+#include "map/large_array.h"
+
 // The logical document (header followed by the body, inflated when compressed). A plain
 // document is read in place from one buffer; an inflated one is held in fixed-size chunks, so
 // that it can grow while it is inflated without ever being copied.
 class DocumentStream {
 public:
-    explicit DocumentStream(std::size_t chunkSize = std::size_t{1} << 16, std::uint64_t limit = UINT32_MAX);
+    explicit DocumentStream(std::size_t chunkSize = std::size_t{2} << 20, std::uint64_t limit = UINT32_MAX);
 
     // Reads the whole document in place from `bytes`, which must outlive every read.
     void ReadInPlace(std::string_view bytes);
+    // Reads the whole document in place from the first `size` bytes of `buffer`, which it keeps;
+    // released ranges give their memory back.
+    void Adopt(LargeArray<char> buffer, std::size_t size);
 
     std::uint64_t Size() const { return size; }
     std::uint64_t Tell() const { return position; }
@@ -46,12 +51,16 @@ public:
 
 private:
     const char* ChunkAt(std::uint64_t offset) const { return chunks[offset / chunkSize]; }
+    bool Appending() const { return !adopted && !borrowed; }
 
     std::size_t chunkSize;
     std::uint64_t limit;
     // Where each chunk starts; nullptr once released. Appended chunks are owned here too.
     std::vector<const char*> chunks;
-    std::vector<std::unique_ptr<char[]>> owned;
+    std::vector<LargeArray<char>> owned;
+    // A whole document read in place from a buffer of its own, cut into chunks for release.
+    LargeArray<char> adopted;
+    bool borrowed = false;
     std::uint64_t size = 0;
     std::uint64_t capacity = 0;
     std::uint64_t position = 0;

@@ -8,10 +8,12 @@
 #include <string_view>
 
 #include "map/document_stream.h"
+#include "map/large_array.h"
 #include "map/map_file.h"
 #include "map/outcome.h"
 #include "map/reader_sizes.h"
 #include "map/stats_file.h"
+#include "map/text_store.h"
 #include "map/wwd_layout.h"
 
 // One object of the main plane: its logic and image-set texts, its pixel position, and the item
@@ -29,8 +31,8 @@ struct MapObject {
     std::int32_t targetTileX = 0;
     std::int32_t targetTileY = 0;
     std::int32_t nearbyTiles[wwd::NearbyTileCount] = {};
-    std::unique_ptr<char[]> logic;
-    std::unique_ptr<char[]> imageSet;
+    ObjectText logic;
+    ObjectText imageSet;
 };
 
 // The map document of this run: its path parts, its logical document, the stats file, the plane
@@ -48,7 +50,9 @@ public:
     StatsFile logFile;
     std::string logPath;
     std::int32_t objectCount = -1;
-    std::unique_ptr<MapObject[]> objects;
+    LargeArray<MapObject> objects;
+    // Where the objects' texts are kept.
+    TextStore texts;
     std::uint32_t planeCount = 0;
     std::uint32_t planesOffset = 0;
     std::uint32_t objectsOffset = 0;
@@ -91,8 +95,6 @@ private:
     std::string header;
     // A document given in memory; empty when it comes from the map file.
     std::string_view memoryDocument;
-    // A plain map file's bytes, read in place by `input`.
-    std::unique_ptr<char[]> fileBytes;
     std::string logStem;
     std::int32_t logNumber = 1;
     std::uint64_t mainTilesEnd = 0;
@@ -111,4 +113,4 @@ enum class InflateEnd { StreamEnd, SourceEnded, Damaged, TooLarge };
 InflateEnd InflateBody(const std::function<std::string_view()>& nextPiece, DocumentStream& document);
 // Fills `object` from the record at `start` and moves the document to the next record; stops
 // the run when the record does not fit in the data.
-Outcome ReadObject(DocumentStream& input, MapObject& object, std::uint64_t start);
+Outcome ReadObject(DocumentStream& input, TextStore& texts, MapObject& object, std::uint64_t start);

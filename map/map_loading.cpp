@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "app/int_to_string.h"
-#include "map/byte_buffer.h"
 #include "map/global.h"
 
 CMap theMap;
@@ -87,7 +86,7 @@ Outcome CMap::ReadBody()
             input);
     } else {
         const std::size_t pieceSize = std::max<std::size_t>(sizes.inflatePiece, 1);
-        auto piece = MakeByteBuffer(pieceSize);
+        auto piece = MakeLargeArray<char>(pieceSize);
         end = InflateBody(
             [this, &piece, pieceSize] {
                 return std::string_view(piece.get(), mapFile.Read(piece.get(), pieceSize));
@@ -106,13 +105,14 @@ Outcome CMap::ReadPlainFile()
         return Outcome::Stop(TooLarge(sizes, ""));
     }
     const auto capacity = static_cast<std::size_t>(expected);
-    fileBytes = MakeByteBuffer(capacity);
-    std::memcpy(fileBytes.get(), header.data(), header.size());
+    LargeArray<char> bytes = MakeLargeArray<char>(capacity);
+    std::memcpy(bytes.get(), header.data(), header.size());
     // A file cut while it is read ends where its data ends.
     const std::size_t got =
-        header.size() + mapFile.Read(fileBytes.get() + header.size(), capacity - header.size());
+        header.size() + mapFile.Read(bytes.get() + header.size(), capacity - header.size());
     mapFile.Close();
-    input.ReadInPlace(std::string_view(fileBytes.get(), got));
+    input = DocumentStream(sizes.chunk);
+    input.Adopt(std::move(bytes), got);
     return Outcome::GoOn();
 }
 

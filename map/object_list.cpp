@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "map/byte_buffer.h"
 #include "map/damage.h"
 #include "map/global.h"
 
@@ -13,18 +12,17 @@ std::int32_t I32(const unsigned char* bytes)
     return static_cast<std::int32_t>(wwd::LittleEndian32(bytes));
 }
 
-std::unique_ptr<char[]> ReadText(DocumentStream& input, std::int32_t length)
+ObjectText ReadText(DocumentStream& input, TextStore& texts, std::int32_t length)
 {
     const auto size = static_cast<std::size_t>(length);
-    auto text = MakeByteBuffer(size + 1);
-    input.Read(text.get(), size);
-    text[size] = '\0';
-    return text;
+    char* text = texts.Reserve(size);
+    input.Read(text, size);
+    return ObjectText(text);
 }
 
 } // namespace
 
-Outcome ReadObject(DocumentStream& input, MapObject& object, std::uint64_t start)
+Outcome ReadObject(DocumentStream& input, TextStore& texts, MapObject& object, std::uint64_t start)
 {
     unsigned char record[wwd::ObjectFixedSize];
     if (!input.ReadAt(start, record, sizeof record)) {
@@ -58,8 +56,8 @@ Outcome ReadObject(DocumentStream& input, MapObject& object, std::uint64_t start
         return Damaged(RecordsEndEarly);
     }
     input.Seek(textStart + std::uint64_t(object.nameLength));
-    object.logic = ReadText(input, object.logicLength);
-    object.imageSet = ReadText(input, object.imageSetLength);
+    object.logic = ReadText(input, texts, object.logicLength);
+    object.imageSet = ReadText(input, texts, object.imageSetLength);
     input.Seek(end);
     return Outcome::GoOn();
 }
@@ -75,11 +73,11 @@ Outcome CMap::LoadObjects()
     if (std::uint64_t(objectCount) > remaining / wwd::ObjectFixedSize) {
         return Damaged("it holds fewer object records than its main plane's object count.");
     }
-    auto loaded = std::make_unique<MapObject[]>(static_cast<std::size_t>(objectCount));
+    auto loaded = MakeLargeArray<MapObject>(static_cast<std::size_t>(objectCount));
     released = objectsOffset;
     input.Seek(objectsOffset);
     for (std::int32_t i = 0; i < objectCount; ++i) {
-        if (Outcome read = ReadObject(input, loaded[static_cast<std::size_t>(i)], input.Tell());
+        if (Outcome read = ReadObject(input, texts, loaded[static_cast<std::size_t>(i)], input.Tell());
             read.Stops()) {
             return read;
         }

@@ -1,0 +1,76 @@
+#include "map/large_array.h"
+
+#include <cstdlib>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace {
+
+#if defined(__linux__)
+constexpr std::size_t HugePage = std::size_t{2} << 20;
+constexpr std::size_t Page = 4096;
+#endif
+
+} // namespace
+
+void LargeFree::operator()(void* memory) const noexcept
+{
+#if defined(__linux__)
+    if (mapped != 0) {
+        munmap(memory, mapped);
+        return;
+    }
+#endif
+    std::free(memory);
+}
+
+void* AllocateLarge(std::size_t bytes, LargeFree& free)
+{
+    free.mapped = 0;
+#if defined(__linux__)
+    // Pages of their own, on a huge-page boundary: a little more is mapped, and what lies
+    // before the boundary and after the end is given back at once.
+    if (bytes >= HugePage && bytes <= SIZE_MAX - 2 * HugePage) {
+        const std::size_t rounded = (bytes + HugePage - 1) / HugePage * HugePage;
+        void* region =
+            mmap(nullptr, rounded + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (region == MAP_FAILED) {
+            throw std::bad_alloc();
+        }
+        const auto start = reinterpret_cast<std::uintptr_t>(region);
+        const std::uintptr_t aligned = (start + HugePage - 1) / HugePage * HugePage;
+        if (aligned > start) {
+            munmap(region, aligned - start);
+        }
+        if (const std::uintptr_t tail = start + rounded + HugePage - (aligned + rounded); tail > 0) {
+            munmap(reinterpret_cast<void*>(aligned + rounded), tail);
+        }
+        void* memory = reinterpret_cast<void*>(aligned);
+        madvise(memory, rounded, MADV_HUGEPAGE);
+        free.mapped = rounded;
+        return memory;
+    }
+#endif
+    void* memory = std::malloc(bytes == 0 ? 1 : bytes);
+    if (memory == nullptr) {
+        throw std::bad_alloc();
+    }
+    return memory;
+}
+
+void ReleasePages(void* begin, std::size_t bytes)
+{
+#if defined(__linux__)
+    const auto start = reinterpret_cast<std::uintptr_t>(begin);
+    const std::uintptr_t first = (start + Page - 1) / Page * Page;
+    const std::uintptr_t end = (start + bytes) / Page * Page;
+    if (end > first) {
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+    }
+#else
+    (void)begin;
+    (void)bytes;
+#endif
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <type_traits>
+
+// Frees the memory of a large array: mapped pages when `mapped` is not 0, else the heap's.
+struct LargeFree {
+    std::size_t mapped = 0;
+    void operator()(void* memory) const noexcept;
+};
+
+// An array in memory of its own, aligned and advised for huge pages where the system has them, so
+// that filling it costs a few page faults rather than one per 4 KiB. Its elements are never
+// destroyed one by one, so they must need no destruction.
+template <typename T> using LargeArray = std::unique_ptr<T[], LargeFree>;
+
+// Memory for `bytes` bytes and how to free it; throws std::bad_alloc when there is none.
+void* AllocateLarge(std::size_t bytes, LargeFree& free);
+// Hands the memory of the whole pages within [begin, begin + bytes) back to the system; reading
+// there afterwards is not allowed.
+void ReleasePages(void* begin, std::size_t bytes);
+
+template <typename T> LargeArray<T> MakeLargeArray(std::size_t count)
+{
+    static_assert(std::is_trivially_destructible_v<T>);
+    if (count > SIZE_MAX / sizeof(T)) {
+        throw std::bad_alloc();
+    }
+    LargeFree free;
+    void* memory = AllocateLarge(count * sizeof(T), free);
+    LargeArray<T> array(static_cast<T*>(memory), free);
+    std::uninitialized_default_construct_n(array.get(), count);
+    return array;
+}
