@@ -58,6 +58,15 @@ bool DocumentStream::Available(std::uint64_t offset, std::size_t n) const
 
 bool DocumentStream::Read(void* out, std::size_t n)
 {
+    // Most reads lie within one chunk.
+    const std::uint64_t chunk = position / chunkSize;
+    const std::size_t inChunk = static_cast<std::size_t>(position % chunkSize);
+    if (n > 0 && n <= chunkSize - inChunk && position <= size && n <= size - position &&
+        chunks[chunk] != nullptr) {
+        std::memcpy(out, chunks[chunk] + inChunk, n);
+        position += n;
+        return true;
+    }
     if (!Available(position, n)) {
         return false;
     }
