@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "map/global.h"
+#include "map/map_text.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void CMap::PlaneWalk()
         imageSetTotal += plane.imageSetCount;
         if ((plane.flags & wwd::MainPlaneFlag) != 0) {
             objectCount = plane.objectCount;
-            out << "Found the main plane. Plane is named: \"" << FieldText(plane.name)
+            out << "Found the main plane. Plane is named: \"" << ConsoleText(MapText(FieldText(plane.name)))
                 << "\". Objects count: " << objectCount << "\n";
             mainWidth = plane.width;
             mainHeight = plane.height;
