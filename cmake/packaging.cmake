@@ -6,8 +6,9 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Tovrik developers")
 set(CPACK_PACKAGE_CONTACT "The Tovrik developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Lists the items and secrets on a Gruntz map")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Tovrik reads a Gruntz map (WWD, plain or compressed) and lists every Tool, Toy, Powerup, Coin, WARP Letter and Secret on its main plane, on the console and in a stats file beside the map.")
+set(CPACK_PACKAGE_DESCRIPTION "Tovrik reads a Gruntz map (WWD, plain or compressed) and lists every Tool,
+Toy, Powerup, Coin, WARP Letter and Secret on its main plane, on the console
+and in a stats file beside the map.")
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
