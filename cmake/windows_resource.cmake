@@ -5,6 +5,7 @@ if(NOT WIN32)
 endif()
 enable_language(RC)
 
+# The numeric versions have four parts: the project's, padded with zeros.
 set(version_parts ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR} ${PROJECT_VERSION_PATCH} ${PROJECT_VERSION_TWEAK})
 list(APPEND version_parts 0 0 0 0)
 list(SUBLIST version_parts 0 4 version_parts)

@@ -16,13 +16,6 @@ struct ShownCase {
     std::string shown;
 };
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to)
-{
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return at == std::string::npos ? text : text.replace(at, from.size(), to);
-}
-
 } // namespace
 
 TEST(ConsoleText, ControlCharactersBecomeQuestionMarksAndNothingElseChanges)

@@ -53,6 +53,8 @@ struct InProcessResult {
 InProcessResult RunInProcess(const std::string& document, const char* path = "Level.WWD");
 
 std::string ReadFile(const std::filesystem::path& file);
+// The text with its first `from` replaced by `to`; a `from` it does not hold fails the test.
+std::string Replaced(std::string text, const std::string& from, const std::string& to);
 std::vector<std::string> FilesIn(const std::filesystem::path& folder);
 
 // The opening banner and the end of every run's console text.

@@ -51,14 +51,6 @@ std::string RunExe(const fs::path& folder, const std::vector<std::string>& argum
     return prompt == std::string::npos ? console : console.substr(0, prompt + 4);
 }
 
-// The text with its first `from` replaced by `to`.
-std::string Replaced(std::string text, const std::string& from, const std::string& to)
-{
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return at == std::string::npos ? text : text.replace(at, from.size(), to);
-}
-
 // Skips every test when no exe is given.
 class WindowsEndToEnd : public ::testing::Test {
 protected:
