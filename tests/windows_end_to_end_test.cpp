@@ -126,19 +126,34 @@ TEST_F(WindowsEndToEnd, ExeNeedsNoDllBesideTheSystemOnes)
 
 TEST_F(WindowsEndToEnd, AnsiTextsOfTheMapBecomeUtf8OnTheConsoleAndInTheStatsFile)
 {
-    // Made on a Windows machine whose ANSI code page is 1252, as wine's is.
-    wwdwriter::Document map = BombMap();
-    map.author = "J\xfcrgen \xc6\x80\x1b";
-    map.planes[0].name = "Gr\xfc\xdf\x65";
-    TempDir dir;
-    dir.Write("Bomb.WWD", wwdwriter::Write(map));
-    const std::string console = RunExe(dir.Path(), {WindowsPath(dir.Path() / "Bomb.WWD")});
-    std::string expected = BombConsole(WindowsPath(dir.Path() / "Bomb_statz.txt"));
-    expected = Replaced(expected, "Author: Tester", "Author: J\u00fcrgen \u00c6\u20ac?");
-    expected = Replaced(expected, "\"Action\"", "\"Gr\u00fc\u00dfe\"");
-    EXPECT_EQ(console, WithCrLf(expected));
-    EXPECT_EQ(ReadFile(dir.Path() / "Bomb_statz.txt"),
-              WithCrLf(Replaced(BombStats, "Author: Tester", "Author: J\u00fcrgen \u00c6\u20ac\x1b")));
+    // Texts made on a Windows machine whose ANSI code page is 1252, as wine's is, and their UTF-8
+    // in the stats file and on the console.
+    struct Case {
+        std::string author;
+        std::string loggedAuthor;
+        std::string shownAuthor;
+        std::string planeName;
+        std::string shownPlaneName;
+    };
+    const Case cases[] = {
+        {"J\xfcrgen", "J\u00fcrgen", "J\u00fcrgen", "Gr\xfc\xdf\x65", "Gr\u00fc\u00dfe"},
+        {"\xc6\x80\x1b[2J", "\u00c6\u20ac\x1b[2J", "\u00c6\u20ac?[2J", "\x84\x93\x7f", "\u201e\u201c?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shownAuthor);
+        wwdwriter::Document map = BombMap();
+        map.author = c.author;
+        map.planes[0].name = c.planeName;
+        TempDir dir;
+        dir.Write("Bomb.WWD", wwdwriter::Write(map));
+        const std::string console = RunExe(dir.Path(), {WindowsPath(dir.Path() / "Bomb.WWD")});
+        std::string expected = BombConsole(WindowsPath(dir.Path() / "Bomb_statz.txt"));
+        expected = Replaced(expected, "Author: Tester", "Author: " + c.shownAuthor);
+        expected = Replaced(expected, "\"Action\"", "\"" + c.shownPlaneName + "\"");
+        EXPECT_EQ(console, WithCrLf(expected));
+        EXPECT_EQ(ReadFile(dir.Path() / "Bomb_statz.txt"),
+                  WithCrLf(Replaced(BombStats, "Author: Tester", "Author: " + c.loggedAuthor)));
+    }
 }
 
 TEST_F(WindowsEndToEnd, VersionResourceNamesTheProgramAndItsVersion)
