@@ -8,13 +8,15 @@
 #include <string>
 
 #include "app/int_to_string.h"
+#include "app/version.h"
 #include "app/wait_for_key.h"
 #include "map/global.h"
+#include "map/map_text.h"
 #include "map/report.h"
 #include "stats/category_listing.h"
 #include "stats/secrets_listing.h"
 
-const char* const programVersion = "v1.2";
+const char* const programVersion = "v" TOVRIK_VERSION;
 
 namespace {
 
@@ -92,6 +94,15 @@ void WriteOpeningBanner(std::ostream& console)
             << " =======\n====== This application lists all of the items available on a map. ======\n\n";
 }
 
+// The map banner block with this author text; it ends without a newline.
+std::stringstream MapBanner(const std::string& author)
+{
+    std::stringstream banner;
+    banner << "==============\n"
+           << "  Reading map: " << theMap.baseName.get() << "\n  Author: " << author << "\n==============";
+    return banner;
+}
+
 // Closes what the run opened and ends its console text.
 void EndRun()
 {
@@ -104,12 +115,17 @@ void EndRun()
 void PrintMapBanner()
 {
     Report(LogOnly, std::string("Tovrik ") + programVersion + AuthorCredit + "\n\n");
-    std::stringstream banner;
-    banner << "==============\n"
-           << "  Reading map: " << theMap.baseName.get() << "\n  Author: "
-           << std::string_view(theMap.author, ::strnlen(theMap.author, sizeof theMap.author))
-           << "\n==============";
-    Report(ConsoleAndLog, banner);
+    const std::string author =
+        MapText(std::string_view(theMap.author, ::strnlen(theMap.author, sizeof theMap.author)));
+    const std::string shownAuthor = ConsoleText(author);
+    std::stringstream banner = MapBanner(shownAuthor);
+    if (shownAuthor == author) {
+        Report(ConsoleAndLog, banner);
+    } else {
+        Report(ConsoleOnly, banner);
+        std::stringstream logged = MapBanner(author);
+        Report(LogOnly, logged);
+    }
     Report(ConsoleOnly, "\n\n");
 }
 

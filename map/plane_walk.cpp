@@ -5,6 +5,7 @@
 
 #include "map/damage.h"
 #include "map/global.h"
+#include "map/map_text.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ Outcome CMap::PlaneWalk()
         imageSetTotal += plane.imageSetCount;
         if ((plane.flags & wwd::MainPlaneFlag) != 0) {
             objectCount = plane.objectCount;
-            out << "Found the main plane. Plane is named: \"" << FieldText(plane.name)
+            out << "Found the main plane. Plane is named: \"" << ConsoleText(MapText(FieldText(plane.name)))
                 << "\". Objects count: " << objectCount << "\n";
             mainWidth = plane.width;
             mainHeight = plane.height;

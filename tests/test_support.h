@@ -60,6 +60,8 @@ Outcome LoadDocument(std::string bytes, std::ostream* console = nullptr, const c
                      const ReaderSizes& sizes = {});
 
 std::string ReadFile(const std::filesystem::path& file);
+// The text with its first `from` replaced by `to`; a `from` it does not hold fails the test.
+std::string Replaced(std::string text, const std::string& from, const std::string& to);
 std::vector<std::string> FilesIn(const std::filesystem::path& folder);
 
 // The opening banner and the end of every run's console text.

@@ -1,5 +1,6 @@
 // Runs tovrik.exe under wine as a Windows user would start it: one Windows path (Z:\...) on the
 // command line. Runs only when TOVRIK_WINE_EXE names the exe.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <set>
 #include <sys/wait.h>
 
+#include "app/version.h"
 #include "bomb_map.h"
 #include "test_support.h"
 
@@ -120,4 +122,105 @@ TEST_F(WindowsEndToEnd, ExeNeedsNoDllBesideTheSystemOnes)
         ++dlls;
     }
     EXPECT_GT(dlls, 0);
+}
+
+TEST_F(WindowsEndToEnd, AnsiTextsOfTheMapBecomeUtf8OnTheConsoleAndInTheStatsFile)
+{
+    // Texts made on a Windows machine whose ANSI code page is 1252, as wine's is, and their UTF-8
+    // in the stats file and on the console.
+    struct Case {
+        std::string author;
+        std::string loggedAuthor;
+        std::string shownAuthor;
+        std::string planeName;
+        std::string shownPlaneName;
+    };
+    const Case cases[] = {
+        {"J\xfcrgen", "J\u00fcrgen", "J\u00fcrgen", "Gr\xfc\xdf\x65", "Gr\u00fc\u00dfe"},
+        {"\xc6\x80\x1b[2J", "\u00c6\u20ac\x1b[2J", "\u00c6\u20ac?[2J", "\x84\x93\x7f", "\u201e\u201c?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shownAuthor);
+        wwdwriter::Document map = BombMap();
+        map.author = c.author;
+        map.planes[0].name = c.planeName;
+        TempDir dir;
+        dir.Write("Bomb.WWD", wwdwriter::Write(map));
+        const std::string console = RunExe(dir.Path(), {WindowsPath(dir.Path() / "Bomb.WWD")});
+        std::string expected = BombConsole(WindowsPath(dir.Path() / "Bomb_statz.txt"));
+        expected = Replaced(expected, "Author: Tester", "Author: " + c.shownAuthor);
+        expected = Replaced(expected, "\"Action\"", "\"" + c.shownPlaneName + "\"");
+        EXPECT_EQ(console, WithCrLf(expected));
+        EXPECT_EQ(ReadFile(dir.Path() / "Bomb_statz.txt"),
+                  WithCrLf(Replaced(BombStats, "Author: Tester", "Author: " + c.loggedAuthor)));
+    }
+}
+
+TEST_F(WindowsEndToEnd, VersionResourceNamesTheProgramAndItsVersion)
+{
+    const std::string resources =
+        CaptureOutput("x86_64-w64-mingw32-windres -O rc -i " + ShellQuote(WineExe()) + " 2>/dev/null");
+    std::string numeric = TOVRIK_VERSION;
+    for (std::size_t dots = std::count(numeric.begin(), numeric.end(), '.'); dots < 3; ++dots) {
+        numeric += ".0";
+    }
+    std::size_t at = 0;
+    while ((at = numeric.find('.', at)) != std::string::npos) {
+        numeric.replace(at, 1, ", ");
+    }
+    for (const std::string& line : {
+             std::string(" FILEVERSION ") + numeric + "\n",
+             std::string(" PRODUCTVERSION ") + numeric + "\n",
+             std::string("VALUE \"ProductName\", \"Tovrik\"\n"),
+             std::string("VALUE \"FileDescription\", \"Lists the items and secrets on a Gruntz map\"\n"),
+             std::string("VALUE \"FileVersion\", \"") + TOVRIK_VERSION + "\"\n",
+             std::string("VALUE \"ProductVersion\", \"") + TOVRIK_VERSION + "\"\n",
+         }) {
+        EXPECT_NE(resources.find(line), std::string::npos) << line << resources.substr(0, 2000);
+    }
+}
+
+// What the release zip holds, unzipped where a user may put it, with the demo map run in place.
+class WindowsZip : public WindowsEndToEnd {
+protected:
+    void SetUp() override
+    {
+        WindowsEndToEnd::SetUp();
+        if (std::getenv("TOVRIK_WINE_ZIP") == nullptr) {
+            GTEST_SKIP() << "TOVRIK_WINE_ZIP is not set";
+        }
+    }
+};
+
+TEST_F(WindowsZip, UnzippedIntoFoldersWithSpacesAndLettersBeyondAsciiTheDemoMapIsListed)
+{
+    const std::string expectedConsole =
+        ReadFile(fs::path(TOVRIK_SOURCE_DIR) / "tests" / "expected" / "demo_console.txt");
+    const std::string expectedStats =
+        ReadFile(fs::path(TOVRIK_SOURCE_DIR) / "tests" / "expected" / "demo_statz.txt");
+    for (const char* folder : {"Tovrik 1.2", "Mapy z \u0141\u0105ki/Tovrik",
+                               "\u041a\u0430\u0440\u0442\u044b \u0438\u0433\u0440\u044b"}) {
+        SCOPED_TRACE(folder);
+        TempDir dir;
+        const fs::path where = dir.Path() / fs::u8path(folder);
+        fs::create_directories(where);
+        CaptureOutput("cd " + ShellQuote(where.string()) + " && " + ShellQuote(TOVRIK_CMAKE) + " -E tar xf " +
+                      ShellQuote(std::getenv("TOVRIK_WINE_ZIP")));
+        EXPECT_EQ(FilesIn(where), (std::vector<std::string>{"Demo.WWD", "README.txt", "tovrik.exe"}));
+        const std::string readme = ReadFile(where / "README.txt");
+        EXPECT_EQ(readme, "\xEF\xBB\xBF" + WithCrLf(ReadFile(fs::path(TOVRIK_SOURCE_DIR) / "README.md")));
+
+        // Started as a drop onto the exe: the map's full path, with the current folder elsewhere.
+        std::string command = "cd / && WINEDEBUG=-all wine ";
+        command.append(ShellQuote((where / "tovrik.exe").string()))
+            .append(" ")
+            .append(ShellQuote(WindowsPath(where / "Demo.WWD")))
+            .append(" </dev/null 2>/dev/null");
+        const std::string console = CaptureOutput(command);
+        const std::string expected =
+            Replaced(expectedConsole.substr(0, expectedConsole.rfind("\n\n") + 2), "  Demo_statz.txt\n",
+                     "  " + WindowsPath(where / "Demo_statz.txt") + "\n");
+        EXPECT_EQ(console.substr(0, console.rfind("\r\n\r\n") + 4), WithCrLf(expected));
+        EXPECT_EQ(ReadFile(where / "Demo_statz.txt"), WithCrLf(expectedStats));
+    }
 }
