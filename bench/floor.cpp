@@ -6,9 +6,12 @@
 #include <vector>
 #include <zlib.h>
 
+#include "map/large_array.h"
+
 namespace {
 constexpr std::size_t Piece = std::size_t{1} << 18;
-constexpr std::size_t ChunkSize = std::size_t{1} << 20;
+// The same chunks as the reader's, in the same kind of memory.
+constexpr std::size_t ChunkSize = std::size_t{2} << 20;
 constexpr std::size_t HeaderSize = 1524;
 } // namespace
 
@@ -22,12 +25,12 @@ int main(int argc, char** argv)
     in.read(header, sizeof header);
     const bool compressed = in.gcount() > 8 && (header[8] == 2 || header[8] == 3);
 
-    std::vector<std::unique_ptr<char[]>> chunks;
+    std::vector<LargeArray<char>> chunks;
     std::size_t used = ChunkSize;
     std::size_t total = static_cast<std::size_t>(in.gcount());
     auto space = [&]() {
         if (used == ChunkSize) {
-            chunks.push_back(std::make_unique_for_overwrite<char[]>(ChunkSize));
+            chunks.push_back(MakeLargeArray<char>(ChunkSize));
             used = 0;
         }
         return chunks.back().get() + used;

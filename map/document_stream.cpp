@@ -56,14 +56,21 @@ bool DocumentStream::Available(std::uint64_t offset, std::size_t n) const
     return true;
 }
 
+const char* DocumentStream::View(std::uint64_t offset, std::size_t n) const
+{
+    if (n == 0 || offset > size || n > size - offset) {
+        return nullptr;
+    }
+    const std::size_t inChunk = static_cast<std::size_t>(offset % chunkSize);
+    const char* chunk = chunks[offset / chunkSize];
+    return n <= chunkSize - inChunk && chunk != nullptr ? chunk + inChunk : nullptr;
+}
+
 bool DocumentStream::Read(void* out, std::size_t n)
 {
     // Most reads lie within one chunk.
-    const std::uint64_t chunk = position / chunkSize;
-    const std::size_t inChunk = static_cast<std::size_t>(position % chunkSize);
-    if (n > 0 && n <= chunkSize - inChunk && position <= size && n <= size - position &&
-        chunks[chunk] != nullptr) {
-        std::memcpy(out, chunks[chunk] + inChunk, n);
+    if (const char* bytes = View(position, n)) {
+        std::memcpy(out, bytes, n);
         position += n;
         return true;
     }

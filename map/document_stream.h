@@ -33,6 +33,10 @@ public:
     bool ReadU32At(std::uint64_t offset, std::uint32_t& value);
     bool ReadI32At(std::uint64_t offset, std::int32_t& value);
 
+    // The n bytes at `offset` where they lie together in memory, or nullptr where they do not
+    // (they cross a chunk boundary or are not all there); the position does not move.
+    const char* View(std::uint64_t offset, std::size_t n) const;
+
     // Moves past the next `count` NUL bytes from the current position. Answers false, with the
     // position at the end of the data, when the data holds fewer.
     bool SkipTerminators(std::uint64_t count);

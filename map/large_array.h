@@ -23,7 +23,9 @@ void* AllocateLarge(std::size_t bytes, LargeFree& free);
 // there afterwards is not allowed.
 void ReleasePages(void* begin, std::size_t bytes);
 
-template <typename T> LargeArray<T> MakeLargeArray(std::size_t count)
+// Room for `count` elements, none of them made yet: the caller makes each one (std::construct_at)
+// before it is used, so that no page is touched before it is needed.
+template <typename T> LargeArray<T> MakeLargeArrayForOverwrite(std::size_t count)
 {
     static_assert(std::is_trivially_destructible_v<T>);
     if (count > SIZE_MAX / sizeof(T)) {
@@ -31,7 +33,12 @@ template <typename T> LargeArray<T> MakeLargeArray(std::size_t count)
     }
     LargeFree free;
     void* memory = AllocateLarge(count * sizeof(T), free);
-    LargeArray<T> array(static_cast<T*>(memory), free);
+    return LargeArray<T>(static_cast<T*>(memory), free);
+}
+
+template <typename T> LargeArray<T> MakeLargeArray(std::size_t count)
+{
+    LargeArray<T> array = MakeLargeArrayForOverwrite<T>(count);
     std::uninitialized_default_construct_n(array.get(), count);
     return array;
 }

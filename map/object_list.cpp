@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 
 #include "map/damage.h"
 #include "map/global.h"
@@ -24,9 +25,14 @@ ObjectText ReadText(DocumentStream& input, TextStore& texts, std::int32_t length
 
 Outcome ReadObject(DocumentStream& input, TextStore& texts, MapObject& object, std::uint64_t start)
 {
-    unsigned char record[wwd::ObjectFixedSize];
-    if (!input.ReadAt(start, record, sizeof record)) {
-        return Damaged(RecordsEndEarly);
+    // The record is read where it lies, or from a copy where it crosses a chunk boundary.
+    unsigned char copy[wwd::ObjectFixedSize];
+    const auto* record = reinterpret_cast<const unsigned char*>(input.View(start, sizeof copy));
+    if (record == nullptr) {
+        if (!input.ReadAt(start, copy, sizeof copy)) {
+            return Damaged(RecordsEndEarly);
+        }
+        record = copy;
     }
     const unsigned char* lengths = record + wwd::ObjectNameLength;
     object.nameLength = I32(lengths);
@@ -73,11 +79,14 @@ Outcome CMap::LoadObjects()
     if (std::uint64_t(objectCount) > remaining / wwd::ObjectFixedSize) {
         return Damaged("it holds fewer object records than its main plane's object count.");
     }
-    auto loaded = MakeLargeArray<MapObject>(static_cast<std::size_t>(objectCount));
+    // Each object is made only when its record is read, so that its memory is taken while the
+    // records it comes from are given back.
+    auto loaded = MakeLargeArrayForOverwrite<MapObject>(static_cast<std::size_t>(objectCount));
     released = objectsOffset;
     input.Seek(objectsOffset);
     for (std::int32_t i = 0; i < objectCount; ++i) {
-        if (Outcome read = ReadObject(input, texts, loaded[static_cast<std::size_t>(i)], input.Tell());
+        if (Outcome read = ReadObject(input, texts, *std::construct_at(&loaded[static_cast<std::size_t>(i)]),
+                                      input.Tell());
             read.Stops()) {
             return read;
         }
