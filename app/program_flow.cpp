@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/closing_lines.h"
 #include "app/int_to_string.h"
 #include "app/wait_for_key.h"
 #include "map/global.h"
@@ -82,7 +83,7 @@ void ListLoadedMap()
                                        : ListSecrets();
         Report(ConsoleAndLog, section.totalPrefix + IntToString(found) + "\n");
     }
-    console << "\n\nLog is saved in: \n  " << theMap.logPath << "\n\n";
+    PrintClosingLines(theMap.logFile, theMap.logPath, console);
 }
 
 void WriteOpeningBanner(std::ostream& console)

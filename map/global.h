@@ -74,7 +74,7 @@ private:
     void ReadDocument(std::istream& source);
     // The stats file's first candidate name, beside the map.
     void StartLogNames();
-    // The first candidate name that no file holds yet.
+    // The first candidate name; the stats file's exclusive creation moves on past taken names.
     void ChooseLogPath();
     void ReleaseReadObjects(std::uint64_t before);
 
@@ -86,7 +86,6 @@ private:
 
 extern CMap theMap;
 
-bool FileExists(const std::string& name);
 // Inflates the zlib stream that runs from the current position of `source` to its end and
 // appends the bytes to `document`; a damaged or cut stream keeps what could be inflated.
 void InflateBody(std::istream& source, DocumentStream& document);
