@@ -21,8 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Where the program's standard output goes, and whether it runs in the terminal's foreground.
+// Where the program's standard output goes: the terminal or a file.
 enum class Output { Terminal, File };
+// Whether the program runs in the terminal's foreground process group or in one of its own.
 enum class Group { Foreground, Background };
 
 // The exit code of the go-between process when the program was stopped instead of ending.
