@@ -26,15 +26,14 @@ std::string NotSavedEnding(const std::string& path, int reason)
 }
 
 // Runs tovrik on `map` in `folder` through the shell, with `before` said first (limits, traps)
-// and `launcher` put in front of the program.
-RunResult RunThroughShell(const fs::path& folder, const std::string& before, const std::string& launcher,
+// and `program` the words that start the program.
+RunResult RunThroughShell(const fs::path& folder, const std::string& before, const std::string& program,
                           const std::string& map)
 {
     RunResult result;
-    result.console =
-        CaptureOutput("cd " + ShellQuote(folder.string()) + " && " + before + " exec " + launcher +
-                          ShellQuote(TOVRIK_EXE) + " " + ShellQuote(map) + " </dev/null",
-                      &result.exitCode);
+    result.console = CaptureOutput("cd " + ShellQuote(folder.string()) + " && " + before + " exec " +
+                                       program + " " + ShellQuote(map) + " </dev/null",
+                                   &result.exitCode);
     return result;
 }
 
@@ -143,8 +142,18 @@ TEST(ClosingLines, AnInProcessRunSaysItsStatsTextIsSaved)
 TEST(EndToEnd, AStatsFileThatCannotBeSavedIsNamedWithTheSystemsReasonAndLeftNowhere)
 {
     const std::string bombs = wwdwriter::Write(ManyBombs(5000));
-    // Permission bits do not stop root, so root runs the program as nobody.
-    const std::string asAnotherUser = IsRoot() ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    // Permission bits do not stop root, so root runs the program as nobody, from a copy that
+    // nobody may start wherever the build folder lies.
+    TempDir bin;
+    std::string withoutWriteRights = ShellQuote(TOVRIK_EXE);
+    if (IsRoot()) {
+        fs::copy_file(TOVRIK_EXE, bin.Path() / "tovrik");
+        fs::permissions(bin.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+        withoutWriteRights = "setpriv --reuid=65534 --regid=65534 --clear-groups " +
+                             ShellQuote((bin.Path() / "tovrik").string());
+    }
+    const std::string asUs = ShellQuote(TOVRIK_EXE);
     // The map, the folder it is run in, the shell's words before it, and why saving fails.
     struct Case {
         const char* what;
@@ -152,17 +161,17 @@ TEST(EndToEnd, AStatsFileThatCannotBeSavedIsNamedWithTheSystemsReasonAndLeftNowh
         std::string mapBytes;
         bool readOnlyFolder;
         std::string before;
-        std::string launcher;
+        std::string program;
         int reason;
     };
     const Case cases[] = {
-        {"folder that cannot be written", "Bomb.WWD", wwdwriter::Write(BombMap()), true, "", asAnotherUser,
-         EACCES},
-        {"name too long", std::string(250, 'L') + ".WWD", wwdwriter::Write(BombMap()), false, "", "",
+        {"folder that cannot be written", "Bomb.WWD", wwdwriter::Write(BombMap()), true, "",
+         withoutWriteRights, EACCES},
+        {"name too long", std::string(250, 'L') + ".WWD", wwdwriter::Write(BombMap()), false, "", asUs,
          ENAMETOOLONG},
         {"size limit met at the close", "Bomb.WWD", wwdwriter::Write(BombMap()), false,
-         "trap '' XFSZ && ulimit -f 0 &&", "", EFBIG},
-        {"size limit met while writing", "Bombs.WWD", bombs, false, "trap '' XFSZ && ulimit -f 40 &&", "",
+         "trap '' XFSZ && ulimit -f 0 &&", asUs, EFBIG},
+        {"size limit met while writing", "Bombs.WWD", bombs, false, "trap '' XFSZ && ulimit -f 40 &&", asUs,
          EFBIG},
     };
     for (const Case& c : cases) {
@@ -174,7 +183,7 @@ TEST(EndToEnd, AStatsFileThatCannotBeSavedIsNamedWithTheSystemsReasonAndLeftNowh
                             fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                             fs::perm_options::remove);
         }
-        const RunResult run = RunThroughShell(dir.Path(), c.before, c.launcher, c.mapName);
+        const RunResult run = RunThroughShell(dir.Path(), c.before, c.program, c.mapName);
         const std::string statsName = c.mapName.substr(0, c.mapName.rfind('.')) + "_statz.txt";
         EXPECT_TRUE(run.console.ends_with(NotSavedEnding(statsName, c.reason)))
             << run.console.substr(run.console.size() > 400 ? run.console.size() - 400 : 0);
