@@ -45,8 +45,13 @@ int wmain(int argc, wchar_t** argv)
     return exitCode;
 }
 #else
+#include <csignal>
+
 int main(int argc, char** argv)
 {
+    // A console that went away (a pipe whose reader is gone) must not end the run before the
+    // stats file is whole; the failed console writes are simply dropped.
+    std::signal(SIGPIPE, SIG_IGN);
     std::ios::sync_with_stdio(false);
     return RunTovrik(argc, argv);
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/closing_lines.h"
 #include "app/int_to_string.h"
 #include "app/version.h"
 #include "app/wait_for_key.h"
@@ -71,7 +72,7 @@ Outcome ListLoadedMap(const Outcome& loaded)
                                        : ListSecrets();
         Report(ConsoleAndLog, section.totalPrefix + IntToString(found) + "\n");
     }
-    console << "\n\nLog is saved in: \n  " << theMap.logPath << "\n\n";
+    PrintClosingLines(theMap.logFile, theMap.logPath, console);
     return Outcome::GoOn();
 }
 

@@ -12,6 +12,7 @@ void WaitForKey(std::ostream& console)
 
 #else
 
+#include <cerrno>
 #include <csignal>
 #include <termios.h>
 #include <unistd.h>
@@ -20,14 +21,66 @@ namespace {
 
 constexpr const char* Prompt = "Press any key to continue . . . ";
 
-termios savedTerminal;
+// The signals that stop or end the process while it waits; each must leave the terminal as it
+// was found.
+constexpr int RestoringSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP};
+constexpr std::size_t RestoringSignalCount = sizeof RestoringSignals / sizeof RestoringSignals[0];
 
-// A signal that ends the process while it waits must not leave the terminal without echo.
+termios savedTerminal;
+termios rawTerminal;
+struct sigaction previousActions[RestoringSignalCount];
+
+// Only a terminal that the user looks at, with this process in its foreground, can give the key.
+bool CanWaitOnTerminal()
+{
+    return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && tcgetpgrp(STDIN_FILENO) == getpgrp() &&
+           tcgetattr(STDIN_FILENO, &savedTerminal) == 0;
+}
+
+sigset_t RestoringSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signalNumber : RestoringSignals) {
+        sigaddset(&set, signalNumber);
+    }
+    return set;
+}
+
+void PutPreviousActionsBack()
+{
+    for (std::size_t i = 0; i < RestoringSignalCount; ++i) {
+        sigaction(RestoringSignals[i], &previousActions[i], nullptr);
+    }
+}
+
+void RestoreAndRaise(int signalNumber);
+
+void InstallRestoringActions()
+{
+    struct sigaction action {};
+    action.sa_handler = RestoreAndRaise;
+    action.sa_mask = RestoringSet();
+    for (std::size_t i = 0; i < RestoringSignalCount; ++i) {
+        sigaction(RestoringSignals[i], &action, &previousActions[i]);
+    }
+}
+
+// Gives the terminal back and lets the signal do what it would have done. Should the process
+// live on (a stop that is later continued, or a signal that was ignored), the wait goes on.
 void RestoreAndRaise(int signalNumber)
 {
-    tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
-    std::signal(signalNumber, SIG_DFL);
-    std::raise(signalNumber);
+    const int savedErrno = errno;
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
+    PutPreviousActionsBack();
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signalNumber);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signalNumber);
+    InstallRestoringActions();
+    tcsetattr(STDIN_FILENO, TCSANOW, &rawTerminal);
+    errno = savedErrno;
 }
 
 } // namespace
@@ -36,24 +89,29 @@ void WaitForKey(std::ostream& console)
 {
     console << Prompt;
     console.flush();
-    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &savedTerminal) != 0) {
+    if (!CanWaitOnTerminal()) {
         console << "\n";
         console.flush();
         return;
     }
-    termios raw = savedTerminal;
-    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    std::signal(SIGHUP, RestoreAndRaise);
-    std::signal(SIGTERM, RestoreAndRaise);
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) {
+    rawTerminal = savedTerminal;
+    rawTerminal.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
+    rawTerminal.c_cc[VMIN] = 1;
+    rawTerminal.c_cc[VTIME] = 0;
+    InstallRestoringActions();
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &rawTerminal) == 0) {
         char key = 0;
-        [[maybe_unused]] const ssize_t got = read(STDIN_FILENO, &key, 1);
-        tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
+        while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
+        }
     }
-    std::signal(SIGHUP, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    // A signal from here on finds the terminal given back already. The rest of a key that sends
+    // several bytes (an arrow key) is dropped, not left for the shell.
+    const sigset_t restoring = RestoringSet();
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &restoring, &before);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
+    PutPreviousActionsBack();
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     console << "\n";
     console.flush();
 }

@@ -87,7 +87,7 @@ private:
     Outcome InflateFile();
     // The stats file's first candidate name, beside the map.
     void StartLogNames();
-    // The first candidate name that no file holds yet.
+    // The first candidate name; the stats file's exclusive creation moves on past taken names.
     void ChooseLogPath();
     void ReleaseReadObjects(std::uint64_t before);
 
@@ -102,8 +102,6 @@ private:
 };
 
 extern CMap theMap;
-
-bool FileExists(const std::string& name);
 
 // How the inflation of a compressed body ended.
 enum class InflateEnd { StreamEnd, SourceEnded, Damaged, TooLarge };

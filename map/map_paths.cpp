@@ -3,7 +3,6 @@
 
 #include "app/int_to_string.h"
 #include "map/global.h"
-#include "map/platform_path.h"
 
 namespace {
 
@@ -23,8 +22,13 @@ void CMap::SplitPath(const std::string& path)
     directory = MakeText(std::string_view(path).substr(0, nameStart));
     const std::string_view name = std::string_view(path).substr(nameStart);
     fileName = MakeText(name);
-    // A file name without any dot is its own base name.
-    baseName = MakeText(name.substr(0, name.rfind('.')));
+    // Only a dot after the last slash ends the base name, so that a dotted folder written with
+    // slashes stays whole; a name without such a dot is its own base name.
+    const std::size_t lastSlash = name.rfind('/');
+    const std::size_t dot = name.rfind('.');
+    const bool ownDot =
+        dot != std::string_view::npos && (lastSlash == std::string_view::npos || dot > lastSlash);
+    baseName = MakeText(ownDot ? name.substr(0, dot) : name);
 }
 
 void CMap::StartLogNames()
@@ -36,19 +40,12 @@ void CMap::StartLogNames()
 
 void CMap::ChooseLogPath()
 {
+    // Nothing is opened to see whether a name is free: creating the file exclusively decides.
     StartLogNames();
-    while (FileExists(logPath)) {
-        logPath = NextLogName();
-    }
 }
 
 std::string CMap::NextLogName()
 {
     ++logNumber;
     return logStem + "(" + IntToString(logNumber) + ").txt";
-}
-
-bool FileExists(const std::string& name)
-{
-    return OpenForReading(name).is_open();
 }

@@ -1,6 +1,7 @@
 #include "map/stats_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 
 #include "map/platform_path.h"
@@ -8,13 +9,34 @@
 #ifdef _WIN32
 #include <io.h>
 #include <sys/stat.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
 
 namespace {
+
 constexpr std::size_t WriteBufferSize = std::size_t{1} << 16;
+
+#ifdef _WIN32
+// Windows refuses to create a file where a directory stands with "access denied" rather than
+// "exists"; whatever holds the name, the name is taken.
+bool NameHeld(const std::string& path)
+{
+    return GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
+#endif
+
+void RemoveFile(const std::string& path)
+{
+#ifdef _WIN32
+    _wremove(WidePath(path).c_str());
+#else
+    std::remove(path.c_str());
+#endif
+}
+
+} // namespace
 
 StatsFile::CreateResult StatsFile::CreateExclusive(const std::string& path)
 {
@@ -27,23 +49,44 @@ StatsFile::CreateResult StatsFile::CreateExclusive(const std::string& path)
     const char* mode = "w";
 #endif
     if (fd < 0) {
-        return errno == EEXIST ? CreateResult::NameTaken : CreateResult::Failed;
+        const int openError = errno;
+        if (openError == EEXIST) {
+            return CreateResult::NameTaken;
+        }
+#ifdef _WIN32
+        if (openError == EACCES && NameHeld(path)) {
+            return CreateResult::NameTaken;
+        }
+#endif
+        Fail(openError);
+        return CreateResult::Failed;
     }
+    createdPath = path;
 #ifdef _WIN32
     file.reset(_fdopen(fd, mode));
 #else
     file.reset(fdopen(fd, mode));
 #endif
     if (!file) {
+        Fail(errno);
 #ifdef _WIN32
         _close(fd);
 #else
         close(fd);
 #endif
+        RemoveFile(createdPath);
         return CreateResult::Failed;
     }
     std::setvbuf(file.get(), nullptr, _IOFBF, WriteBufferSize);
     return CreateResult::Created;
+}
+
+void StatsFile::Fail(int errorNumber)
+{
+    if (error == 0) {
+        // A failure that left errno unset still has to read as one.
+        error = errorNumber != 0 ? errorNumber : EIO;
+    }
 }
 
 void StatsFile::Write(std::string_view text)
@@ -53,8 +96,11 @@ void StatsFile::Write(std::string_view text)
     }
     if (redirect != nullptr) {
         redirect->write(text.data(), static_cast<std::streamsize>(text.size()));
-    } else if (file) {
-        std::fwrite(text.data(), 1, text.size(), file.get());
+    } else if (file && error == 0) {
+        errno = 0;
+        if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) {
+            Fail(errno);
+        }
     }
 }
 
@@ -63,7 +109,19 @@ void StatsFile::Close()
     if (redirect != nullptr) {
         redirect->flush();
     }
-    file.reset();
+    if (file) {
+        errno = 0;
+        if (std::fflush(file.get()) != 0) {
+            Fail(errno);
+        }
+        errno = 0;
+        if (std::fclose(file.release()) != 0) {
+            Fail(errno);
+        }
+        if (error != 0) {
+            RemoveFile(createdPath);
+        }
+    }
     if (state == State::Open) {
         state = State::Closed;
     }

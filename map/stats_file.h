@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
-// The stats file: created on first use under a name that no file holds yet, then written through
-// one large buffer. An in-process run may send its text to a caller's stream instead.
+// The stats file: created on first use under a name that nothing holds yet, then written through
+// one large buffer, with the first failure kept. An in-process run may send its text to a
+// caller's stream instead.
 class StatsFile {
 public:
     // Creates the file at `path` without ever replacing or following anything already there.
@@ -41,7 +42,13 @@ public:
     enum class State { NotOpen, Open, Failed, Closed };
     State GetState() const { return state; }
     void Write(std::string_view text);
+    // Flushes and closes the file; a file whose text could not all be written is removed, so
+    // that no incomplete listing is left behind.
     void Close();
+    // True once the file is closed with every write, the flush and the close done.
+    bool Saved() const { return state == State::Closed && error == 0; }
+    // The errno of the first failure (creating, writing, flushing or closing); 0 while none.
+    int Error() const { return error; }
     void RedirectTo(std::ostream* stream) { redirect = stream; }
 
 private:
@@ -54,6 +61,10 @@ private:
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
     std::unique_ptr<std::FILE, FileCloser> file;
+    void Fail(int errorNumber);
+
     std::ostream* redirect = nullptr;
     State state = State::NotOpen;
+    int error = 0;
+    std::string createdPath;
 };

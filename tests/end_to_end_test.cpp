@@ -137,6 +137,21 @@ TEST(EndToEnd, PathWithSlashesKeepsItsFolderInTheBaseName)
     EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"Levels"});
 }
 
+TEST(EndToEnd, ADottedFolderIsPartOfTheBaseName)
+{
+    for (const char* map : {"my.levels/Pit", "my.levels/Pit.WWD"}) {
+        SCOPED_TRACE(map);
+        TempDir dir;
+        fs::create_directory(dir.Path() / "my.levels");
+        dir.Write(map, wwdwriter::Write(BombMap()));
+        const RunResult run = RunTovrik(dir.Path(), {map});
+        EXPECT_NE(run.console.find("  Reading map: my.levels/Pit\n"), std::string::npos);
+        EXPECT_NE(run.console.find("Log is saved in: \n  my.levels/Pit_statz.txt\n"), std::string::npos);
+        EXPECT_TRUE(fs::exists(dir.Path() / "my.levels" / "Pit_statz.txt"));
+        EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"my.levels"});
+    }
+}
+
 TEST(EndToEnd, DemoMapListsEverySection)
 {
     TempDir dir;

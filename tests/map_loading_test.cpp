@@ -40,6 +40,13 @@ TEST_F(MapLoading, SplitsThePathOnBackslashesOnly)
         {"C:/Levels/Pit.WWD", "", "C:/Levels/Pit.WWD", "C:/Levels/Pit", "C:/Levels/Pit_statz.txt"},
         {"Pit.old.WWD", "", "Pit.old.WWD", "Pit.old", "Pit.old_statz.txt"},
         {"C:\\My.Maps\\Pit", "C:\\My.Maps\\", "Pit", "Pit", "C:\\My.Maps\\Pit_statz.txt"},
+        {"my.levels/Pit", "", "my.levels/Pit", "my.levels/Pit", "my.levels/Pit_statz.txt"},
+        {"my.levels/Pit.WWD", "", "my.levels/Pit.WWD", "my.levels/Pit", "my.levels/Pit_statz.txt"},
+        {"C:\\Maps\\my.levels/Pit", "C:\\Maps\\", "my.levels/Pit", "my.levels/Pit",
+         "C:\\Maps\\my.levels/Pit_statz.txt"},
+        {"C:/My.Maps/Pit.old.WWD", "", "C:/My.Maps/Pit.old.WWD", "C:/My.Maps/Pit.old",
+         "C:/My.Maps/Pit.old_statz.txt"},
+        {"a.b/c.d\\Pit", "a.b/c.d\\", "Pit", "Pit", "a.b/c.d\\Pit_statz.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -224,3 +224,14 @@ TEST_F(WindowsZip, UnzippedIntoFoldersWithSpacesAndLettersBeyondAsciiTheDemoMapI
         EXPECT_EQ(ReadFile(where / "Demo_statz.txt"), WithCrLf(expectedStats));
     }
 }
+
+TEST_F(WindowsEndToEnd, ADirectoryAtTheFirstNameMovesTheStatsFileToTheNextNumber)
+{
+    TempDir dir;
+    dir.Write("Bomb.WWD", wwdwriter::Write(BombMap()));
+    fs::create_directory(dir.Path() / "Bomb_statz.txt");
+    const std::string expected = BombConsole(WindowsPath(dir.Path() / "Bomb_statz(2).txt"));
+    EXPECT_EQ(RunExe(dir.Path(), {WindowsPath(dir.Path() / "Bomb.WWD")}), WithCrLf(expected));
+    EXPECT_EQ(ReadFile(dir.Path() / "Bomb_statz(2).txt"), WithCrLf(BombStats));
+    EXPECT_TRUE(fs::is_directory(dir.Path() / "Bomb_statz.txt"));
+}
