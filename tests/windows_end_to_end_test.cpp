@@ -79,6 +79,15 @@ TEST_F(WindowsEndToEnd, MissingFileIsRefused)
     EXPECT_TRUE(FilesIn(dir.Path()).empty());
 }
 
+TEST_F(WindowsEndToEnd, AFolderGivenAsTheMapIsRefused)
+{
+    TempDir dir;
+    fs::create_directory(dir.Path() / "Pit.WWD");
+    EXPECT_EQ(RunExe(dir.Path(), {WindowsPath(dir.Path() / "Pit.WWD")}),
+              WithCrLf(OpeningBanner + " The file cannot be opened: it is not a regular file.\n\n"));
+    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"Pit.WWD"});
+}
+
 TEST_F(WindowsEndToEnd, ListsAPlainAndACompressedMapWithCrLfInTheStatsFile)
 {
     for (const unsigned char flags : {0, 2}) {
