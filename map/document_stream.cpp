@@ -96,7 +96,7 @@ char* DocumentStream::AppendSpace(std::size_t& available)
     }
     const std::size_t inChunk = size % ChunkSize;
     if (inChunk == 0) {
-        chunks.push_back(std::make_unique_for_overwrite<char[]>(ChunkSize));
+        chunks.push_back(std::make_unique<char[]>(ChunkSize));
     }
     available = static_cast<std::size_t>(std::min<std::uint64_t>(ChunkSize - inChunk, MaxSize - size));
     return chunks.back().get() + inChunk;

@@ -88,7 +88,7 @@ void InflateBody(std::istream& source, DocumentStream& document)
     }
     // A body whose check value does not match is kept all the same, so the check is not worked out.
     inflateValidate(&zs, 0);
-    auto piece = std::make_unique_for_overwrite<char[]>(InflateInputPiece);
+    auto piece = std::make_unique<char[]>(InflateInputPiece);
     bool sourceEnded = false;
     for (;;) {
         if (zs.avail_in == 0) {

@@ -12,7 +12,7 @@ std::int32_t I32(const unsigned char* bytes)
 std::unique_ptr<char[]> ReadText(DocumentStream& input, std::int32_t length)
 {
     const auto size = static_cast<std::size_t>(length);
-    auto text = std::make_unique_for_overwrite<char[]>(size + 1);
+    auto text = std::make_unique<char[]>(size + 1);
     input.Read(text.get(), size);
     text[size] = '\0';
     return text;
