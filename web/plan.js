@@ -186,11 +186,17 @@ export class Plan {
     // Every entry as a dot too, so that the whole picture is there before every marker is made.
     const style = getComputedStyle(this.parts.area);
     const colours = this.sections.map((_, s) => style.getPropertyValue(`--colour-${s}`).trim() || '#000');
-    const dot = Math.max(2, pixel);
+    const dot = Math.max(2, pixel * 0.5);
+    const offset = (pixel - dot) / 2;
     for (const index of this.drawn) {
       const at = index * EntryFields;
       context.fillStyle = colours[this.entries[at + Section]];
-      context.fillRect(this.entries[at + Column] * pixel, this.entries[at + Row] * pixel, dot, dot);
+      context.fillRect(
+        this.entries[at + Column] * pixel + offset,
+        this.entries[at + Row] * pixel + offset,
+        dot,
+        dot,
+      );
     }
   }
 
