@@ -209,6 +209,30 @@ describe('bad files', () => {
   });
 });
 
+describe('a run that runs out of memory', () => {
+  test('ends with one clear message, and the page takes the next map', async () => {
+    await withPage(async (page) => {
+      // The worker's module is made to fail as a module does whose memory cannot grow any more.
+      const [worker] = page.workers().length ? page.workers() : [await page.waitForEvent('worker')];
+      await worker.evaluate(() =>
+        ready.then((module) => {
+          module._TovrikRun = () => {
+            throw new WebAssembly.RuntimeError('Aborted(OOM)');
+          };
+        }),
+      );
+      await choose(page, demoPath);
+      assert.equal(await page.getAttribute('body', 'data-state'), 'error');
+      assert.match(await page.textContent('#status'), /^This map needs more memory than this browser tab can give/);
+      assert.equal(await page.isVisible('#console'), false);
+      assert.equal(await page.isVisible('a#stats'), false);
+      await choose(page, demoPath);
+      assert.equal(await page.getAttribute('body', 'data-state'), 'done');
+      assert.equal(await page.textContent('#console'), withoutPause(expectedConsole));
+    });
+  });
+});
+
 describe('a large map', () => {
   test('lists every entry and ends with every marker made', async () => {
     const file = benchMap(folder, 'Large.WWD', 20000, true);
