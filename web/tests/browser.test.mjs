@@ -172,6 +172,39 @@ describe('the demo map', () => {
   });
 });
 
+// The demo map with its bomb moved to pixel column -1, whose tile column is 2^27 - 1.
+function demoWithBombOffThePlane() {
+  const bytes = Buffer.from(demoBytes);
+  const texts = bytes.indexOf('InGameIconGAME_INGAMEICONZ_TOOLZ_BOMBZ');
+  // An object record is 284 fixed bytes and then its texts, the name (here empty) first.
+  const record = texts - 284;
+  assert.equal(bytes.readUInt32LE(record + 4), 0);
+  assert.equal(bytes.readUInt32LE(record + 8), 'InGameIcon'.length);
+  assert.equal(bytes.readUInt32LE(record + 20), 112);
+  bytes.writeUInt32LE(0xffffffff, record + 20);
+  return bytes;
+}
+
+describe('an entry whose tile lies outside the plane', () => {
+  test('is listed under the plan and not drawn', async () => {
+    const bytes = demoWithBombOffThePlane();
+    const file = join(folder, 'Demo.WWD');
+    writeFileSync(file, bytes);
+    const native = nativeRun(bytes, 'Demo.WWD');
+    const line = '#1  Bomb   |  Tile: (134217727,4)';
+    assert.ok(native.console.includes(`${line}\n`));
+    await withPage(async (page) => {
+      await choose(page, file);
+      assert.equal(await page.textContent('#console'), withoutPause(native.console));
+      assert.deepEqual(await page.$$eval('#outside li', (items) => items.map((i) => i.textContent)), [line]);
+      assert.equal(await page.$$eval('#plane [data-section]', (e) => e.length), 25);
+      assert.equal(await page.$$eval('#plane [data-column="134217727"]', (e) => e.length), 0);
+      await page.click('#outside li');
+      assert.equal(await page.evaluate(() => String(getSelection())), line);
+    });
+  });
+});
+
 describe('bad files', () => {
   test('show exactly the native console text, and a stats file only where it writes one', async () => {
     const compressed = readFileSync(benchMap(folder, 'Packed.WWD', 40, true));
