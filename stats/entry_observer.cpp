@@ -1,5 +1,6 @@
 #include "stats/entry_observer.h"
 
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -32,20 +33,11 @@ void NotifyEntry(std::string_view section, std::int32_t number, std::string_view
 
 std::string_view SectionOf(const ItemEntry* table)
 {
-    if (table == toolItems) {
-        return "Tools";
-    }
-    if (table == toyItems) {
-        return "Toys";
-    }
-    if (table == powerupItems) {
-        return "Powerups";
-    }
-    if (table == coinItems) {
-        return "Coins";
-    }
-    if (table == warpLetterItems) {
-        return "WARP Letters";
+    const ItemEntry* const tables[] = {toolItems, toyItems, powerupItems, coinItems, warpLetterItems};
+    for (std::size_t i = 0; i < std::size(tables); ++i) {
+        if (table == tables[i]) {
+            return SectionNames[i];
+        }
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -32,4 +33,7 @@ void NotifyEntry(std::string_view section, std::int32_t number, std::string_view
 // The name of the section whose catalogue table begins at `table`, or empty for another table.
 std::string_view SectionOf(const ItemEntry* table);
 
-constexpr std::string_view SecretsSection = "Secrets";
+// The six sections, in the order in which a run lists them.
+constexpr std::array<std::string_view, 6> SectionNames = {"Tools", "Toys",         "Powerups",
+                                                          "Coins", "WARP Letters", "Secrets"};
+constexpr std::string_view SecretsSection = SectionNames[5];

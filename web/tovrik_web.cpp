@@ -3,7 +3,6 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -38,9 +37,6 @@ protected:
         return n;
     }
 };
-
-constexpr std::array<std::string_view, 6> SectionNames = {"Tools",   "Toys",         "Powerups",
-                                                          "Coins",   "WARP Letters", "Secrets"};
 
 // How many numbers describe one entry: section, number, column, row, console line, name, note.
 constexpr std::size_t EntryFields = 7;
@@ -132,18 +128,20 @@ EMSCRIPTEN_KEEPALIVE void TovrikRun(const char* document, std::size_t size, cons
     std::uint32_t consoleLine = 0;
     ObserveEntries([&](const ListedEntry& entry) {
         const std::string& text = run->console.text;
-        consoleLine += static_cast<std::uint32_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(countedTo),
-                                                             text.end(), '\n'));
+        consoleLine += static_cast<std::uint32_t>(
+            std::count(text.begin() + static_cast<std::ptrdiff_t>(countedTo), text.end(), '\n'));
         countedTo = text.size();
         run->entries.insert(run->entries.end(),
-                            {SectionIndex(entry.section), static_cast<std::uint32_t>(entry.number), entry.column,
-                             entry.row, consoleLine, names.IndexOf(entry.name), notes.IndexOf(entry.note)});
+                            {SectionIndex(entry.section), static_cast<std::uint32_t>(entry.number),
+                             entry.column, entry.row, consoleLine, names.IndexOf(entry.name),
+                             notes.IndexOf(entry.note)});
     });
     RunDocument(std::string_view(document, size), fileName, console, stats);
     ObserveEntries({});
 
     std::string& plan = run->plan;
-    plan = "{\"width\":" + std::to_string(theMap.mainWidth) + ",\"height\":" + std::to_string(theMap.mainHeight);
+    plan =
+        "{\"width\":" + std::to_string(theMap.mainWidth) + ",\"height\":" + std::to_string(theMap.mainHeight);
     plan += ",\"statsName\":";
     AppendJsonText(plan, theMap.logPath);
     plan += ",\"sections\":";
