@@ -44,7 +44,9 @@ function startWorker() {
   // A worker that dies without a word (the tab ran out of memory) is replaced all the same.
   worker.onerror = (event) => {
     event.preventDefault();
-    fail(event.message || 'the worker stopped');
+    if (document.body.dataset.state === 'working') {
+      fail(event.message || 'the worker stopped');
+    }
   };
 }
 

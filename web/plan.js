@@ -212,6 +212,7 @@ export class Plan {
       const marker = document.createElement('div');
       marker.className = `marker s${entries[at + Section]}`;
       marker.tabIndex = 0;
+      marker.setAttribute('role', 'button');
       marker.dataset.entry = String(index);
       marker.dataset.section = sections[entries[at + Section]];
       marker.dataset.number = String(entries[at + Number_]);

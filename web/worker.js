@@ -7,26 +7,31 @@ const ready = createTovrik();
 const encoder = new TextEncoder();
 const decoder = new TextDecoder('utf-8');
 
-// Copies `bytes` into the module's memory; answers 0 when the memory cannot grow that far.
-function place(module, bytes) {
-  const at = module._malloc(Math.max(bytes.length, 1));
-  if (at !== 0) {
-    module.HEAPU8.set(bytes, at);
+// The file is read into the module's memory a piece at a time, so that it is never held twice.
+const ReadPiece = 1 << 24;
+
+// Room for `size` bytes in the module's memory; a RangeError when the memory cannot grow that far.
+function reserve(module, size) {
+  const at = module._malloc(Math.max(size, 1));
+  if (at === 0) {
+    throw new RangeError('out of memory');
   }
   return at;
 }
 
 async function run(file) {
   const module = await ready;
-  const bytes = new Uint8Array(await file.arrayBuffer());
   const name = encoder.encode(file.name + '\0');
-  const document = place(module, bytes);
-  const path = place(module, name);
-  if (document === 0 || path === 0) {
-    throw new RangeError('out of memory');
-  }
+  const path = reserve(module, name.length);
+  module.HEAPU8.set(name, path);
+  let document = 0;
   try {
-    module._TovrikRun(document, bytes.length, path);
+    document = reserve(module, file.size);
+    for (let offset = 0; offset < file.size; offset += ReadPiece) {
+      const piece = new Uint8Array(await file.slice(offset, offset + ReadPiece).arrayBuffer());
+      module.HEAPU8.set(piece, document + offset);
+    }
+    module._TovrikRun(document, file.size, path);
   } finally {
     module._free(document);
     module._free(path);
