@@ -9,27 +9,34 @@ export class Listing {
     this.lines = [];
     this.blocks = [];
     this.lineHeight = 18;
+    this.measured = false;
   }
 
   show(text) {
     this.lines = text.split('\n');
-    const styleLine = parseFloat(getComputedStyle(this.element).lineHeight);
-    this.lineHeight = Number.isFinite(styleLine) ? styleLine : 18;
+    if (!this.measured) {
+      const styleLine = parseFloat(getComputedStyle(this.element).lineHeight);
+      this.lineHeight = Number.isFinite(styleLine) ? styleLine : 18;
+      this.measured = true;
+    }
     const fragment = document.createDocumentFragment();
     this.blocks = [];
+    let start = 0;
     for (let first = 0; first < this.lines.length; first += LinesPerBlock) {
       const last = Math.min(first + LinesPerBlock, this.lines.length);
+      let end = start;
+      for (let line = first; line < last; line += 1) {
+        end += this.lines[line].length + 1;
+      }
+      end = Math.min(end, text.length);
       const block = document.createElement('div');
       block.className = 'chunk';
       block.dataset.first = String(first);
-      let blockText = this.lines.slice(first, last).join('\n');
-      if (last < this.lines.length) {
-        blockText += '\n';
-      }
-      block.textContent = blockText;
+      block.textContent = text.substring(start, end);
       block.style.containIntrinsicSize = `auto ${(last - first) * this.lineHeight}px`;
       fragment.append(block);
       this.blocks.push(block);
+      start = end;
     }
     this.element.replaceChildren(fragment);
     this.element.scrollTop = 0;

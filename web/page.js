@@ -30,7 +30,7 @@ let worker = null;
 let runId = 0;
 let chosenAt = 0;
 let entries = new Uint32Array(0);
-let entryOfLine = new Map();
+let entryOfLine = new Int32Array(0);
 let statsUrl = '';
 
 function setState(state, message) {
@@ -128,14 +128,15 @@ function finish(result) {
     fail(result.failure);
     return;
   }
+  const received = performance.now();
   entries = result.entries;
-  entryOfLine = new Map();
   const count = entries.length / EntryFields;
-  for (let i = 0; i < count; i += 1) {
-    entryOfLine.set(entries[i * EntryFields + 4], i);
-  }
   $('listing-area').hidden = false;
   listing.show(result.consoleText);
+  entryOfLine = new Int32Array(listing.lines.length).fill(-1);
+  for (let i = 0; i < count; i += 1) {
+    entryOfLine[entries[i * EntryFields + 4]] = i;
+  }
   offerStats(result.stats, result.plan.statsName);
   showSections(result.plan.sections);
   const hasEntries = count > 0;
@@ -145,7 +146,9 @@ function finish(result) {
   } else {
     plan.clear();
   }
-  window.tovrikLastRunMs = performance.now() - chosenAt;
+  // How long the last run took, for the timing script: in all, in the module, and on the page.
+  const now = performance.now();
+  window.tovrikTimings = { total: now - chosenAt, module: result.runMs, page: now - received };
   setState('done', `${count} ${count === 1 ? 'entry' : 'entries'} listed.`);
 }
 
@@ -167,8 +170,8 @@ $('map').addEventListener('change', (event) => {
 
 $('console').addEventListener('click', (event) => {
   const line = listing.lineAt(event.clientX, event.clientY);
-  const index = entryOfLine.get(line);
-  if (index !== undefined) {
+  const index = line >= 0 && line < entryOfLine.length ? entryOfLine[line] : -1;
+  if (index !== -1) {
     listing.select(line);
     plan.highlight(index);
   }

@@ -10,8 +10,10 @@ const Row = 3;
 
 // The canvas never gets more pixels than this on a side; it is stretched beyond that.
 const MaxCanvasSide = 4096;
-// Markers made before the run counts as done; the rest follow in batches of this size.
+// Up to this many markers are all made before the run counts as done; of more, only a first
+// batch is, and the rest follow in batches while the page stays responsive.
 const MarkersAtOnce = 10000;
+const MarkerBatch = 2500;
 const ZoomSteps = [0.25, 0.5, 1, 2, 4, 8];
 
 export class Plan {
@@ -84,8 +86,9 @@ export class Plan {
     }
     this.zoom = 2;
     this.layout();
-    this.makeMarkers(0, Math.min(MarkersAtOnce, this.drawn.length));
-    this.scheduleRest(MarkersAtOnce);
+    const first = this.drawn.length <= MarkersAtOnce ? this.drawn.length : MarkerBatch;
+    this.makeMarkers(0, first);
+    this.scheduleRest(first);
   }
 
   clear() {
@@ -184,8 +187,11 @@ export class Plan {
     context.lineWidth = 1;
     context.stroke();
     // Every entry as a dot too, so that the whole picture is there before every marker is made.
-    const style = getComputedStyle(this.parts.area);
-    const colours = this.sections.map((_, s) => style.getPropertyValue(`--colour-${s}`).trim() || '#000');
+    if (!this.colours) {
+      const style = getComputedStyle(document.documentElement);
+      this.colours = this.sections.map((_, s) => style.getPropertyValue(`--colour-${s}`).trim() || '#000');
+    }
+    const colours = this.colours;
     const dot = Math.max(2, pixel * 0.5);
     const offset = (pixel - dot) / 2;
     for (const index of this.drawn) {
@@ -234,8 +240,8 @@ export class Plan {
     }
     this.parts.plane.dataset.complete = 'false';
     this.pending = setTimeout(() => {
-      this.makeMarkers(from, Math.min(from + MarkersAtOnce, this.drawn.length));
-      this.scheduleRest(from + MarkersAtOnce);
+      this.makeMarkers(from, Math.min(from + MarkerBatch, this.drawn.length));
+      this.scheduleRest(from + MarkerBatch);
     }, 0);
   }
 

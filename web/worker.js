@@ -25,13 +25,16 @@ async function run(file) {
   const path = reserve(module, name.length);
   module.HEAPU8.set(name, path);
   let document = 0;
+  let runMs = 0;
   try {
     document = reserve(module, file.size);
     for (let offset = 0; offset < file.size; offset += ReadPiece) {
       const piece = new Uint8Array(await file.slice(offset, offset + ReadPiece).arrayBuffer());
       module.HEAPU8.set(piece, document + offset);
     }
+    const started = performance.now();
     module._TovrikRun(document, file.size, path);
+    runMs = performance.now() - started;
   } finally {
     module._free(document);
     module._free(path);
@@ -43,7 +46,7 @@ async function run(file) {
   const plan = JSON.parse(decoder.decode(view(module._TovrikPlan(), module._TovrikPlanSize())));
   const entryCount = module._TovrikEntryCount();
   const entries = new Uint32Array(module.HEAPU32.buffer, module._TovrikEntries(), entryCount * 7).slice();
-  return { consoleText, stats, plan, entries };
+  return { consoleText, stats, plan, entries, runMs };
 }
 
 self.onmessage = async (event) => {

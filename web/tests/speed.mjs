@@ -33,13 +33,17 @@ for (let i = 0; i < runs; i += 1) {
     document.body.dataset.state = 'ready';
   });
   await choose(page, file);
-  web.push(await page.evaluate(() => window.tovrikLastRunMs));
+  web.push(await page.evaluate(() => window.tovrikTimings));
 }
 const best = (times) => Math.min(...times);
+const fastest = web.reduce((a, b) => (b.total < a.total ? b : a));
 console.log(`map: ${basename(file)} in ${basename(dirname(file))}, ${objects} objects, ${statSync(file).size} bytes`);
 console.log(`native run:  best ${best(native).toFixed(1)} ms  (${native.map((t) => t.toFixed(0)).join(' ')})`);
-console.log(`browser run: best ${best(web).toFixed(1)} ms  (${web.map((t) => t.toFixed(0)).join(' ')})`);
-console.log(`ratio: ${(best(web) / best(native)).toFixed(2)}`);
+console.log(
+  `browser run: best ${fastest.total.toFixed(1)} ms (module ${fastest.module.toFixed(1)} ms, page ${fastest.page.toFixed(1)} ms)` +
+    `  (${web.map((t) => t.total.toFixed(0)).join(' ')})`,
+);
+console.log(`ratio: ${(fastest.total / best(native)).toFixed(2)}`);
 console.log(`tovrik.wasm: ${statSync(join(webDir, 'tovrik.wasm')).size} bytes`);
 await context.close();
 await chromium.close();
