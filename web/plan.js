@@ -13,7 +13,7 @@ const MaxCanvasSide = 4096;
 // Up to this many markers are all made before the run counts as done; of more, only a first
 // batch is, and the rest follow in batches while the page stays responsive.
 const MarkersAtOnce = 10000;
-const MarkerBatch = 2500;
+const MarkerBatch = 1000;
 const ZoomSteps = [0.25, 0.5, 1, 2, 4, 8];
 
 export class Plan {
@@ -194,16 +194,20 @@ export class Plan {
     const colours = this.colours;
     const dot = Math.max(2, pixel * 0.5);
     const offset = (pixel - dot) / 2;
+    const paths = colours.map(() => new Path2D());
     for (const index of this.drawn) {
       const at = index * EntryFields;
-      context.fillStyle = colours[this.entries[at + Section]];
-      context.fillRect(
+      paths[this.entries[at + Section]].rect(
         this.entries[at + Column] * pixel + offset,
         this.entries[at + Row] * pixel + offset,
         dot,
         dot,
       );
     }
+    paths.forEach((path, s) => {
+      context.fillStyle = colours[s];
+      context.fill(path);
+    });
   }
 
   makeMarkers(from, to) {

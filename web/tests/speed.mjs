@@ -1,6 +1,6 @@
 // Times the browser edition against the native program on the same generated map, side by side:
 // from choosing the file to `done` in the page, and one whole native run in an empty folder.
-// usage: node speed.mjs [objects]   (with the variables that the browser tests take)
+// usage: node speed.mjs [objects [runs]]   (with the variables that the browser tests take)
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -9,7 +9,7 @@ import { basename, dirname, join } from 'node:path';
 import { benchMap, choose, launch, nativeExe, openPage, serve, webDir } from './harness.mjs';
 
 const objects = Number(process.argv[2] ?? 100000);
-const runs = 5;
+const runs = Number(process.argv[3] ?? 5);
 const folder = mkdtempSync(join(tmpdir(), 'tovrik-speed-'));
 const file = benchMap(folder, 'Bench.WWD', objects, true);
 
@@ -34,6 +34,8 @@ for (let i = 0; i < runs; i += 1) {
   });
   await choose(page, file);
   web.push(await page.evaluate(() => window.tovrikTimings));
+  // The markers beyond the first batch are made after `done`; the next run waits for them.
+  await page.waitForSelector('#plane[data-complete="true"]');
 }
 const best = (times) => Math.min(...times);
 const fastest = web.reduce((a, b) => (b.total < a.total ? b : a));
