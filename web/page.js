@@ -10,7 +10,9 @@ const listing = new Listing($('console'));
 const plan = new Plan(
   {
     area: $('plan-area'),
+    view: $('plan-view'),
     stage: $('plan-stage'),
+    hint: $('plan-hint'),
     grid: $('grid'),
     plane: $('plane'),
     tip: $('tip'),

@@ -10,10 +10,11 @@ const Row = 3;
 
 // The canvas never gets more pixels than this on a side; it is stretched beyond that.
 const MaxCanvasSide = 4096;
-// Up to this many markers are all made before the run counts as done; of more, only a first
-// batch is, and the rest follow in batches while the page stays responsive.
+// Up to this many entries get all their markers at once. Of more, markers are made for the
+// entries in view (when there are not too many there) as the plan is scrolled and zoomed; the
+// canvas shows every entry as a dot all the same.
 const MarkersAtOnce = 10000;
-const MarkerBatch = 1000;
+const MarkersInView = 5000;
 const ZoomSteps = [0.25, 0.5, 1, 2, 4, 8];
 
 export class Plan {
@@ -23,8 +24,10 @@ export class Plan {
     this.onChoose = onChoose;
     this.markers = [];
     this.pending = 0;
+    this.drawn = [];
     this.zoom = 2;
     this.highlighted = null;
+    parts.view.addEventListener('scroll', () => this.scheduleInView());
     parts.zoomIn.addEventListener('click', () => this.setZoom(this.zoom + 1));
     parts.zoomOut.addEventListener('click', () => this.setZoom(this.zoom - 1));
     parts.plane.addEventListener('mouseover', (event) => this.showTip(event.target));
@@ -86,9 +89,13 @@ export class Plan {
     }
     this.zoom = 2;
     this.layout();
-    const first = this.drawn.length <= MarkersAtOnce ? this.drawn.length : MarkerBatch;
-    this.makeMarkers(0, first);
-    this.scheduleRest(first);
+    if (this.drawn.length <= MarkersAtOnce) {
+      this.makeMarkers(this.drawn.keys());
+      this.parts.plane.dataset.complete = 'true';
+    } else {
+      this.parts.plane.dataset.complete = 'in-view';
+      this.markInView();
+    }
   }
 
   clear() {
@@ -96,6 +103,7 @@ export class Plan {
     this.parts.plane.replaceChildren();
     this.parts.outside.replaceChildren();
     this.markers = [];
+    this.drawn = [];
     this.highlighted = null;
     this.hideTip();
   }
@@ -127,7 +135,7 @@ export class Plan {
       if (at === -1) {
         return null;
       }
-      this.makeMarkers(at, at + 1);
+      this.makeMarkers([at]);
     }
     return this.markers[index];
   }
@@ -135,6 +143,7 @@ export class Plan {
   setZoom(step) {
     this.zoom = Math.max(0, Math.min(ZoomSteps.length - 1, step));
     this.layout();
+    this.scheduleInView();
   }
 
   layout() {
@@ -210,10 +219,11 @@ export class Plan {
     });
   }
 
-  makeMarkers(from, to) {
+  // Makes the markers of the drawn entries at these places of `drawn` that have none yet.
+  makeMarkers(places) {
     const { entries, width, height, sections } = this;
     const fragment = document.createDocumentFragment();
-    for (let d = from; d < to; d += 1) {
+    for (const d of places) {
       const index = this.drawn[d];
       if (this.markers[index]) {
         continue;
@@ -237,21 +247,43 @@ export class Plan {
     this.parts.plane.append(fragment);
   }
 
-  scheduleRest(from) {
-    if (from >= this.drawn.length) {
-      this.parts.plane.dataset.complete = 'true';
+  scheduleInView() {
+    if (this.drawn.length <= MarkersAtOnce || this.pending) {
       return;
     }
-    this.parts.plane.dataset.complete = 'false';
-    this.pending = setTimeout(() => {
-      this.makeMarkers(from, Math.min(from + MarkerBatch, this.drawn.length));
-      this.scheduleRest(from + MarkerBatch);
-    }, 0);
+    this.pending = requestAnimationFrame(() => {
+      this.pending = 0;
+      this.markInView();
+    });
+  }
+
+  markInView() {
+    const { view } = this.parts;
+    const { entries, tile } = this;
+    const left = view.scrollLeft / tile - 1;
+    const right = (view.scrollLeft + view.clientWidth) / tile;
+    const top = view.scrollTop / tile - 1;
+    const bottom = (view.scrollTop + view.clientHeight) / tile;
+    const inView = [];
+    for (let d = 0; d < this.drawn.length && inView.length <= MarkersInView; d += 1) {
+      const at = this.drawn[d] * EntryFields;
+      const column = entries[at + Column];
+      const row = entries[at + Row];
+      if (column >= left && column <= right && row >= top && row <= bottom) {
+        inView.push(d);
+      }
+    }
+    const few = inView.length <= MarkersInView;
+    this.parts.hint.hidden = few;
+    if (few) {
+      this.makeMarkers(inView);
+    }
   }
 
   stopPending() {
-    clearTimeout(this.pending);
+    cancelAnimationFrame(this.pending);
     this.pending = 0;
+    this.parts.hint.hidden = true;
   }
 
   lineOf(index) {

@@ -280,4 +280,31 @@ describe('a large map', () => {
       assert.equal(drawn + outside, listed);
     });
   });
+
+  test('of more than 10,000 entries gets markers for the entries in view', async () => {
+    const file = benchMap(folder, 'Larger.WWD', 40000, true);
+    const native = nativeRun(readFileSync(file), 'Larger.WWD');
+    const lines = native.console.split('\n');
+    const firstSecret = lines[lines.indexOf('Counting Secrets: ') + 1];
+    const [, column, row] = /Tile: \((\d+),(\d+)\)$/.exec(firstSecret);
+    await withPage(async (page) => {
+      await choose(page, file);
+      assert.equal(await page.textContent('#console'), withoutPause(native.console));
+      assert.equal(await page.getAttribute('#plane', 'data-complete'), 'in-view');
+      await page.click('#sections button:has-text("Secrets")');
+      const marker = '#plane .highlight';
+      assert.deepEqual(await page.$eval(marker, (e) => [e.dataset.section, e.dataset.number, e.dataset.column, e.dataset.row]), [
+        'Secrets',
+        '1',
+        column,
+        row,
+      ]);
+      assert.equal(await page.evaluate(() => String(getSelection())), firstSecret);
+      while (await page.isEnabled('#zoom-in')) {
+        await page.click('#zoom-in');
+      }
+      await page.waitForFunction(() => document.querySelectorAll('#plane [data-section]').length > 50);
+      assert.equal(await page.isVisible('#plan-hint'), false);
+    });
+  });
 });
