@@ -34,8 +34,6 @@ for (let i = 0; i < runs; i += 1) {
   });
   await choose(page, file);
   web.push(await page.evaluate(() => window.tovrikTimings));
-  // The markers beyond the first batch are made after `done`; the next run waits for them.
-  await page.waitForSelector('#plane[data-complete="true"]');
 }
 const best = (times) => Math.min(...times);
 const fastest = web.reduce((a, b) => (b.total < a.total ? b : a));
