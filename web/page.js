@@ -1,7 +1,7 @@
 // The page: takes a map from the file button or a drop, has the worker run it, and shows the
 // listing, the stats file's download and the plan of the main plane.
 import { Listing } from './listing.js';
-import { EntryFields, Plan } from './plan.js';
+import { ConsoleLine, EntryFields, Plan } from './plan.js';
 
 const $ = (id) => document.getElementById(id);
 const status = $('status');
@@ -137,7 +137,7 @@ function finish(result) {
   listing.show(result.consoleText);
   entryOfLine = new Int32Array(listing.lines.length).fill(-1);
   for (let i = 0; i < count; i += 1) {
-    entryOfLine[entries[i * EntryFields + 4]] = i;
+    entryOfLine[entries[i * EntryFields + ConsoleLine]] = i;
   }
   offerStats(result.stats, result.plan.statsName);
   showSections(result.plan.sections);
@@ -159,7 +159,7 @@ function chooseEntry(index, fromNavigation) {
   if (index < 0) {
     return;
   }
-  listing.select(entries[index * EntryFields + 4]);
+  listing.select(entries[index * EntryFields + ConsoleLine]);
   if (fromNavigation) {
     plan.highlight(index);
   }

@@ -4,9 +4,10 @@
 // How many numbers describe one entry: section, number, column, row, console line, name, note.
 export const EntryFields = 7;
 const Section = 0;
-const Number_ = 1;
+const EntryNumber = 1;
 const Column = 2;
 const Row = 3;
+export const ConsoleLine = 4;
 
 // The canvas never gets more pixels than this on a side; it is stretched beyond that.
 const MaxCanvasSide = 4096;
@@ -235,7 +236,7 @@ export class Plan {
       marker.setAttribute('role', 'button');
       marker.dataset.entry = String(index);
       marker.dataset.section = sections[entries[at + Section]];
-      marker.dataset.number = String(entries[at + Number_]);
+      marker.dataset.number = String(entries[at + EntryNumber]);
       marker.dataset.column = String(entries[at + Column]);
       marker.dataset.row = String(entries[at + Row]);
       marker.style.left = `${((entries[at + Column] + 0.5) / width) * 100}%`;
@@ -287,7 +288,7 @@ export class Plan {
   }
 
   lineOf(index) {
-    return this.entries[index * EntryFields + 4];
+    return this.entries[index * EntryFields + ConsoleLine];
   }
 
   showTip(target) {
