@@ -10,6 +10,7 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/program_flow.h"
@@ -105,6 +106,14 @@ void AppendJsonList(std::string& out, const std::vector<std::string>& texts)
     out += ']';
 }
 
+// Stops the observing of entries when the run ends, however it ends.
+struct ObservingScope {
+    explicit ObservingScope(EntryObserver observer) { ObserveEntries(std::move(observer)); }
+    ~ObservingScope() { ObserveEntries({}); }
+    ObservingScope(const ObservingScope&) = delete;
+    ObservingScope& operator=(const ObservingScope&) = delete;
+};
+
 std::uint32_t SectionIndex(std::string_view section)
 {
     const auto found = std::find(SectionNames.begin(), SectionNames.end(), section);
@@ -126,7 +135,7 @@ EMSCRIPTEN_KEEPALIVE void TovrikRun(const char* document, std::size_t size, cons
     TextTable notes;
     std::size_t countedTo = 0;
     std::uint32_t consoleLine = 0;
-    ObserveEntries([&](const ListedEntry& entry) {
+    ObservingScope observing([&](const ListedEntry& entry) {
         const std::string& text = run->console.text;
         consoleLine += static_cast<std::uint32_t>(
             std::count(text.begin() + static_cast<std::ptrdiff_t>(countedTo), text.end(), '\n'));
@@ -137,7 +146,6 @@ EMSCRIPTEN_KEEPALIVE void TovrikRun(const char* document, std::size_t size, cons
                              notes.IndexOf(entry.note)});
     });
     RunDocument(std::string_view(document, size), fileName, console, stats);
-    ObserveEntries({});
 
     std::string& plan = run->plan;
     plan =
