@@ -23,7 +23,7 @@ void ReportText(int channel, std::string_view text)
 
 void Report(int channel, std::stringstream& text)
 {
-    ReportText(channel, text.view());
+    ReportText(channel, text.str());
 }
 
 void Report(int channel, const std::string& text)

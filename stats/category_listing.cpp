@@ -6,6 +6,7 @@
 
 #include "map/report.h"
 #include "stats/entry_line.h"
+#include "stats/entry_observer.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ std::int32_t ListCategory(const ItemEntry* table, std::int32_t rowCount)
         return 0;
     }
     const RowLookup rows(table, rowCount);
+    const std::string_view section = SectionOf(table);
     std::string line;
     std::int32_t count = 0;
     for (std::int32_t i = 0; i < theMap.objectCount; ++i) {
@@ -79,8 +81,9 @@ std::int32_t ListCategory(const ItemEntry* table, std::int32_t rowCount)
             continue;
         }
         ++count;
-        Report(ConsoleAndLog,
-               EntryLine(line, count, item->displayName, annotation, TileColumn(object), TileRow(object)));
+        EntryLine(line, count, item->displayName, annotation, TileColumn(object), TileRow(object));
+        NotifyEntry(section, count, item->displayName, annotation, TileColumn(object), TileRow(object), line);
+        Report(ConsoleAndLog, line);
     }
     return count;
 }

@@ -2,6 +2,7 @@
 
 #include "map/report.h"
 #include "stats/entry_line.h"
+#include "stats/entry_observer.h"
 
 namespace {
 
@@ -26,7 +27,9 @@ void ReportSecret(std::int32_t& counter, std::string_view name, std::string_view
 {
     static std::string line;
     ++counter;
-    Report(ConsoleAndLog, EntryLine(line, counter, name, annotation, TileColumn(object), TileRow(object)));
+    EntryLine(line, counter, name, annotation, TileColumn(object), TileRow(object));
+    NotifyEntry(SecretsSection, counter, name, annotation, TileColumn(object), TileRow(object), line);
+    Report(ConsoleAndLog, line);
 }
 
 constexpr std::string_view SecretSwitch = "Secret Switch";

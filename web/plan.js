@@ -1,0 +1,334 @@
+// The main plane drawn to scale: a grid of its tiles on a canvas, and one marker element per
+// entry whose tile lies on the plane.
+
+// How many numbers describe one entry: section, number, column, row, console line, name, note.
+export const EntryFields = 7;
+const Section = 0;
+const EntryNumber = 1;
+const Column = 2;
+const Row = 3;
+export const ConsoleLine = 4;
+
+// The canvas never gets more pixels than this on a side; it is stretched beyond that.
+const MaxCanvasSide = 4096;
+// Up to this many entries get all their markers at once. Of more, markers are made for the
+// entries in view (when there are not too many there) as the plan is scrolled and zoomed; the
+// canvas shows every entry as a dot all the same.
+const MarkersAtOnce = 10000;
+const MarkersInView = 5000;
+const ZoomSteps = [0.25, 0.5, 1, 2, 4, 8];
+
+export class Plan {
+  constructor(parts, listing, onChoose) {
+    this.parts = parts;
+    this.listing = listing;
+    this.onChoose = onChoose;
+    this.markers = [];
+    this.pending = 0;
+    this.drawn = [];
+    this.zoom = 2;
+    this.highlighted = null;
+    parts.view.addEventListener('scroll', () => this.scheduleInView());
+    parts.zoomIn.addEventListener('click', () => this.setZoom(this.zoom + 1));
+    parts.zoomOut.addEventListener('click', () => this.setZoom(this.zoom - 1));
+    parts.plane.addEventListener('mouseover', (event) => this.showTip(event.target));
+    parts.plane.addEventListener('focusin', (event) => this.showTip(event.target));
+    parts.plane.addEventListener('mouseout', () => this.hideTip());
+    parts.plane.addEventListener('focusout', () => this.hideTip());
+    parts.plane.addEventListener('click', (event) => {
+      const marker = event.target.closest('.marker');
+      if (marker) {
+        this.onChoose(Number(marker.dataset.entry));
+      }
+    });
+    parts.plane.addEventListener('keydown', (event) => {
+      const marker = event.target.closest('.marker');
+      if (marker && (event.key === 'Enter' || event.key === ' ')) {
+        event.preventDefault();
+        this.onChoose(Number(marker.dataset.entry));
+      }
+    });
+    parts.outside.addEventListener('click', (event) => {
+      const item = event.target.closest('li');
+      if (item) {
+        this.onChoose(Number(item.dataset.entry));
+      }
+    });
+  }
+
+  // Draws the plane of `width` x `height` tiles with the entries of the run.
+  show(width, height, entries, sections) {
+    this.stopPending();
+    this.width = width;
+    this.height = height;
+    this.entries = entries;
+    this.sections = sections;
+    this.count = entries.length / EntryFields;
+    this.markers = new Array(this.count).fill(null);
+    this.drawn = [];
+    const outside = [];
+    const perSection = new Array(sections.length).fill(0);
+    const hasPlane = width > 0 && height > 0;
+    for (let i = 0; i < this.count; i += 1) {
+      const at = i * EntryFields;
+      if (hasPlane && entries[at + Column] < width && entries[at + Row] < height) {
+        this.drawn.push(i);
+        perSection[entries[at + Section]] += 1;
+      } else {
+        outside.push(i);
+      }
+    }
+    this.showLegend(perSection);
+    this.showOutside(outside);
+    this.parts.size.textContent = hasPlane
+      ? `${width} \u00d7 ${height} tiles; ${this.drawn.length} of ${this.count} entries drawn.`
+      : 'The main plane has no tiles to draw.';
+    this.parts.plane.replaceChildren();
+    this.base = hasPlane ? Math.min(24, Math.max(2, 960 / Math.max(width, height))) : 1;
+    if (hasPlane && Math.max(width, height) * this.base > 8 * MaxCanvasSide) {
+      this.base = (8 * MaxCanvasSide) / Math.max(width, height);
+    }
+    this.zoom = 2;
+    this.layout();
+    if (this.drawn.length <= MarkersAtOnce) {
+      this.makeMarkers(this.drawn.keys());
+      this.parts.plane.dataset.complete = 'true';
+    } else {
+      this.parts.plane.dataset.complete = 'in-view';
+      this.markInView();
+    }
+  }
+
+  clear() {
+    this.stopPending();
+    this.parts.plane.replaceChildren();
+    this.parts.outside.replaceChildren();
+    this.markers = [];
+    this.drawn = [];
+    this.highlighted = null;
+    this.hideTip();
+  }
+
+  // Highlights the marker of entry `index`, if it is drawn, and brings it into view.
+  highlight(index) {
+    if (this.highlighted) {
+      this.highlighted.classList.remove('highlight');
+      this.highlighted = null;
+    }
+    const marker = this.markerFor(index);
+    if (!marker) {
+      const item = this.parts.outside.querySelector(`li[data-entry="${index}"]`);
+      item?.scrollIntoView({ block: 'nearest' });
+      return;
+    }
+    marker.classList.add('highlight');
+    this.highlighted = marker;
+    marker.scrollIntoView({ block: 'center', inline: 'center' });
+    this.showTip(marker);
+  }
+
+  markerFor(index) {
+    if (index < 0 || index >= this.markers.length) {
+      return null;
+    }
+    if (!this.markers[index]) {
+      const at = this.drawn.indexOf(index);
+      if (at === -1) {
+        return null;
+      }
+      this.makeMarkers([at]);
+    }
+    return this.markers[index];
+  }
+
+  setZoom(step) {
+    this.zoom = Math.max(0, Math.min(ZoomSteps.length - 1, step));
+    this.layout();
+    this.scheduleInView();
+  }
+
+  layout() {
+    const { width, height } = this;
+    const hasPlane = width > 0 && height > 0;
+    this.parts.area.classList.toggle('no-plane', !hasPlane);
+    const tile = this.base * ZoomSteps[this.zoom];
+    this.tile = tile;
+    const stage = this.parts.stage;
+    stage.style.width = hasPlane ? `${width * tile}px` : '0';
+    stage.style.height = hasPlane ? `${height * tile}px` : '0';
+    stage.style.setProperty('--tile', `${tile}px`);
+    this.parts.zoomLevel.textContent = `${Math.round(tile * 100) / 100} px per tile`;
+    this.parts.zoomOut.disabled = this.zoom === 0;
+    this.parts.zoomIn.disabled = this.zoom === ZoomSteps.length - 1;
+    this.drawGrid();
+  }
+
+  drawGrid() {
+    const canvas = this.parts.grid;
+    const { width, height, tile } = this;
+    if (!(width > 0 && height > 0)) {
+      canvas.width = 0;
+      canvas.height = 0;
+      return;
+    }
+    const shrink = Math.min(1, MaxCanvasSide / (width * tile), MaxCanvasSide / (height * tile));
+    const pixel = tile * shrink;
+    canvas.width = Math.max(1, Math.round(width * pixel));
+    canvas.height = Math.max(1, Math.round(height * pixel));
+    const context = canvas.getContext('2d');
+    context.fillStyle = '#f4f1e8';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    let step = 1;
+    while (step * pixel < 6) {
+      step *= 10;
+    }
+    context.beginPath();
+    for (let column = 0; column <= width; column += step) {
+      const x = Math.round(column * pixel) + 0.5;
+      context.moveTo(x, 0);
+      context.lineTo(x, canvas.height);
+    }
+    for (let row = 0; row <= height; row += step) {
+      const y = Math.round(row * pixel) + 0.5;
+      context.moveTo(0, y);
+      context.lineTo(canvas.width, y);
+    }
+    context.strokeStyle = step === 1 ? '#d8d2c0' : '#c9c1a8';
+    context.lineWidth = 1;
+    context.stroke();
+    // Every entry as a dot too, so that the whole picture is there before every marker is made.
+    if (!this.colours) {
+      const style = getComputedStyle(document.documentElement);
+      this.colours = this.sections.map((_, s) => style.getPropertyValue(`--colour-${s}`).trim() || '#000');
+    }
+    const colours = this.colours;
+    const dot = Math.max(2, pixel * 0.5);
+    const offset = (pixel - dot) / 2;
+    const paths = colours.map(() => new Path2D());
+    for (const index of this.drawn) {
+      const at = index * EntryFields;
+      paths[this.entries[at + Section]].rect(
+        this.entries[at + Column] * pixel + offset,
+        this.entries[at + Row] * pixel + offset,
+        dot,
+        dot,
+      );
+    }
+    paths.forEach((path, s) => {
+      context.fillStyle = colours[s];
+      context.fill(path);
+    });
+  }
+
+  // Makes the markers of the drawn entries at these places of `drawn` that have none yet.
+  makeMarkers(places) {
+    const { entries, width, height, sections } = this;
+    const fragment = document.createDocumentFragment();
+    for (const d of places) {
+      const index = this.drawn[d];
+      if (this.markers[index]) {
+        continue;
+      }
+      const at = index * EntryFields;
+      const marker = document.createElement('div');
+      marker.className = `marker s${entries[at + Section]}`;
+      marker.tabIndex = 0;
+      marker.setAttribute('role', 'button');
+      marker.dataset.entry = String(index);
+      marker.dataset.section = sections[entries[at + Section]];
+      marker.dataset.number = String(entries[at + EntryNumber]);
+      marker.dataset.column = String(entries[at + Column]);
+      marker.dataset.row = String(entries[at + Row]);
+      marker.style.left = `${((entries[at + Column] + 0.5) / width) * 100}%`;
+      marker.style.top = `${((entries[at + Row] + 0.5) / height) * 100}%`;
+      marker.setAttribute('aria-label', this.listing.line(this.lineOf(index)));
+      fragment.append(marker);
+      this.markers[index] = marker;
+    }
+    this.parts.plane.append(fragment);
+  }
+
+  scheduleInView() {
+    if (this.drawn.length <= MarkersAtOnce || this.pending) {
+      return;
+    }
+    this.pending = requestAnimationFrame(() => {
+      this.pending = 0;
+      this.markInView();
+    });
+  }
+
+  markInView() {
+    const { view } = this.parts;
+    const { entries, tile } = this;
+    const left = view.scrollLeft / tile - 1;
+    const right = (view.scrollLeft + view.clientWidth) / tile;
+    const top = view.scrollTop / tile - 1;
+    const bottom = (view.scrollTop + view.clientHeight) / tile;
+    const inView = [];
+    for (let d = 0; d < this.drawn.length && inView.length <= MarkersInView; d += 1) {
+      const at = this.drawn[d] * EntryFields;
+      const column = entries[at + Column];
+      const row = entries[at + Row];
+      if (column >= left && column <= right && row >= top && row <= bottom) {
+        inView.push(d);
+      }
+    }
+    const few = inView.length <= MarkersInView;
+    this.parts.hint.hidden = few;
+    if (few) {
+      this.makeMarkers(inView);
+    }
+  }
+
+  stopPending() {
+    cancelAnimationFrame(this.pending);
+    this.pending = 0;
+    this.parts.hint.hidden = true;
+  }
+
+  lineOf(index) {
+    return this.entries[index * EntryFields + ConsoleLine];
+  }
+
+  showTip(target) {
+    const marker = target.closest?.('.marker');
+    if (!marker) {
+      return;
+    }
+    const tip = this.parts.tip;
+    tip.textContent = this.listing.line(this.lineOf(Number(marker.dataset.entry)));
+    tip.style.left = marker.style.left;
+    tip.style.top = marker.style.top;
+    tip.hidden = false;
+  }
+
+  hideTip() {
+    if (this.highlighted && document.activeElement !== this.highlighted) {
+      this.showTip(this.highlighted);
+      return;
+    }
+    this.parts.tip.hidden = true;
+  }
+
+  showLegend(perSection) {
+    const items = this.sections.map((name, s) => {
+      const item = document.createElement('li');
+      item.className = `s${s}`;
+      item.textContent = `${name} (${perSection[s]})`;
+      return item;
+    });
+    this.parts.legend.replaceChildren(...items);
+  }
+
+  showOutside(outside) {
+    this.parts.outsideArea.hidden = outside.length === 0;
+    const items = outside.map((index) => {
+      const item = document.createElement('li');
+      item.dataset.entry = String(index);
+      item.textContent = this.listing.line(this.lineOf(index));
+      return item;
+    });
+    this.parts.outside.replaceChildren(...items);
+  }
+}

@@ -1,0 +1,122 @@
+// What the browser tests share: a static server for the built page on 127.0.0.1, headless
+// Chromium, and native runs of the same bytes to compare with.
+import { execFileSync, spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize } from 'node:path';
+import { chromium } from 'playwright-core';
+
+export const webDir = process.env.TOVRIK_WEB_DIR;
+export const nativeExe = process.env.TOVRIK_EXE;
+export const sourceDir = process.env.TOVRIK_SOURCE_DIR;
+export const makeBenchMap = process.env.TOVRIK_MAKE_BENCH_MAP;
+export const pausePrompt = 'Press any key to continue . . . \n';
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.mjs': 'text/javascript',
+  '.css': 'text/css',
+  '.wasm': 'application/wasm',
+};
+
+// Serves `webDir` on a free port of 127.0.0.1; answers the server and its address.
+export async function serve() {
+  const server = createServer((request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    const file = join(webDir, path === '/' ? 'index.html' : path);
+    try {
+      const body = readFileSync(file);
+      response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { server, origin: `http://127.0.0.1:${server.address().port}` };
+}
+
+export async function launch() {
+  // Playwright starts Chromium with a fresh user-data-dir of its own and removes it afterwards.
+  const browser = await chromium.launch({
+    executablePath: process.env.TOVRIK_CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+    ],
+  });
+  return {
+    browser,
+    async close() {
+      await browser.close();
+    },
+  };
+}
+
+// A fresh page on the served edition that records every request, console error and CSP report.
+export async function openPage(browser, origin) {
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 } });
+  const page = await context.newPage();
+  const foreign = [];
+  const problems = [];
+  await context.route('**/*', (route) => {
+    const url = route.request().url();
+    if (url.startsWith(origin) || url.startsWith('blob:')) {
+      return route.continue();
+    }
+    foreign.push(url);
+    return route.abort();
+  });
+  page.on('console', (message) => {
+    if (message.type() === 'error') {
+      problems.push(message.text());
+    }
+  });
+  page.on('pageerror', (error) => problems.push(String(error)));
+  await page.goto(`${origin}/index.html`);
+  await page.waitForSelector('body[data-state="ready"]');
+  return { context, page, foreign, problems };
+}
+
+// Chooses `file` with the file button and waits until the run has ended.
+export async function choose(page, file) {
+  await page.setInputFiles('#map', file);
+  await page.waitForSelector('body[data-state="done"], body[data-state="error"]');
+}
+
+// What the native program prints and writes for `bytes` stored as `name` in an empty folder.
+export function nativeRun(bytes, name) {
+  const folder = mkdtempSync(join(tmpdir(), 'tovrik-native-'));
+  try {
+    writeFileSync(join(folder, name), bytes);
+    const run = spawnSync(nativeExe, [name], { cwd: folder, stdio: ['ignore', 'pipe', 'inherit'] });
+    const statsNames = readdirSync(folder).filter((file) => file !== name);
+    const stats = statsNames.length === 1 ? readFileSync(join(folder, statsNames[0])) : null;
+    return { console: run.stdout.toString('utf8'), statsName: statsNames[0] ?? null, stats };
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// The native console text without the closing wait, which the page does not have.
+export function withoutPause(text) {
+  return text.endsWith(pausePrompt) ? text.slice(0, -pausePrompt.length) : text;
+}
+
+// A generated map of `objects` objects, compressed or not.
+export function benchMap(folder, name, objects, compressed) {
+  const file = join(folder, name);
+  execFileSync(makeBenchMap, [file, String(objects), ...(compressed ? ['--compressed'] : [])], {
+    stdio: ['ignore', 'ignore', 'inherit'],
+  });
+  return file;
+}
