@@ -49,6 +49,8 @@ int main(int argc, char** argv)
     } else {
         z_stream zs{};
         inflateInit(&zs);
+        // The reader does not work out the check value, so neither does its floor.
+        inflateValidate(&zs, 0);
         auto input = std::make_unique_for_overwrite<char[]>(Piece);
         int ret = Z_OK;
         while (ret != Z_STREAM_END) {

@@ -16,7 +16,7 @@ import sys
 import tempfile
 import time
 
-PAIRS = 7
+PAIRS = 9
 MIB = 2**20
 
 
