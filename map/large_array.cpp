@@ -10,6 +10,9 @@ namespace {
 
 #if defined(__linux__)
 constexpr std::size_t HugePage = std::size_t{2} << 20;
+// From this size on an array gets huge pages of its own: a fault on a 4 KiB page costs about as
+// much as clearing a huge page, so even a half-used huge page is the cheaper way to fill it.
+constexpr std::size_t OwnPagesFrom = std::size_t{128} << 10;
 constexpr std::size_t Page = 4096;
 #endif
 
@@ -32,7 +35,7 @@ void* AllocateLarge(std::size_t bytes, LargeFree& free)
 #if defined(__linux__)
     // Pages of their own, on a huge-page boundary: a little more is mapped, and what lies
     // before the boundary and after the end is given back at once.
-    if (bytes >= HugePage && bytes <= SIZE_MAX - 2 * HugePage) {
+    if (bytes >= OwnPagesFrom && bytes <= SIZE_MAX - 2 * HugePage) {
         const std::size_t rounded = (bytes + HugePage - 1) / HugePage * HugePage;
         void* region =
             mmap(nullptr, rounded + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
