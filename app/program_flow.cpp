@@ -63,14 +63,12 @@ Outcome ListLoadedMap(const Outcome& loaded)
     if (Outcome objects = theMap.LoadObjects(); objects.Stops()) {
         return objects;
     }
-    // What each object can stand for is worked out once for all the categories.
-    const LargeArray<ObjectRole> roles = ObjectRoles();
     for (const Section& section : Sections) {
         Report(ConsoleAndLog, "\n\n");
         Report(ConsoleOnly, section.consoleHeading);
         Report(LogOnly, section.logHeading);
         const std::int32_t found = section.items.rows != nullptr
-                                       ? ListCategory(section.items.rows, section.items.rowCount, roles.get())
+                                       ? ListCategory(section.items.rows, section.items.rowCount)
                                        : ListSecrets();
         Report(ConsoleAndLog, section.totalPrefix + IntToString(found) + "\n");
     }

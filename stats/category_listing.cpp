@@ -1,10 +1,8 @@
 #include "stats/category_listing.h"
 
-#include <array>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <unordered_map>
 
 #include "map/report.h"
 #include "stats/entry_line.h"
@@ -12,41 +10,20 @@
 
 namespace {
 
-// The rows of one table, found by image set or by item code; where two rows share one, the
-// first of them is found.
+constexpr std::string_view MegaphoneImageSet = "GAME_INGAMEICONZ_POWERUPZ_MEGAPHONEZ";
+
+// The rows of one table, found by image set or by item code; both are unique within a table.
 class RowLookup {
 public:
     RowLookup(const ItemEntry* table, std::int32_t rowCount) : table(table), rowCount(rowCount)
     {
-        byCode.fill(-1);
-        std::size_t slots = 1;
-        while (slots < 2 * static_cast<std::size_t>(rowCount)) {
-            slots *= 2;
-        }
-        byImageSet.assign(slots, Slot{});
-        for (std::int32_t row = rowCount - 1; row >= 0; --row) {
-            const std::int32_t code = table[row].number;
-            if (code >= 0 && code < static_cast<std::int32_t>(byCode.size())) {
-                byCode[static_cast<std::size_t>(code)] = row;
-            }
-        }
         for (std::int32_t row = 0; row < rowCount; ++row) {
-            const std::size_t hash = std::hash<std::string_view>{}(table[row].imageSet);
-            std::size_t at = hash & (slots - 1);
-            while (byImageSet[at].row >= 0) {
-                at = (at + 1) & (slots - 1);
-            }
-            byImageSet[at] = {hash, row};
+            byImageSet.emplace(table[row].imageSet, row);
         }
     }
 
     const ItemEntry* ByCode(std::int32_t code) const
     {
-        if (code >= 0 && code < static_cast<std::int32_t>(byCode.size())) {
-            return byCode[static_cast<std::size_t>(code)] < 0
-                       ? nullptr
-                       : &table[byCode[static_cast<std::size_t>(code)]];
-        }
         for (std::int32_t row = 0; row < rowCount; ++row) {
             if (table[row].number == code) {
                 return &table[row];
@@ -55,30 +32,17 @@ public:
         return nullptr;
     }
 
-    // The object's image set is looked up by the hash its role carries.
-    const ItemEntry* ByImageSet(const MapObject& object, std::size_t hash) const
+    const ItemEntry* ByImageSet(const MapObject& object) const
     {
-        const std::size_t mask = byImageSet.size() - 1;
-        for (std::size_t at = hash & mask; byImageSet[at].row >= 0; at = (at + 1) & mask) {
-            const Slot& slot = byImageSet[at];
-            if (slot.hash == hash && HasImageSet(object, table[slot.row].imageSet)) {
-                return &table[slot.row];
-            }
-        }
-        return nullptr;
+        const auto found = byImageSet.find(
+            std::string_view(object.imageSet.get(), static_cast<std::size_t>(object.imageSetLength)));
+        return found == byImageSet.end() ? nullptr : &table[found->second];
     }
 
 private:
-    // One place of the open-addressed table of image sets: a row and its image set's hash.
-    struct Slot {
-        std::size_t hash = 0;
-        std::int32_t row = -1;
-    };
-
     const ItemEntry* table;
     std::int32_t rowCount;
-    std::array<std::int32_t, 256> byCode;
-    std::vector<Slot> byImageSet;
+    std::unordered_map<std::string_view, std::int32_t> byImageSet;
 };
 
 } // namespace
@@ -88,45 +52,34 @@ std::int32_t ListCategory(const ItemEntry* table, std::int32_t rowCount)
     if (rowCount <= 0 || !theMap.objects) {
         return 0;
     }
-    return ListCategory(table, rowCount, ObjectRoles().get());
-}
-
-std::int32_t ListCategory(const ItemEntry* table, std::int32_t rowCount, const ObjectRole* roles)
-{
-    if (rowCount <= 0 || !theMap.objects) {
-        return 0;
-    }
     const RowLookup rows(table, rowCount);
     const std::string_view section = SectionOf(table);
     std::string line;
     std::int32_t count = 0;
     for (std::int32_t i = 0; i < theMap.objectCount; ++i) {
-        const ObjectRole& role = roles[static_cast<std::size_t>(i)];
+        const MapObject& object = theMap.objects[static_cast<std::size_t>(i)];
+        const bool icon = HasLogic(object, logic::InGameIcon);
+        const bool hidden = HasLogic(object, logic::CoveredPowerup) || HasLogic(object, logic::GiantRock);
+        const bool megaphone =
+            (icon && HasImageSet(object, MegaphoneImageSet)) || (hidden && object.heldItem == MegaphoneCode);
+
         const ItemEntry* item = nullptr;
         std::string_view annotation = " ";
-        switch (role.kind) {
-        case ObjectRole::Kind::None:
-            continue;
-        case ObjectRole::Kind::HiddenMegaphone:
-            item = rows.ByCode(role.code);
+        if (hidden && megaphone) {
+            item = rows.ByCode(object.megaphoneItem);
             annotation = " (hidden megaphone)";
-            break;
-        case ObjectRole::Kind::Hidden:
-            item = rows.ByCode(role.code);
+        } else if (hidden) {
+            item = rows.ByCode(object.heldItem);
             annotation = " (hidden)";
-            break;
-        case ObjectRole::Kind::Megaphone:
-            item = rows.ByCode(role.code);
+        } else if (megaphone) {
+            item = rows.ByCode(object.megaphoneItem);
             annotation = " (megaphone)";
-            break;
-        case ObjectRole::Kind::Icon:
-            item = rows.ByImageSet(theMap.objects[static_cast<std::size_t>(i)], role.imageSetHash);
-            break;
+        } else if (icon) {
+            item = rows.ByImageSet(object);
         }
         if (item == nullptr) {
             continue;
         }
-        const MapObject& object = theMap.objects[static_cast<std::size_t>(i)];
         ++count;
         EntryLine(line, count, item->displayName, annotation, TileColumn(object), TileRow(object));
         NotifyEntry(section, count, item->displayName, annotation, TileColumn(object), TileRow(object), line);
