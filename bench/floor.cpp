@@ -30,7 +30,7 @@ int main(int argc, char** argv)
     std::size_t total = static_cast<std::size_t>(in.gcount());
     auto space = [&]() {
         if (used == ChunkSize) {
-            chunks.push_back(MakeLargeArray<char>(ChunkSize));
+            chunks.push_back(MakeLargeArrayForOverwrite<char>(ChunkSize));
             used = 0;
         }
         return chunks.back().get() + used;

@@ -146,7 +146,7 @@ char* DocumentStream::AppendSpace(std::size_t& available)
     // A new chunk only once the last one is full: a call that was given room and filled none of
     // it is given the same room again.
     if (size == capacity) {
-        owned.push_back(MakeLargeArray<char>(chunkSize));
+        owned.push_back(MakeLargeArrayForOverwrite<char>(chunkSize));
         chunks.push_back(owned.back().get());
         capacity += chunkSize;
     }

@@ -35,10 +35,3 @@ template <typename T> LargeArray<T> MakeLargeArrayForOverwrite(std::size_t count
     void* memory = AllocateLarge(count * sizeof(T), free);
     return LargeArray<T>(static_cast<T*>(memory), free);
 }
-
-template <typename T> LargeArray<T> MakeLargeArray(std::size_t count)
-{
-    LargeArray<T> array = MakeLargeArrayForOverwrite<T>(count);
-    std::uninitialized_default_construct_n(array.get(), count);
-    return array;
-}

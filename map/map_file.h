@@ -17,7 +17,6 @@ public:
     // Opens the file at `path`. Answers an empty text, or the console line that says why the
     // file cannot be read.
     std::string Open(const std::string& path);
-    bool IsOpen() const { return handle >= 0; }
     // The file's size when it was opened.
     std::uint64_t Size() const { return size; }
     // Reads up to n bytes; fewer only where the file ends or cannot be read further.

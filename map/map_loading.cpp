@@ -74,19 +74,20 @@ Outcome CMap::ReadBody()
     }
     input = DocumentStream(sizes.chunk, sizes.documentLimit);
     input.Append(header);
+    // zlib counts its input in 32 bits.
+    const std::size_t pieceSize = std::clamp<std::size_t>(sizes.inflatePiece, 1, UINT32_MAX);
     InflateEnd end = InflateEnd::SourceEnded;
     if (!memoryDocument.empty()) {
         std::string_view rest = memoryDocument.substr(wwd::HeaderSize);
         end = InflateBody(
-            [&rest, piece = std::max<std::size_t>(sizes.inflatePiece, 1)] {
-                const std::string_view next = rest.substr(0, piece);
+            [&rest, pieceSize] {
+                const std::string_view next = rest.substr(0, pieceSize);
                 rest.remove_prefix(next.size());
                 return next;
             },
             input);
     } else {
-        const std::size_t pieceSize = std::max<std::size_t>(sizes.inflatePiece, 1);
-        auto piece = MakeLargeArray<char>(pieceSize);
+        auto piece = MakeLargeArrayForOverwrite<char>(pieceSize);
         end = InflateBody(
             [this, &piece, pieceSize] {
                 return std::string_view(piece.get(), mapFile.Read(piece.get(), pieceSize));
@@ -105,7 +106,7 @@ Outcome CMap::ReadPlainFile()
         return Outcome::Stop(TooLarge(sizes, ""));
     }
     const auto capacity = static_cast<std::size_t>(expected);
-    LargeArray<char> bytes = MakeLargeArray<char>(capacity);
+    LargeArray<char> bytes = MakeLargeArrayForOverwrite<char>(capacity);
     std::memcpy(bytes.get(), header.data(), header.size());
     // A file cut while it is read ends where its data ends.
     const std::size_t got =

@@ -1,7 +1,6 @@
 #include "map/platform_path.h"
 
 #ifdef _WIN32
-#include <filesystem>
 #include <windows.h>
 #endif
 
@@ -16,15 +15,5 @@ std::wstring WidePath(const std::string& utf8)
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
     return wide;
-}
-
-std::ifstream OpenForReading(const std::string& path)
-{
-    return std::ifstream(std::filesystem::path(WidePath(path)), std::ios::in | std::ios::binary);
-}
-#else
-std::ifstream OpenForReading(const std::string& path)
-{
-    return std::ifstream(path, std::ios::in | std::ios::binary);
 }
 #endif

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <fstream>
 #include <string>
 
-// Paths are kept as UTF-8 text inside the program; these open them by the platform's own names.
-std::ifstream OpenForReading(const std::string& path);
-
 #ifdef _WIN32
+// Paths are kept as UTF-8 text inside the program; this is a path's name for the platform's
+// wide-character calls.
 std::wstring WidePath(const std::string& utf8);
 #endif

@@ -1,31 +1,21 @@
 #include "map/text_store.h"
 
-#include <algorithm>
-#include <cstring>
-
 char* TextStore::Reserve(std::size_t length)
 {
     if (length >= BlockSize - used || blocks.empty()) {
         // A text longer than a block gets a block of its own; the block being filled stays last.
         if (length + 1 > BlockSize) {
-            auto own = MakeLargeArray<char>(length + 1);
+            auto own = MakeLargeArrayForOverwrite<char>(length + 1);
             char* text = own.get();
             blocks.insert(blocks.end() - (blocks.empty() ? 0 : 1), std::move(own));
             text[length] = '\0';
             return text;
         }
-        blocks.push_back(MakeLargeArray<char>(BlockSize));
+        blocks.push_back(MakeLargeArrayForOverwrite<char>(BlockSize));
         used = 0;
     }
     char* text = blocks.back().get() + used;
     used += length + 1;
     text[length] = '\0';
     return text;
-}
-
-ObjectText TextStore::Add(std::string_view text)
-{
-    char* copy = Reserve(text.size());
-    std::memcpy(copy, text.data(), text.size());
-    return ObjectText(copy);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string_view>
 #include <vector>
 
 #include "map/large_array.h"
@@ -23,7 +22,6 @@ private:
 // blocks that live as long as the store.
 class TextStore {
 public:
-    ObjectText Add(std::string_view text);
     // Room for a text of `length` characters; the caller writes them, the NUL is already there.
     char* Reserve(std::size_t length);
 
