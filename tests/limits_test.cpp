@@ -60,32 +60,34 @@ RunResult RunLimited(const fs::path& folder, long kibibytes)
     return result;
 }
 
-// The address-space limit cannot be used where the sanitizers reserve their shadow memory.
-bool UnderSanitizer()
+// A run that ended at once with this line after the opening banner, and left only the map behind.
+void ExpectRefused(const RunResult& run, const fs::path& folder, const std::string& line)
 {
-#ifdef TOVRIK_SANITIZED
-    return true;
-#else
-    return false;
-#endif
+    EXPECT_EQ(run.console, OpeningBanner + line + "\n\n" + PausePrompt);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"Map.WWD"});
 }
+
+// Runs under an address-space limit, which cannot be used where the sanitizers reserve their
+// shadow memory.
+class AddressSpaceLimit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+#ifdef TOVRIK_SANITIZED
+        GTEST_SKIP() << "address-space limits do not work with the sanitizers";
+#endif
+    }
+};
 
 } // namespace
 
-TEST(Limits, CompressedMapPastTheLimitIsRefusedWithinTwoGibibytes)
+TEST_F(AddressSpaceLimit, CompressedMapPastTheLimitIsRefusedWithinTwoGibibytes)
 {
-    if (UnderSanitizer()) {
-        GTEST_SKIP() << "address-space limits do not work with the sanitizers";
-    }
     TempDir dir;
     dir.Write("Map.WWD", ZeroBomb(1025));
-    const RunResult run = RunLimited(dir.Path(), 2 * 1024 * 1024);
-    EXPECT_EQ(run.console,
-              OpeningBanner + Compressed +
-                  " The map is too large to read: it holds more than 1024 MiB once inflated.\n\n" +
-                  PausePrompt);
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"Map.WWD"});
+    ExpectRefused(RunLimited(dir.Path(), 2 * 1024 * 1024), dir.Path(),
+                  Compressed + " The map is too large to read: it holds more than 1024 MiB once inflated.");
 }
 
 TEST(Limits, PlainMapPastTheLimitIsRefusedBeforeItIsRead)
@@ -93,28 +95,18 @@ TEST(Limits, PlainMapPastTheLimitIsRefusedBeforeItIsRead)
     TempDir dir;
     const fs::path map = dir.Write("Map.WWD", Header(0));
     fs::resize_file(map, (std::uintmax_t{1} << 30) + 1);
-    const RunResult run = RunTovrik(dir.Path(), {"Map.WWD"});
-    EXPECT_EQ(run.console, OpeningBanner + " The map is too large to read: it holds more than 1024 MiB.\n\n" +
-                               PausePrompt);
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"Map.WWD"});
+    ExpectRefused(RunTovrik(dir.Path(), {"Map.WWD"}), dir.Path(),
+                  " The map is too large to read: it holds more than 1024 MiB.");
 }
 
-TEST(Limits, MemoryThatRunsOutEndsTheRunNormally)
+TEST_F(AddressSpaceLimit, MemoryThatRunsOutEndsTheRunNormally)
 {
-    if (UnderSanitizer()) {
-        GTEST_SKIP() << "address-space limits do not work with the sanitizers";
-    }
     // A plain map of 512 MiB, mostly a hole, read under a limit of 256 MiB.
     TempDir dir;
     const fs::path map = dir.Write("Map.WWD", Header(0));
     fs::resize_file(map, std::uintmax_t{512} << 20);
-    const RunResult run = RunLimited(dir.Path(), 256 * 1024);
-    EXPECT_EQ(run.console, OpeningBanner +
-                               " The map is too large to read: there is not enough memory for it.\n\n" +
-                               PausePrompt);
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"Map.WWD"});
+    ExpectRefused(RunLimited(dir.Path(), 256 * 1024), dir.Path(),
+                  " The map is too large to read: there is not enough memory for it.");
 }
 
 // The limit is the reader's own setting; a small one shows it on a small map.

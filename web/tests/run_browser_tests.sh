@@ -26,4 +26,4 @@ if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modu
 fi
 export TOVRIK_WEB_DIR="$web_build/web" TOVRIK_SOURCE_DIR="$source_dir" TOVRIK_EXE=$3 TOVRIK_MAKE_BENCH_MAP=$4
 export TOVRIK_CHROMIUM="$chromium" TOVRIK_SCREENSHOT="$build_dir/browser-edition.png"
-node --test --test-reporter=spec browser.test.mjs
+node --test browser.test.mjs
