@@ -7,19 +7,7 @@
 #include <vector>
 #include <windows.h>
 
-namespace {
-
-std::string Utf8(const wchar_t* wide)
-{
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(length > 0 ? length - 1 : 0), '\0');
-    if (length > 1) {
-        WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), length, nullptr, nullptr);
-    }
-    return text;
-}
-
-} // namespace
+#include "map/platform_path.h"
 
 // The command line arrives as UTF-16 so that any folder name survives; inside, paths are UTF-8,
 // and so is the console, so that they show as they are.
@@ -30,7 +18,7 @@ int wmain(int argc, wchar_t** argv)
     SetConsoleOutputCP(CP_UTF8);
     std::vector<std::string> arguments;
     for (int i = 0; i < argc; ++i) {
-        arguments.push_back(Utf8(argv[i]));
+        arguments.push_back(Utf8Text(argv[i]));
     }
     std::vector<char*> pointers;
     for (std::string& argument : arguments) {

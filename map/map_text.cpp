@@ -2,6 +2,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "map/platform_path.h"
 #endif
 
 #ifdef _WIN32
@@ -18,14 +20,8 @@ std::string MapText(std::string_view stored)
     }
     std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
     MultiByteToWideChar(CP_ACP, 0, stored.data(), storedLength, wide.data(), wideLength);
-    const int utf8Length =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-    if (utf8Length <= 0) {
-        return std::string(stored);
-    }
-    std::string utf8(static_cast<std::size_t>(utf8Length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, utf8.data(), utf8Length, nullptr, nullptr);
-    return utf8;
+    std::string utf8 = Utf8Text(wide);
+    return utf8.empty() ? std::string(stored) : utf8;
 }
 #else
 std::string MapText(std::string_view stored)
