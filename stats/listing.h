@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "stats/sections.h"
+
+class CMap;
+
+// How an entry's item was found: in sight, hidden, by megaphone, hidden by a megaphone; a secret
+// teleporter's line carries no note at all, not even the blank before one.
+enum class Note : std::uint8_t { Plain, Hidden, Megaphone, HiddenMegaphone, Bare };
+
+// The note as data: "", "hidden", "megaphone" or "hidden megaphone".
+std::string_view NoteText(Note note);
+// The note as the entry line carries it between the name and the bar: " ", " (hidden)", ...
+std::string_view NoteAnnotation(Note note);
+
+// One listed entry: its number within its section, the item's name (the catalogue's own text,
+// not a copy), its note and the tile of the object that lists it.
+struct Entry {
+    std::int32_t number;
+    std::string_view item;
+    Note note;
+    std::uint32_t column;
+    std::uint32_t row;
+};
+
+// The listing of one map: each section's entries, in the order in which they are listed.
+struct Listing {
+    std::array<std::vector<Entry>, SectionCount> sections;
+};
+
+// Lists the main plane's objects of `map`, which are loaded, in one pass over them.
+Listing MakeListing(CMap& map);
+
+// The entries of one catalogue table alone, as its section would list them.
+std::vector<Entry> ListCategory(CMap& map, const ItemTable& table);
+// The secrets alone: teleporters, then switches, then switches under giant rocks.
+std::vector<Entry> ListSecrets(CMap& map);
