@@ -67,11 +67,12 @@ void InstallRestoringActions()
 }
 
 // Gives the terminal back and lets the signal do what it would have done. Should the process
-// live on (a stop that is later continued, or a signal that was ignored), the wait goes on.
+// live on (a stop that is later continued, or a signal that was ignored), the wait goes on. A key
+// typed meanwhile stays in the terminal's input, for the wait that goes on or for the shell.
 void RestoreAndRaise(int signalNumber)
 {
     const int savedErrno = errno;
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &savedTerminal);
     PutPreviousActionsBack();
     sigset_t only;
     sigemptyset(&only);

@@ -1,9 +1,11 @@
 // The wait for a key on a pseudo-terminal: the real binary, started without a map, on a terminal
 // of its own.
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <string>
@@ -63,7 +65,8 @@ constexpr int StoppedCode = 99;
 // its modes and its pending input can be read at any time.
 class TerminalRun {
 public:
-    TerminalRun(Output output, Group group) : screen(folder.Path() / "screen.txt")
+    // `ignoredSignal`, when not 0, is ignored by the program from its start, as `nohup` does.
+    TerminalRun(Output output, Group group, int ignoredSignal = 0) : screen(folder.Path() / "screen.txt")
     {
         if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
             ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
@@ -80,6 +83,9 @@ public:
             dup2(out, STDOUT_FILENO);
             dup2(slave, STDERR_FILENO);
             close(master);
+            if (ignoredSignal != 0) {
+                signal(ignoredSignal, SIG_IGN);
+            }
             if (group == Group::Background) {
                 RunInBackground(folder.Path());
             }
@@ -115,12 +121,41 @@ public:
         }
     }
 
+    // Returns once the signal is neither waiting to be delivered to the program nor being handled
+    // by it, with the program back in its wait.
+    void UntilHandled(int signalNumber) const
+    {
+        const std::uint64_t signal = std::uint64_t{1} << (signalNumber - 1);
+        while (((SignalSet("SigPnd:") | SignalSet("ShdPnd:") | SignalSet("SigBlk:")) & signal) != 0 ||
+               (SignalSet("SigBlk:") & std::uint64_t{1} << (SIGINT - 1)) != 0) {
+            usleep(1000);
+        }
+        UntilWaiting();
+    }
+
     void Type(const std::string& keys) const
     {
         ASSERT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     }
 
     void Signal(int signalNumber) const { kill(child, signalNumber); }
+
+    // Stops the program with a stop it cannot catch; returns once it is stopped.
+    void Stop() const
+    {
+        kill(child, SIGSTOP);
+        int status = 0;
+        waitpid(child, &status, WUNTRACED);
+        EXPECT_TRUE(WIFSTOPPED(status)) << status;
+    }
+
+    // Returns once the terminal holds this many bytes of input that nobody has read yet.
+    void UntilPendingInput(int bytes) const
+    {
+        while (PendingInput() < bytes) {
+            usleep(1000);
+        }
+    }
 
     int End()
     {
@@ -141,6 +176,20 @@ public:
             shown.append(buffer, static_cast<std::size_t>(got));
         }
         return shown;
+    }
+
+    // One of the program's signal sets as the system shows it, one bit a signal.
+    std::uint64_t SignalSet(const std::string& field) const
+    {
+        std::ifstream status("/proc/" + std::to_string(child) + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.starts_with(field)) {
+                return std::stoull(line.substr(field.size()), nullptr, 16);
+            }
+        }
+        ADD_FAILURE() << "no " << field << " in the status of process " << child;
+        return 0;
     }
 
     int PendingInput() const
@@ -210,12 +259,31 @@ TEST(WaitOnTerminal, AStopThatIsNotCarriedOutLeavesTheWaitGoingOn)
     TerminalRun run(Output::Terminal, Group::Foreground);
     run.UntilWaiting();
     run.Signal(SIGTSTP);
-    run.UntilWaiting();
+    run.UntilHandled(SIGTSTP);
     run.Type("x");
     const int status = run.End();
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(SameModes(run.Modes(), run.before));
+}
+
+TEST(WaitOnTerminal, AKeyTypedBeforeASignalThatIsLivedThroughEndsTheWait)
+{
+    // While the program is stopped, a key is typed and an ignored hang-up is sent; on going on, the
+    // program handles the hang-up before it reads again, so the key is already waiting then.
+    TerminalRun run(Output::Terminal, Group::Foreground, SIGHUP);
+    run.UntilWaiting();
+    run.Stop();
+    run.Type("x");
+    run.UntilPendingInput(1);
+    run.Signal(SIGHUP);
+    run.Signal(SIGCONT);
+    const int status = run.End();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(run.Screen(), WithCrLf(UsageRun));
+    EXPECT_TRUE(SameModes(run.Modes(), run.before));
+    EXPECT_EQ(run.PendingInput(), 0);
 }
 
 TEST(WaitOnTerminal, NoWaitWithoutTheTerminalsOutputOrForeground)
