@@ -215,9 +215,12 @@ TEST_F(WindowsZip, UnzippedIntoFoldersWithSpacesAndLettersBeyondAsciiTheDemoMapI
         fs::create_directories(where);
         CaptureOutput("cd " + ShellQuote(where.string()) + " && " + ShellQuote(TOVRIK_CMAKE) + " -E tar xf " +
                       ShellQuote(std::getenv("TOVRIK_WINE_ZIP")));
-        EXPECT_EQ(FilesIn(where), (std::vector<std::string>{"Demo.WWD", "README.txt", "tovrik.exe"}));
+        EXPECT_EQ(FilesIn(where),
+                  (std::vector<std::string>{"Demo.WWD", "LICENSE.txt", "README.txt", "tovrik.exe"}));
         const std::string readme = ReadFile(where / "README.txt");
         EXPECT_EQ(readme, "\xEF\xBB\xBF" + WithCrLf(ReadFile(fs::path(TOVRIK_SOURCE_DIR) / "README.md")));
+        EXPECT_EQ(ReadFile(where / "LICENSE.txt"),
+                  "\xEF\xBB\xBF" + WithCrLf(ReadFile(fs::path(TOVRIK_SOURCE_DIR) / "LICENSE")));
 
         // Started as a drop onto the exe: the map's full path, with the current folder elsewhere.
         std::string command = "cd / && WINEDEBUG=-all wine ";
