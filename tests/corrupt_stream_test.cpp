@@ -28,24 +28,27 @@ std::string CompressedDemo(int level)
     return wwdwriter::Write(demo, level);
 }
 
-// What zlib makes of a whole stream in one call, checking all it can: its result and the bytes.
+// What zlib makes of a whole stream given all at once, checking all it can: its last result and
+// the bytes it inflated.
 struct ZlibVerdict {
     int result = Z_OK;
     std::string bytes;
 };
 
-ZlibVerdict InflateAtOnce(const std::string& stream)
+ZlibVerdict InflateWhole(const std::string& stream)
 {
     z_stream zs{};
     EXPECT_EQ(inflateInit(&zs), Z_OK);
     ZlibVerdict verdict;
-    verdict.bytes.assign(std::size_t{1} << 20, '\0');
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data()));
     zs.avail_in = static_cast<uInt>(stream.size());
-    zs.next_out = reinterpret_cast<Bytef*>(verdict.bytes.data());
-    zs.avail_out = static_cast<uInt>(verdict.bytes.size());
-    verdict.result = inflate(&zs, Z_NO_FLUSH);
-    verdict.bytes.resize(verdict.bytes.size() - zs.avail_out);
+    char room[1 << 14];
+    do {
+        zs.next_out = reinterpret_cast<Bytef*>(room);
+        zs.avail_out = sizeof room;
+        verdict.result = inflate(&zs, Z_NO_FLUSH);
+        verdict.bytes.append(room, sizeof room - zs.avail_out);
+    } while (verdict.result == Z_OK && zs.avail_out == 0);
     inflateEnd(&zs);
     return verdict;
 }
@@ -78,7 +81,7 @@ std::string WithStream(const std::string& stored, const std::string& stream)
 Reading ExpectReadAsZlibReadsIt(const std::string& tampered, const InProcessResult& intact,
                                 const ReaderSizes& sizes)
 {
-    const ZlibVerdict verdict = InflateAtOnce(tampered.substr(wwdwriter::HeaderSize));
+    const ZlibVerdict verdict = InflateWhole(tampered.substr(wwdwriter::HeaderSize));
     const Reading reading = Expected(verdict);
     const InProcessResult run = RunInProcess(tampered, "Demo.WWD", sizes);
     switch (reading) {

@@ -122,12 +122,13 @@ public:
     }
 
     // Returns once the signal is neither waiting to be delivered to the program nor being handled
-    // by it, with the program back in its wait.
+    // by it (its handler blocks SIGINT while it runs), with the program back in its wait.
     void UntilHandled(int signalNumber) const
     {
-        const std::uint64_t signal = std::uint64_t{1} << (signalNumber - 1);
-        while (((SignalSet("SigPnd:") | SignalSet("ShdPnd:") | SignalSet("SigBlk:")) & signal) != 0 ||
-               (SignalSet("SigBlk:") & std::uint64_t{1} << (SIGINT - 1)) != 0) {
+        const std::uint64_t bit = std::uint64_t{1} << (signalNumber - 1);
+        const std::uint64_t handling = bit | std::uint64_t{1} << (SIGINT - 1);
+        while (((SignalSet("SigPnd:") | SignalSet("ShdPnd:")) & bit) != 0 ||
+               (SignalSet("SigBlk:") & handling) != 0) {
             usleep(1000);
         }
         UntilWaiting();
