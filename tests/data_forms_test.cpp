@@ -9,7 +9,6 @@
 
 #include "app/command_line.h"
 #include "bomb_map.h"
-#include "map/map_text.h"
 #include "test_support.h"
 #include "wwd_writer/demo_map.h"
 
@@ -107,8 +106,7 @@ wwdwriter::Document CrowdedDemo(int times)
 struct PackMap {
     std::string name;
     std::optional<std::string> bytes;
-    std::string author;
-    std::string csvCounts;
+    std::optional<std::string> author;
     std::optional<std::string> error;
 };
 
@@ -127,23 +125,21 @@ std::vector<PackMap> Pack()
     evil.planes[0].name = "\x1b[2J\x9d";
     wwdwriter::Document utf8 = BombMap();
     utf8.author = "\xc5\x81\xc4\x85ka \xd0\x9a\xd0\xb0\xd1\x80\xd1\x82\xd1\x8b";
-    const std::string listedBomb = "1,0,0,0,0,0";
     return {
-        {"Demo.WWD", wwdwriter::Write(wwdwriter::DemoMap()), "Tovrik demo", "5,4,5,4,4,4", std::nullopt},
-        {"Missing.WWD", std::nullopt, "", ",,,,,", "The file cannot be opened: No such file or directory"},
-        {"J\xc3\xbcrgen.WWD", wwdwriter::Write(windows), "J\xc3\xbcrgen", listedBomb, std::nullopt},
-        {"Notes.WWD", "Nothing but notes", "", ",,,,,", "The file is not a WapWorldDocument!"},
-        {"NoMain.WWD", wwdwriter::Write(noMain), "Tester", ",,,,,",
+        {"Demo.WWD", wwdwriter::Write(wwdwriter::DemoMap()), "Tovrik demo", std::nullopt},
+        {"Missing.WWD", std::nullopt, std::nullopt, "The file cannot be opened: No such file or directory"},
+        {"J\xc3\xbcrgen.WWD", wwdwriter::Write(windows), "J\xc3\xbcrgen", std::nullopt},
+        {"Notes.WWD", "Nothing but notes", std::nullopt, "The file is not a WapWorldDocument!"},
+        {"NoMain.WWD", wwdwriter::Write(noMain), "Tester",
          "No Main plane have been found, thus no objects can be retrieved."},
         {"Evil\x1b]0;owned\x07.WWD", wwdwriter::Write(evil),
          "A\xc2\x9b"
          "2J\x1b]0;owned\x07",
-         listedBomb, std::nullopt},
-        {"Cut.WWD", cutPlanes, "Tester", ",,,,,",
-         "The map document is damaged: its plane records end early."},
-        {"Empty.WWD", wwdwriter::Write(MapWithObjects({})), "Tester", ",,,,,",
+         std::nullopt},
+        {"Cut.WWD", cutPlanes, "Tester", "The map document is damaged: its plane records end early."},
+        {"Empty.WWD", wwdwriter::Write(MapWithObjects({})), "Tester",
          "CMap is unable to load the objects. Application is being terminated."},
-        {"\xc5\x81\xc4\x85ka.WWD", wwdwriter::Write(utf8), utf8.author, listedBomb, std::nullopt},
+        {"\xc5\x81\xc4\x85ka.WWD", wwdwriter::Write(utf8), utf8.author, std::nullopt},
     };
 }
 
@@ -208,11 +204,7 @@ TEST(DataForms, JsonGivesEachMapOfAPackItsObjectInOrderWithTheReasonForEveryBadO
             EXPECT_TRUE(object["error"].is_null());
             EXPECT_EQ(object["sections"].size(), 6u);
         }
-        if (pack[at].bytes && pack[at].author.empty()) {
-            EXPECT_TRUE(object["author"].is_null());
-        } else if (pack[at].bytes) {
-            EXPECT_EQ(object["author"], pack[at].author);
-        }
+        EXPECT_EQ(object["author"], pack[at].author ? Json(*pack[at].author) : Json());
     }
     const Json missing = Json::parse(lines[1]);
     for (const char* key : {"compressed", "author", "planes", "mainPlane"}) {
@@ -237,11 +229,17 @@ TEST(DataForms, CsvGivesAHeaderAndOneLineAMapWithEmptyCountsForEveryBadOne)
     const std::vector<std::string> names = WritePack(dir, pack);
     const std::vector<std::string> before = FilesIn(dir.Path());
     const Streams run = RunForm(dir.Path(), With({"--csv", "--"}, names));
-    std::string expected = "map,author,Tools,Toys,Powerups,Coins,WARP Letters,Secrets,error\r\n";
-    for (const PackMap& map : pack) {
-        expected += ConsoleText(map.name) + "," + ConsoleText(map.author) + "," + map.csvCounts + "," +
-                    map.error.value_or("") + "\r\n";
-    }
+    const std::string expected =
+        "map,author,Tools,Toys,Powerups,Coins,WARP Letters,Secrets,error\r\n"
+        "Demo.WWD,Tovrik demo,5,4,5,4,4,4,\r\n"
+        "Missing.WWD,,,,,,,,The file cannot be opened: No such file or directory\r\n"
+        "J\xc3\xbcrgen.WWD,J\xc3\xbcrgen,1,0,0,0,0,0,\r\n"
+        "Notes.WWD,,,,,,,,The file is not a WapWorldDocument!\r\n"
+        "NoMain.WWD,Tester,,,,,,,\"No Main plane have been found, thus no objects can be retrieved.\"\r\n"
+        "Evil?]0;owned?.WWD,A?2J?]0;owned?,1,0,0,0,0,0,\r\n"
+        "Cut.WWD,Tester,,,,,,,The map document is damaged: its plane records end early.\r\n"
+        "Empty.WWD,Tester,,,,,,,CMap is unable to load the objects. Application is being terminated.\r\n"
+        "\xc5\x81\xc4\x85ka.WWD,\xc5\x81\xc4\x85ka \xd0\x9a\xd0\xb0\xd1\x80\xd1\x82\xd1\x8b,1,0,0,0,0,0,\r\n";
     EXPECT_EQ(run.out, expected);
     ExpectNoControlCharacters(run.out, "\r\n");
     EXPECT_EQ(run.exitCode, 1);
