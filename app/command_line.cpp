@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,7 +39,8 @@ const char* const HelpText =
 
 namespace {
 
-constexpr std::size_t OutputBlock = std::size_t{1} << 20;
+// The output is written in blocks of about this size.
+constexpr std::size_t OutputBlock = std::size_t{1} << 16;
 
 CommandLine UsageError(std::string problem)
 {
@@ -59,27 +61,60 @@ bool WriteOut(const std::string& text)
     return false;
 }
 
-void AppendMap(std::string& out, Form form, const MapData& data)
+// The standard output, written in blocks; the first write that fails ends the writing.
+class Output {
+public:
+    // Room for a block and the batch of entries that fills it, so that writing a line needs no more.
+    Output() { text.reserve(3 * OutputBlock); }
+    std::string& Text() { return text; }
+    // Writes what is held once it fills a block.
+    void Hand()
+    {
+        if (text.size() >= OutputBlock) {
+            Write();
+        }
+    }
+    // Writes what is held and flushes the stream; false once any write has failed.
+    bool Finish()
+    {
+        Write();
+        written = written && std::fflush(stdout) == 0;
+        return written;
+    }
+    bool Written() const { return written; }
+
+private:
+    void Write()
+    {
+        written = written && WriteOut(text);
+        text.clear();
+    }
+    std::string text;
+    bool written = true;
+};
+
+void AppendMap(Output& output, Form form, const MapData& data)
 {
     if (form == Form::Json) {
-        AppendJsonLine(out, data);
+        const JsonBlocks blocks{OutputBlock, [&output](std::string&) { output.Hand(); }};
+        AppendJsonLine(output.Text(), data, &blocks);
     } else {
-        AppendCsvLine(out, data);
+        AppendCsvLine(output.Text(), data);
     }
 }
 
 // The map's object or line; a map whose text needs more memory than there is gets the memory
 // line as its error instead of its listing.
-void AppendRendered(std::string& out, Form form, MapData& data)
+void AppendRendered(Output& output, Form form, MapData& data)
 {
-    const std::size_t before = out.size();
+    const std::size_t before = output.Text().size();
     try {
-        AppendMap(out, form, data);
+        AppendMap(output, form, data);
     } catch (const std::bad_alloc&) {
-        out.resize(before);
+        output.Text().resize(std::min(before, output.Text().size()));
         data.listing.reset();
         data.error = ErrorText(OutOfMemoryLine);
-        AppendMap(out, form, data);
+        AppendMap(output, form, data);
     }
 }
 
@@ -90,9 +125,9 @@ int RunDataForm(Form form, const std::vector<std::string_view>& maps)
     // The lines end as the form says, not as the console's text mode would make them.
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    std::string out;
+    Output output;
     if (form == Form::Csv) {
-        AppendCsvHeader(out);
+        AppendCsvHeader(output.Text());
     }
     bool allListed = true;
     for (const std::string_view map : maps) {
@@ -102,18 +137,13 @@ int RunDataForm(Form form, const std::vector<std::string_view>& maps)
         // The objects are given back before the text is made.
         theMap = CMap();
         allListed = allListed && !data.error;
-        AppendRendered(out, form, data);
-        if (out.size() >= OutputBlock) {
-            if (!WriteOut(out)) {
-                return 1;
-            }
-            out.clear();
+        AppendRendered(output, form, data);
+        output.Hand();
+        if (!output.Written()) {
+            return 1;
         }
     }
-    if (!WriteOut(out) || std::fflush(stdout) != 0) {
-        return 1;
-    }
-    return allListed ? 0 : 1;
+    return output.Finish() && allListed ? 0 : 1;
 }
 
 } // namespace

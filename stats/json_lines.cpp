@@ -1,10 +1,14 @@
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 #include "stats/map_data.h"
 #include "stats/sections.h"
 
 namespace {
+
+constexpr std::size_t EntryBatch = 256;
 
 // Whether a byte of a UTF-8 text cannot stand in a JSON string as it is: quotes, backslashes and
 // control characters; DEL and C1 controls are written as escapes too, so that no terminal that
@@ -14,59 +18,91 @@ bool NeedsEscape(unsigned char byte)
     return byte < 0x20 || byte == '"' || byte == '\\' || byte == 0x7F || byte == 0xC2;
 }
 
-void AppendEscape(std::string& out, unsigned code)
+char* PutEscape(char* at, unsigned code)
 {
     constexpr char Hex[] = "0123456789abcdef";
     const char escape[] = {'\\', 'u', '0', '0', Hex[code >> 4], Hex[code & 0xF]};
-    out.append(escape, sizeof escape);
+    std::memcpy(at, escape, sizeof escape);
+    return at + sizeof escape;
 }
 
-// The text as a JSON string, quotes included.
-void AppendString(std::string& out, std::string_view text)
+// The most bytes that the text takes as a JSON string, quotes included.
+std::size_t StringBound(std::string_view text)
 {
-    out.push_back('"');
-    std::size_t plain = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(text[at]);
+    return 6 * text.size() + 2;
+}
+
+// Writes the text as a JSON string, quotes included, at `at`, and answers where it ends.
+char* PutString(char* at, std::string_view text)
+{
+    *at++ = '"';
+    for (std::size_t next = 0; next < text.size(); ++next) {
+        const auto byte = static_cast<unsigned char>(text[next]);
         if (!NeedsEscape(byte)) {
+            *at++ = text[next];
             continue;
         }
         if (byte == 0xC2) {
             // The lead byte of U+0080 to U+00BF; only the C1 controls among them are escaped.
-            const unsigned next = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0;
-            if (next < 0x80 || next >= 0xA0) {
-                continue;
+            const unsigned code = next + 1 < text.size() ? static_cast<unsigned char>(text[next + 1]) : 0;
+            if (code >= 0x80 && code < 0xA0) {
+                at = PutEscape(at, code);
+                ++next;
+            } else {
+                *at++ = text[next];
             }
-            out.append(text.substr(plain, at - plain));
-            AppendEscape(out, next);
-            ++at;
-            plain = at + 1;
             continue;
         }
-        out.append(text.substr(plain, at - plain));
-        plain = at + 1;
         switch (byte) {
         case '"':
-            out.append("\\\"");
-            break;
         case '\\':
-            out.append("\\\\");
+            *at++ = '\\';
+            *at++ = static_cast<char>(byte);
             break;
         case '\n':
-            out.append("\\n");
+            *at++ = '\\';
+            *at++ = 'n';
             break;
         case '\r':
-            out.append("\\r");
+            *at++ = '\\';
+            *at++ = 'r';
             break;
         case '\t':
-            out.append("\\t");
+            *at++ = '\\';
+            *at++ = 't';
             break;
         default:
-            AppendEscape(out, byte);
+            at = PutEscape(at, byte);
         }
     }
-    out.append(text.substr(plain));
-    out.push_back('"');
+    *at++ = '"';
+    return at;
+}
+
+template <std::size_t Size> char* Put(char* at, const char (&text)[Size])
+{
+    std::memcpy(at, text, Size - 1);
+    return at + Size - 1;
+}
+
+template <typename Integer> char* PutNumber(char* at, Integer value)
+{
+    return std::to_chars(at, at + 20, value).ptr;
+}
+
+// Makes room for `bound` more bytes at the end of `out`, has `put` write them from where it
+// ends, and keeps what was written.
+template <typename Writer> void AppendWritten(std::string& out, std::size_t bound, Writer put)
+{
+    const std::size_t start = out.size();
+    out.resize(start + bound);
+    char* const begin = out.data();
+    out.resize(static_cast<std::size_t>(put(begin + start) - begin));
+}
+
+void AppendString(std::string& out, std::string_view text)
+{
+    AppendWritten(out, StringBound(text), [text](char* at) { return PutString(at, text); });
 }
 
 void AppendOptionalString(std::string& out, const std::optional<std::string>& text)
@@ -80,9 +116,7 @@ void AppendOptionalString(std::string& out, const std::optional<std::string>& te
 
 template <typename Integer> void AppendNumber(std::string& out, Integer value)
 {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, static_cast<std::size_t>(end - digits));
+    AppendWritten(out, 20, [value](char* at) { return PutNumber(at, value); });
 }
 
 template <typename Integer> void AppendOptionalNumber(std::string& out, const std::optional<Integer>& value)
@@ -111,24 +145,42 @@ void AppendMainPlane(std::string& out, const std::optional<MainPlaneData>& plane
     out.push_back('}');
 }
 
-void AppendEntry(std::string& out, const Entry& entry)
+// The most bytes that an entry takes: its texts escaped, the rest as long as it can be.
+std::size_t EntryBound(const Entry& entry)
 {
-    out.append("{\"number\":");
-    AppendNumber(out, entry.number);
-    out.append(",\"item\":");
-    AppendString(out, entry.item);
-    out.append(",\"note\":");
-    AppendString(out, NoteText(entry.note));
-    out.append(",\"column\":");
-    AppendNumber(out, entry.column);
-    out.append(",\"row\":");
-    AppendNumber(out, entry.row);
-    out.push_back('}');
+    return 100 + StringBound(entry.item);
 }
 
-void AppendSections(std::string& out, const std::optional<Listing>& listing)
+char* PutEntry(char* at, const Entry& entry)
+{
+    at = Put(at, "{\"number\":");
+    at = PutNumber(at, entry.number);
+    at = Put(at, ",\"item\":");
+    at = PutString(at, entry.item);
+    at = Put(at, ",\"note\":\"");
+    const std::string_view note = NoteText(entry.note);
+    std::memcpy(at, note.data(), note.size());
+    at += note.size();
+    at = Put(at, "\",\"column\":");
+    at = PutNumber(at, entry.column);
+    at = Put(at, ",\"row\":");
+    at = PutNumber(at, entry.row);
+    return Put(at, "}");
+}
+
+void AppendSections(std::string& out, const std::optional<Listing>& listing, const JsonBlocks* blocks)
 {
     out.push_back('[');
+    if (listing && blocks == nullptr) {
+        // Most entries take less than this; room for them all is made once, not doubled again
+        // and again.
+        constexpr std::size_t TypicalEntry = 72;
+        std::size_t entries = 0;
+        for (const std::vector<Entry>& section : listing->sections) {
+            entries += section.size();
+        }
+        out.reserve(out.size() + 1024 + TypicalEntry * entries);
+    }
     if (listing) {
         for (std::size_t section = 0; section < SectionCount; ++section) {
             const std::vector<Entry>& entries = listing->sections[section];
@@ -137,11 +189,26 @@ void AppendSections(std::string& out, const std::optional<Listing>& listing)
             out.append(",\"total\":");
             AppendNumber(out, entries.size());
             out.append(",\"entries\":[");
-            for (std::size_t at = 0; at < entries.size(); ++at) {
-                if (at != 0) {
-                    out.push_back(',');
+            // Room is made for a batch of entries at a time, so that each is written without a
+            // check and the room left over stays small.
+            for (std::size_t batch = 0; batch < entries.size(); batch += EntryBatch) {
+                const std::size_t end = std::min(entries.size(), batch + EntryBatch);
+                std::size_t bound = 0;
+                for (std::size_t next = batch; next < end; ++next) {
+                    bound += EntryBound(entries[next]) + 1;
                 }
-                AppendEntry(out, entries[at]);
+                AppendWritten(out, bound, [&entries, batch, end](char* at) {
+                    for (std::size_t next = batch; next < end; ++next) {
+                        if (next != 0) {
+                            *at++ = ',';
+                        }
+                        at = PutEntry(at, entries[next]);
+                    }
+                    return at;
+                });
+                if (blocks != nullptr && out.size() >= blocks->size) {
+                    blocks->hand(out);
+                }
             }
             out.append("]}");
         }
@@ -152,6 +219,11 @@ void AppendSections(std::string& out, const std::optional<Listing>& listing)
 } // namespace
 
 void AppendJsonLine(std::string& out, const MapData& data)
+{
+    AppendJsonLine(out, data, nullptr);
+}
+
+void AppendJsonLine(std::string& out, const MapData& data, const JsonBlocks* blocks)
 {
     out.append("{\"schema\":1,\"map\":");
     AppendString(out, data.map);
@@ -166,7 +238,7 @@ void AppendJsonLine(std::string& out, const MapData& data)
     out.append(",\"mainPlane\":");
     AppendMainPlane(out, data.mainPlane);
     out.append(",\"sections\":");
-    AppendSections(out, data.listing);
+    AppendSections(out, data.listing, blocks);
     out.append(",\"error\":");
     AppendOptionalString(out, data.error);
     out.append("}\n");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -42,6 +43,15 @@ std::string ErrorText(std::string_view stopLine);
 
 // One JSON object and "\n".
 void AppendJsonLine(std::string& out, const MapData& data);
+
+// Where a JSON line that is long goes while it is made: `hand` takes `out` (and empties it) each
+// time it holds `size` bytes or more, so that a map of many entries needs no room for all of them.
+struct JsonBlocks {
+    std::size_t size;
+    std::function<void(std::string& out)> hand;
+};
+// The same line; what `out` holds at the end is the rest of it.
+void AppendJsonLine(std::string& out, const MapData& data, const JsonBlocks* blocks);
 // "map,author,Tools,Toys,Powerups,Coins,WARP Letters,Secrets,error\r\n".
 void AppendCsvHeader(std::string& out);
 // One RFC 4180 line, ending in "\r\n"; the counts are empty for a map that was not listed.

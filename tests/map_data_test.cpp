@@ -425,3 +425,32 @@ TEST_F(GatheredData, TheArgumentIsGivenAsUtf8)
     EXPECT_EQ(data.name, "Pack/J\xef\xbf\xbdrgen");
     EXPECT_FALSE(data.error);
 }
+
+TEST(JsonLine, ALineHandedOutInBlocksIsTheSameLine)
+{
+    MapData data = ListedMap();
+    for (std::size_t section = 0; section < SectionCount; ++section) {
+        for (std::int32_t number = 1; number <= 3000; ++number) {
+            data.listing->sections[section].push_back(
+                {number, "\"W\" Letter", Note::Hidden, static_cast<std::uint32_t>(number), 7});
+        }
+    }
+    const std::string whole = JsonLine(data);
+    for (const std::size_t size :
+         {std::size_t{1}, std::size_t{100}, std::size_t{1} << 16, whole.size() + 1}) {
+        SCOPED_TRACE(size);
+        std::string pieces = "before ";
+        std::string out = "before ";
+        std::size_t handed = 0;
+        const JsonBlocks blocks{size, [&](std::string& text) {
+                                    EXPECT_GE(text.size(), size);
+                                    pieces += text;
+                                    text.clear();
+                                    ++handed;
+                                }};
+        AppendJsonLine(out, data, &blocks);
+        EXPECT_EQ(pieces + out, "before before " + whole);
+        EXPECT_EQ(handed > 0, size < whole.size());
+    }
+    EXPECT_EQ(Json::parse(whole)["sections"][2]["total"], 3000);
+}
