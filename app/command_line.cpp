@@ -22,8 +22,8 @@ const char* const HelpText =
     "tovrik " TOVRIK_VERSION " lists the collectible items of Gruntz maps (WWD files).\n"
     "\n"
     "Usage:\n"
-    "  tovrik MAP             list the items of MAP on the console and in MAP_statz.txt beside\n"
-    "                         it, then wait for a key: what dropping a map onto tovrik does\n"
+    "  tovrik MAP             list the items of MAP on the console and in a stats file beside it\n"
+    "                         (Level_statz.txt for Level.WWD), then wait for a key, as a drop does\n"
     "  tovrik --json MAP...   one JSON object a map, one a line, on standard output\n"
     "  tovrik --csv MAP...    a header line and one line a map (RFC 4180), on standard output\n"
     "  tovrik --help          show this text\n"
@@ -34,7 +34,7 @@ const char* const HelpText =
     "Exit codes of --json and --csv:\n"
     "  0  every map was listed\n"
     "  1  one or more could not be; each still has its object or line, with the reason\n"
-    "  2  a usage error: no map given, or an unknown option\n"
+    "  2  a usage error: no map given, an unknown option, or more after --help or --version\n"
     "The run on one map ends with 0.\n";
 
 namespace {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #include "app/command_line.h"
 #include "bomb_map.h"
@@ -355,4 +356,27 @@ TEST(DataForms, AMapNamedByANameThatIsNotUtf8IsGivenWithReplacementCharacters)
     EXPECT_EQ(object["map"], "J\xef\xbf\xbdrgen.WWD");
     EXPECT_EQ(object["name"], "J\xef\xbf\xbdrgen");
     EXPECT_TRUE(object["error"].is_null());
+}
+
+TEST(DataForms, TheReadmesExamplesAreWhatTheProgramWrites)
+{
+    const std::string readme = ReadFile(fs::path(TOVRIK_SOURCE_DIR) / "README.md");
+    const auto block = [&readme](const std::string& opening, const std::string& after) {
+        const std::size_t near = readme.find(after);
+        const std::size_t start = readme.find(opening, near) + opening.size();
+        return readme.substr(start, readme.find("```\n", start) - start);
+    };
+    TempDir dir;
+    dir.Write("Demo.WWD", ReadFile(fs::path(TOVRIK_SOURCE_DIR) / "examples" / "Demo.WWD"));
+    // The first object is shown broken after each section.
+    std::string json = block("```json\n", "`tovrik --json Demo.WWD Missing.WWD` writes");
+    const std::pair<std::string, std::string> breaks[] = {{"[\n ", "["}, {",\n ", ","}, {"\n]", "]"}};
+    for (const auto& [broken, whole] : breaks) {
+        for (std::size_t at; (at = json.find(broken)) != std::string::npos;) {
+            json.replace(at, broken.size(), whole);
+        }
+    }
+    EXPECT_EQ(RunForm(dir.Path(), {"--json", "Demo.WWD", "Missing.WWD"}).out, json);
+    const std::string csv = block("```text\n", "`tovrik --csv Demo.WWD Missing.WWD` writes");
+    EXPECT_EQ(RunForm(dir.Path(), {"--csv", "Demo.WWD", "Missing.WWD"}).out, WithCrLf(csv));
 }
