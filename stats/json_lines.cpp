@@ -8,6 +8,7 @@
 
 namespace {
 
+// How many entries are written between two checks of the room left and of the block size.
 constexpr std::size_t EntryBatch = 256;
 
 // Whether a byte of a UTF-8 text cannot stand in a JSON string as it is: quotes, backslashes and
