@@ -177,14 +177,14 @@ void AppendSections(std::string& out, const std::optional<Listing>& listing, con
         // and again.
         constexpr std::size_t TypicalEntry = 72;
         std::size_t entries = 0;
-        for (const std::vector<Entry>& section : listing->sections) {
+        for (const Entries& section : listing->sections) {
             entries += section.size();
         }
         out.reserve(out.size() + 1024 + TypicalEntry * entries);
     }
     if (listing) {
         for (std::size_t section = 0; section < SectionCount; ++section) {
-            const std::vector<Entry>& entries = listing->sections[section];
+            const Entries& entries = listing->sections[section];
             out.append(section == 0 ? "{\"section\":" : ",{\"section\":");
             AppendString(out, listingSections[section].name);
             out.append(",\"total\":");
