@@ -14,6 +14,7 @@ namespace benchmaps {
 struct Tile {
     std::uint32_t column;
     std::uint32_t row;
+    bool operator==(const Tile&) const = default;
 };
 
 // The bucket count of a std::unordered_map of 64-bit keys once `count` distinct keys are put in
