@@ -7,10 +7,12 @@ The floor does only what no lister can skip: it reads the whole file into one bu
 compressed map, inflates the body in one call into one buffer of the logical document's size,
 without working out the check value (and once more with it, for a second figure). The commands of
 a comparison run in turn, A B A B ..., and each ratio is the median of the ratios within those
-rounds, so that it holds on a busy machine where absolute times do not. Peak memory is compared
-with the logical document's size plus 16 MB. The colliding-tiles map, whose switch tiles flood a
-tile index that hashes keys to themselves, is compared with the same objects on ordinary tiles.
-`--json` is compared with the text run on the same map, if the binary knows the option.
+rounds, so that it holds on a busy machine where absolute times do not. The same ratio of
+processor times (user and system) is shown beside it: it moves less when other work shares the
+processors. Peak memory is compared with the logical document's size plus 16 MB. The
+colliding-tiles map, whose switch tiles flood a tile index that hashes keys to themselves, is
+compared with the same objects on ordinary tiles. `--json` is compared with the text run on the
+same map, if the binary knows the option.
 --quick leaves out the 1,000,000-object map.
 """
 import os
@@ -24,7 +26,8 @@ MIB = 2**20
 
 
 def measure(command, cwd):
-    """Wall time and peak resident memory (bytes) of one run, output to /dev/null, no terminal."""
+    """Wall time, processor time (user and system) and peak resident memory (bytes) of one run,
+    output to /dev/null, no terminal."""
     with open(os.devnull, "wb") as devnull:
         start = time.perf_counter()
         process = subprocess.Popen(command, cwd=cwd, stdin=subprocess.DEVNULL, stdout=devnull)
@@ -32,7 +35,7 @@ def measure(command, cwd):
         elapsed = time.perf_counter() - start
     if status != 0:
         raise SystemExit(f"{command} ended with status {status}")
-    return elapsed, usage.ru_maxrss * 1024
+    return elapsed, usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024
 
 
 class Bench:
@@ -52,24 +55,30 @@ class Bench:
                 os.remove(os.path.join(self.folder, entry))
 
     def rounds(self, label, commands):
-        """Runs the commands in turn, round after round. Answers the median ratio of the first
-        command's time to each other's within a round, and the first command's peak memory."""
+        """Runs the commands in turn, round after round. Answers, for each command after the first,
+        the median ratio of the first command's time to its time within a round, by wall time and by
+        processor time, and the first command's peak memory."""
         for command in commands:  # warms the page cache
             self.remove_stats()
             measure(command, self.folder)
         times = [[] for _ in commands]
+        cpu = [[] for _ in commands]
         peak = 0
         for _ in range(self.pairs):
             for i, command in enumerate(commands):
                 self.remove_stats()
-                elapsed, memory = measure(command, self.folder)
+                elapsed, processor, memory = measure(command, self.folder)
                 times[i].append(elapsed)
+                cpu[i].append(processor)
                 if i == 0:
                     peak = max(peak, memory)
-        ratios = [statistics.median(a / b for a, b in zip(times[0], other)) for other in times[1:]]
+
+        def ratios(of):
+            return [statistics.median(a / max(b, 1e-6) for a, b in zip(of[0], other)) for other in of[1:]]
+
         self.details.append((label, [" ".join(os.path.basename(c) for c in command) for command in commands],
-                             [statistics.median(t) for t in times], peak))
-        return ratios, peak
+                             [statistics.median(t) for t in times], [statistics.median(t) for t in cpu], peak))
+        return list(zip(ratios(times), ratios(cpu))), peak
 
     def text_run(self, name):
         return [self.tovrik, name]
@@ -134,7 +143,7 @@ def main():
         colliding_figure = ("colliding tiles / ordinary tiles, same size", ratio, 3.0, "")
 
         worst = max(memory, key=lambda m: m[1] / (m[2] + 16 * MIB))
-        figures.append(("peak memory / (logical document + 16 MB)", worst[1] / (worst[2] + 16 * MIB), 1.1,
+        figures.append(("peak memory / (logical document + 16 MB)", (worst[1] / (worst[2] + 16 * MIB), None), 1.1,
                         f"worst: {worst[0]}"))
         figures.append(colliding_figure)
 
@@ -147,26 +156,29 @@ def main():
             figures.append(("`--json` / text run, 100k-object compressed map", ratio, 1.1, ""))
 
     print(f"Medians of {pairs} rounds each:")
-    for label, commands, times, peak in bench.details:
+    for label, commands, times, cpu, peak in bench.details:
         print(f"  {label}:")
-        for i, (command, seconds) in enumerate(zip(commands, times)):
+        for i, (command, seconds, processor) in enumerate(zip(commands, times, cpu)):
             extra = f"  peak {peak / MIB:.1f} MB" if i == 0 else ""
-            print(f"    {seconds:8.3f} s  {command}{extra}")
+            print(f"    {seconds:8.3f} s wall {processor:8.3f} s processor  {command}{extra}")
     for name, peak, logical in memory:
         print(f"  {name}: peak {peak / MIB:.1f} MB, logical document {logical / MIB:.1f} MB")
     if not quick:
         print(f"  the floor grows {floor_times[1_000_000] / floor_times[100_000]:.2f}x from 100k to 1,000,000 objects")
     print()
-    print("| Figure | Measured | Goal |")
-    print("|---|---|---|")
+    print("| Figure | Measured | By processor time | Goal |")
+    print("|---|---|---|---|")
     goals_met = True
-    for figure, ratio, goal, note in figures:
-        measured = "-" if ratio is None else f"{ratio:.2f}" + ("" if figure.startswith("peak") else "×")
-        goal_text = "-" if goal is None else ("≤ " + f"{goal:.2f}" + ("" if figure.startswith("peak") else "×"))
-        if ratio is not None and goal is not None and ratio > goal:
+    for figure, ratios, goal, note in figures:
+        unit = "" if figure.startswith("peak") else "×"
+        wall, processor = ratios if ratios else (None, None)
+        measured = "-" if wall is None else f"{wall:.2f}{unit}"
+        by_processor = "-" if processor is None else f"{processor:.2f}{unit}"
+        goal_text = "-" if goal is None else f"≤ {goal:.2f}{unit}"
+        if wall is not None and goal is not None and wall > goal:
             goals_met = False
             goal_text += " (missed)"
-        print(f"| {figure} | {measured}{' (' + note + ')' if note else ''} | {goal_text} |")
+        print(f"| {figure} | {measured}{' (' + note + ')' if note else ''} | {by_processor} | {goal_text} |")
     print("goals met" if goals_met else "GOALS MISSED")
     return 0 if goals_met else 1
 
