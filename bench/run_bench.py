@@ -89,13 +89,13 @@ class Bench:
                                 capture_output=True)
         self.remove_stats()
         out = result.stdout.decode("utf-8", "replace")
-        if result.returncode == 2 or "usage" in (out + result.stderr.decode("utf-8", "replace")).lower():
-            return f"the binary answers --json with exit code {result.returncode} or its usage text"
+        if result.returncode == 0 and out.startswith("{"):
+            return None
         if "The file cannot be opened" in out:
             return "the binary takes --json for a map path"
-        if result.returncode != 0 or not out.lstrip().startswith("{"):
-            return f"the binary answers --json with exit code {result.returncode} and no JSON"
-        return None
+        if result.returncode == 2 or "usage" in (out + result.stderr.decode("utf-8", "replace")).lower():
+            return f"the binary answers --json with exit code {result.returncode} or its usage text"
+        return f"the binary answers --json with exit code {result.returncode} and no JSON"
 
 
 def main():
