@@ -7,9 +7,11 @@ The floor does only what no lister can skip: it reads the whole file into one bu
 compressed map, inflates the body in one call into one buffer of the logical document's size,
 without working out the check value (and once more with it, for a second figure). The commands of
 a comparison run in turn, A B A B ..., and each ratio is the median of the ratios within those
-rounds, so that it holds on a busy machine where absolute times do not. The same ratio of
-processor times (user and system) is shown beside it: it moves less when other work shares the
-processors. Peak memory is compared with the logical document's size plus 16 MB. The
+rounds, so that it holds on a busy machine where absolute times do not. The same ratios of
+processor times (user and system) and of user times are shown beside it: they move less when
+other work shares the processors, and the user time does not move with how dear the system makes
+page faults (the system splits a run's time between user and system by its clock ticks, so the
+split is rough for runs of a few ticks). Peak memory is compared with the logical document's size plus 16 MB. The
 colliding-tiles map, whose switch tiles flood a tile index that hashes keys to themselves, is
 compared with the same objects on ordinary tiles. `--json` is compared with the text run on the
 same map, if the binary knows the option.
@@ -23,11 +25,14 @@ import tempfile
 import time
 
 MIB = 2**20
+# What a run's time is taken as: the clock on the wall, the processor time in the program and the
+# system together, and the program's own alone, which the system's page faults do not move.
+CLOCKS = ("wall", "processor", "user")
 
 
 def measure(command, cwd):
-    """Wall time, processor time (user and system) and peak resident memory (bytes) of one run,
-    output to /dev/null, no terminal."""
+    """The times of one run, one for each of CLOCKS, and its peak resident memory (bytes); its
+    output goes to /dev/null, and it has no terminal."""
     with open(os.devnull, "wb") as devnull:
         start = time.perf_counter()
         process = subprocess.Popen(command, cwd=cwd, stdin=subprocess.DEVNULL, stdout=devnull)
@@ -35,7 +40,7 @@ def measure(command, cwd):
         elapsed = time.perf_counter() - start
     if status != 0:
         raise SystemExit(f"{command} ended with status {status}")
-    return elapsed, usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024
+    return (elapsed, usage.ru_utime + usage.ru_stime, usage.ru_utime), usage.ru_maxrss * 1024
 
 
 class Bench:
@@ -56,29 +61,28 @@ class Bench:
 
     def rounds(self, label, commands):
         """Runs the commands in turn, round after round. Answers, for each command after the first,
-        the median ratio of the first command's time to its time within a round, by wall time and by
-        processor time, and the first command's peak memory."""
+        the median ratio of the first command's time to its time within a round, by each of CLOCKS,
+        and the first command's peak memory."""
         for command in commands:  # warms the page cache
             self.remove_stats()
             measure(command, self.folder)
-        times = [[] for _ in commands]
-        cpu = [[] for _ in commands]
+        times = [[] for _ in commands]  # per command, the times of each round
         peak = 0
         for _ in range(self.pairs):
             for i, command in enumerate(commands):
                 self.remove_stats()
-                elapsed, processor, memory = measure(command, self.folder)
-                times[i].append(elapsed)
-                cpu[i].append(processor)
+                clocks, memory = measure(command, self.folder)
+                times[i].append(clocks)
                 if i == 0:
                     peak = max(peak, memory)
 
-        def ratios(of):
-            return [statistics.median(a / max(b, 1e-6) for a, b in zip(of[0], other)) for other in of[1:]]
+        def ratio(other, clock):
+            return statistics.median(a[clock] / max(b[clock], 1e-6) for a, b in zip(times[0], other))
 
+        medians = [[statistics.median(t[clock] for t in runs) for clock in range(len(CLOCKS))] for runs in times]
         self.details.append((label, [" ".join(os.path.basename(c) for c in command) for command in commands],
-                             [statistics.median(t) for t in times], [statistics.median(t) for t in cpu], peak))
-        return list(zip(ratios(times), ratios(cpu))), peak
+                             medians, peak))
+        return [tuple(ratio(other, clock) for clock in range(len(CLOCKS))) for other in times[1:]], peak
 
     def text_run(self, name):
         return [self.tovrik, name]
@@ -115,7 +119,7 @@ def main():
             (plain_floor, checking_floor), peak = bench.rounds(
                 f"{label} compressed map",
                 [bench.text_run(name), [floor, name, str(logical)], [floor, name, str(logical), "--check"]])
-            floor_times[count] = bench.details[-1][2][1]
+            floor_times[count] = bench.details[-1][2][1][0]
             memory.append((name, peak, logical))
             figures.append((f"{label} compressed map / floor", plain_floor, 1.25, ""))
             figures.append((f"{label} compressed map / floor working out the check value", checking_floor, None,
@@ -143,7 +147,7 @@ def main():
         colliding_figure = ("colliding tiles / ordinary tiles, same size", ratio, 3.0, "")
 
         worst = max(memory, key=lambda m: m[1] / (m[2] + 16 * MIB))
-        figures.append(("peak memory / (logical document + 16 MB)", (worst[1] / (worst[2] + 16 * MIB), None), 1.1,
+        figures.append(("peak memory / (logical document + 16 MB)", (worst[1] / (worst[2] + 16 * MIB), None, None), 1.1,
                         f"worst: {worst[0]}"))
         figures.append(colliding_figure)
 
@@ -156,29 +160,30 @@ def main():
             figures.append(("`--json` / text run, 100k-object compressed map", ratio, 1.1, ""))
 
     print(f"Medians of {pairs} rounds each:")
-    for label, commands, times, cpu, peak in bench.details:
+    for label, commands, medians, peak in bench.details:
         print(f"  {label}:")
-        for i, (command, seconds, processor) in enumerate(zip(commands, times, cpu)):
+        for i, (command, seconds) in enumerate(zip(commands, medians)):
             extra = f"  peak {peak / MIB:.1f} MB" if i == 0 else ""
-            print(f"    {seconds:8.3f} s wall {processor:8.3f} s processor  {command}{extra}")
+            clocks = " ".join(f"{value:7.3f} s {clock}" for clock, value in zip(CLOCKS, seconds))
+            print(f"    {clocks}  {command}{extra}")
     for name, peak, logical in memory:
         print(f"  {name}: peak {peak / MIB:.1f} MB, logical document {logical / MIB:.1f} MB")
     if not quick:
         print(f"  the floor grows {floor_times[1_000_000] / floor_times[100_000]:.2f}x from 100k to 1,000,000 objects")
     print()
-    print("| Figure | Measured | By processor time | Goal |")
-    print("|---|---|---|---|")
+    print("| Figure | Measured (wall time) | By processor time | By user time | Goal |")
+    print("|---|---|---|---|---|")
     goals_met = True
     for figure, ratios, goal, note in figures:
         unit = "" if figure.startswith("peak") else "×"
-        wall, processor = ratios if ratios else (None, None)
-        measured = "-" if wall is None else f"{wall:.2f}{unit}"
-        by_processor = "-" if processor is None else f"{processor:.2f}{unit}"
+        shown = ["-" if r is None else f"{r:.2f}{unit}" for r in (ratios or (None,) * len(CLOCKS))]
+        if note:
+            shown[0] += f" ({note})"
         goal_text = "-" if goal is None else f"≤ {goal:.2f}{unit}"
-        if wall is not None and goal is not None and wall > goal:
+        if ratios and goal is not None and ratios[0] > goal:
             goals_met = False
             goal_text += " (missed)"
-        print(f"| {figure} | {measured}{' (' + note + ')' if note else ''} | {by_processor} | {goal_text} |")
+        print(f"| {figure} | {' | '.join(shown)} | {goal_text} |")
     print("goals met" if goals_met else "GOALS MISSED")
     return 0 if goals_met else 1
 
