@@ -107,7 +107,7 @@ def main():
     quick = "--quick" in args
     pairs = int(args[args.index("--pairs") + 1]) if "--pairs" in args else 7
     tovrik, floor, make_map = (os.path.abspath(p) for p in args[:3])
-    figures = []  # (figure, ratio or None, goal or None, note)
+    figures = []  # (figure, its value by each of CLOCKS or None, goal or None, note)
     memory = []  # (map, peak, logical)
     with tempfile.TemporaryDirectory(prefix="tovrik-bench-") as folder:
         bench = Bench(tovrik, floor, make_map, folder, pairs)
@@ -119,7 +119,7 @@ def main():
             (plain_floor, checking_floor), peak = bench.rounds(
                 f"{label} compressed map",
                 [bench.text_run(name), [floor, name, str(logical)], [floor, name, str(logical), "--check"]])
-            floor_times[count] = bench.details[-1][2][1][0]
+            floor_times[count] = bench.details[-1][2][1]
             memory.append((name, peak, logical))
             figures.append((f"{label} compressed map / floor", plain_floor, 1.25, ""))
             figures.append((f"{label} compressed map / floor working out the check value", checking_floor, None,
@@ -147,8 +147,8 @@ def main():
         colliding_figure = ("colliding tiles / ordinary tiles, same size", ratio, 3.0, "")
 
         worst = max(memory, key=lambda m: m[1] / (m[2] + 16 * MIB))
-        figures.append(("peak memory / (logical document + 16 MB)", (worst[1] / (worst[2] + 16 * MIB), None, None), 1.1,
-                        f"worst: {worst[0]}"))
+        figures.append(("peak memory / (logical document + 16 MB)", (worst[1] / (worst[2] + 16 * MIB), None, None),
+                        1.1, f"worst: {worst[0]}"))
         figures.append(colliding_figure)
 
         refusal = bench.json_refusal(packed100k)
@@ -169,7 +169,9 @@ def main():
     for name, peak, logical in memory:
         print(f"  {name}: peak {peak / MIB:.1f} MB, logical document {logical / MIB:.1f} MB")
     if not quick:
-        print(f"  the floor grows {floor_times[1_000_000] / floor_times[100_000]:.2f}x from 100k to 1,000,000 objects")
+        growth = ", ".join(f"{big / small:.2f}x by {clock} time"
+                           for clock, big, small in zip(CLOCKS, floor_times[1_000_000], floor_times[100_000]))
+        print(f"  from 100k to 1,000,000 objects the floor grows {growth}")
     print()
     print("| Figure | Measured (wall time) | By processor time | By user time | Goal |")
     print("|---|---|---|---|---|")
