@@ -5,16 +5,17 @@ usage: run_bench.py <tovrik> <floor> <make_bench_map> [--quick] [--pairs N]
 
 The floor does only what no lister can skip: it reads the whole file into one buffer and, for a
 compressed map, inflates the body in one call into one buffer of the logical document's size,
-without working out the check value (and once more with it, for a second figure). The commands of
-a comparison run in turn, A B A B ..., and each ratio is the median of the ratios within those
+without working out the check value (and once more with it, for a second figure). The commands of a
+comparison run in turn, A B A B ..., and each ratio is the median of the ratios within those
 rounds, so that it holds on a busy machine where absolute times do not. The same ratios of
-processor times (user and system) and of user times are shown beside it: they move less when
-other work shares the processors, and the user time does not move with how dear the system makes
-page faults (the system splits a run's time between user and system by its clock ticks, so the
-split is rough for runs of a few ticks). Peak memory is compared with the logical document's size plus 16 MB. The
-colliding-tiles map, whose switch tiles flood a tile index that hashes keys to themselves, is
-compared with the same objects on ordinary tiles. `--json` is compared with the text run on the
+processor times (user and system) and of user times are shown beside it: they move less when other
+work shares the processors, and the user time does not move with how dear the system makes page
+faults (the system splits a run's time between user and system by its clock ticks, so the split is
+rough for runs of a few ticks). Peak memory is compared with the logical document's size plus
+16 MB. The colliding-tiles map, whose switch tiles flood a tile index that hashes keys to themselves,
+is compared with the same objects on ordinary tiles. `--json` is compared with the text run on the
 same map, if the binary knows the option.
+
 --quick leaves out the 1,000,000-object map.
 """
 import os
