@@ -3,9 +3,12 @@
 import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
-import { chromium } from 'playwright-core';
+
+// playwright-core is installed by `npm ci` into the build folder that TOVRIK_TEST_TOOLS names.
+const { chromium } = createRequire(join(process.env.TOVRIK_TEST_TOOLS, 'package.json'))('playwright-core');
 
 export const webDir = process.env.TOVRIK_WEB_DIR;
 export const nativeExe = process.env.TOVRIK_EXE;
