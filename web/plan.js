@@ -1,14 +1,6 @@
 // The main plane drawn to scale: a grid of its tiles on a canvas, and one marker element per
 // entry whose tile lies on the plane.
 
-// How many numbers describe one entry: section, number, column, row, console line, name, note.
-export const EntryFields = 7;
-const Section = 0;
-const EntryNumber = 1;
-const Column = 2;
-const Row = 3;
-export const ConsoleLine = 4;
-
 // The canvas never gets more pixels than this on a side; it is stretched beyond that.
 const MaxCanvasSide = 4096;
 // Up to this many entries get all their markers at once. Of more, markers are made for the
@@ -56,24 +48,24 @@ export class Plan {
     });
   }
 
-  // Draws the plane of `width` x `height` tiles with the entries of the run.
+  // Draws the plane of `width` x `height` tiles with the run's `entries` (an Entries) of the
+  // sections named `sections`.
   show(width, height, entries, sections) {
     this.stopPending();
     this.width = width;
     this.height = height;
     this.entries = entries;
     this.sections = sections;
-    this.count = entries.length / EntryFields;
+    this.count = entries.count;
     this.markers = new Array(this.count).fill(null);
     this.drawn = [];
     const outside = [];
     const perSection = new Array(sections.length).fill(0);
     const hasPlane = width > 0 && height > 0;
     for (let i = 0; i < this.count; i += 1) {
-      const at = i * EntryFields;
-      if (hasPlane && entries[at + Column] < width && entries[at + Row] < height) {
+      if (hasPlane && entries.column(i) < width && entries.row(i) < height) {
         this.drawn.push(i);
-        perSection[entries[at + Section]] += 1;
+        perSection[entries.section(i)] += 1;
       } else {
         outside.push(i);
       }
@@ -205,11 +197,11 @@ export class Plan {
     const dot = Math.max(2, pixel * 0.5);
     const offset = (pixel - dot) / 2;
     const paths = colours.map(() => new Path2D());
+    const { entries } = this;
     for (const index of this.drawn) {
-      const at = index * EntryFields;
-      paths[this.entries[at + Section]].rect(
-        this.entries[at + Column] * pixel + offset,
-        this.entries[at + Row] * pixel + offset,
+      paths[entries.section(index)].rect(
+        entries.column(index) * pixel + offset,
+        entries.row(index) * pixel + offset,
         dot,
         dot,
       );
@@ -229,19 +221,21 @@ export class Plan {
       if (this.markers[index]) {
         continue;
       }
-      const at = index * EntryFields;
+      const section = entries.section(index);
+      const column = entries.column(index);
+      const row = entries.row(index);
       const marker = document.createElement('div');
-      marker.className = `marker s${entries[at + Section]}`;
+      marker.className = `marker s${section}`;
       marker.tabIndex = 0;
       marker.setAttribute('role', 'button');
       marker.dataset.entry = String(index);
-      marker.dataset.section = sections[entries[at + Section]];
-      marker.dataset.number = String(entries[at + EntryNumber]);
-      marker.dataset.column = String(entries[at + Column]);
-      marker.dataset.row = String(entries[at + Row]);
-      marker.style.left = `${((entries[at + Column] + 0.5) / width) * 100}%`;
-      marker.style.top = `${((entries[at + Row] + 0.5) / height) * 100}%`;
-      marker.setAttribute('aria-label', this.listing.line(this.lineOf(index)));
+      marker.dataset.section = sections[section];
+      marker.dataset.number = String(entries.number(index));
+      marker.dataset.column = String(column);
+      marker.dataset.row = String(row);
+      marker.style.left = `${((column + 0.5) / width) * 100}%`;
+      marker.style.top = `${((row + 0.5) / height) * 100}%`;
+      marker.setAttribute('aria-label', this.listing.line(entries.line(index)));
       fragment.append(marker);
       this.markers[index] = marker;
     }
@@ -267,9 +261,8 @@ export class Plan {
     const bottom = (view.scrollTop + view.clientHeight) / tile;
     const inView = [];
     for (let d = 0; d < this.drawn.length && inView.length <= MarkersInView; d += 1) {
-      const at = this.drawn[d] * EntryFields;
-      const column = entries[at + Column];
-      const row = entries[at + Row];
+      const column = entries.column(this.drawn[d]);
+      const row = entries.row(this.drawn[d]);
       if (column >= left && column <= right && row >= top && row <= bottom) {
         inView.push(d);
       }
@@ -287,17 +280,13 @@ export class Plan {
     this.parts.hint.hidden = true;
   }
 
-  lineOf(index) {
-    return this.entries[index * EntryFields + ConsoleLine];
-  }
-
   showTip(target) {
     const marker = target.closest?.('.marker');
     if (!marker) {
       return;
     }
     const tip = this.parts.tip;
-    tip.textContent = this.listing.line(this.lineOf(Number(marker.dataset.entry)));
+    tip.textContent = this.listing.line(this.entries.line(Number(marker.dataset.entry)));
     tip.style.left = marker.style.left;
     tip.style.top = marker.style.top;
     tip.hidden = false;
@@ -326,7 +315,7 @@ export class Plan {
     const items = outside.map((index) => {
       const item = document.createElement('li');
       item.dataset.entry = String(index);
-      item.textContent = this.listing.line(this.lineOf(index));
+      item.textContent = this.listing.line(this.entries.line(index));
       return item;
     });
     this.parts.outside.replaceChildren(...items);
