@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "map/damage.h"
 #include "map/global.h"
 
 // What a run shows between the steps of reading a map; a step left empty shows nothing.
@@ -17,6 +18,3 @@ struct ReadingSteps {
 // it with the memory line. How far it came is in `map` (recognised, planesCounted,
 // mainPlaneFound, and objects once loaded).
 Outcome ReadMap(CMap& map, const std::function<Outcome()>& load, const ReadingSteps& steps = {});
-
-// The line of a run that ran out of memory.
-extern const char* const OutOfMemoryLine;

@@ -8,14 +8,13 @@
 #include <string>
 
 #include "app/closing_lines.h"
-#include "app/int_to_string.h"
+#include "app/listing_report.h"
+#include "app/map_reading.h"
 #include "app/version.h"
 #include "app/wait_for_key.h"
 #include "map/global.h"
 #include "map/map_text.h"
 #include "map/report.h"
-#include "stats/category_listing.h"
-#include "stats/secrets_listing.h"
 
 const char* const programVersion = "v" TOVRIK_VERSION;
 
@@ -23,69 +22,30 @@ namespace {
 
 constexpr const char* AuthorCredit = ", by the Tovrik developers";
 
-// One of the six sections of the report: its headings, how it is listed, and its total line.
-struct Section {
-    const char* consoleHeading;
-    const char* logHeading;
-    ItemTable items;
-    const char* totalPrefix;
-};
-
-const Section Sections[] = {
-    {"Counting Tools: \n", "Tools: \n", TableOf(toolItems), "\nTotal number of Tools: "},
-    {"Counting Toys: \n", "Toys: \n", TableOf(toyItems), "\nTotal number of Toys: "},
-    {"Counting Powerups: \n", "Powerups: \n", TableOf(powerupItems), "\nTotal number of Powerups: "},
-    {"Counting Coins: \n", "Coins: \n", TableOf(coinItems), "\nTotal number of Coins: "},
-    {"Counting WARP Letters: \n", "WARP Letters: \n", TableOf(warpLetterItems),
-     "\nTotal number of WARP Letters: "},
-    {"Counting Secrets: \n", "Secrets: \n", {nullptr, 0}, "\nTotal number of Secrets: "},
-};
-
-// Everything from the recognition of the loaded document to the line that names the stats file.
-// Each step either lets the run go on or stops it with the one line that says why; every way
-// out leaves the map ready for the end of the run.
-Outcome ListLoadedMap(const Outcome& loaded)
+// Reads the map that `load` opens and lists it; a run that stops shows its one line. Memory that
+// runs out anywhere ends the run the same way, and the normal end of the run follows.
+void ListMap(const std::function<Outcome()>& load, Listing* kept)
 {
     std::ostream& console = *theMap.console;
-    if (loaded.Stops()) {
-        return loaded;
-    }
-    if (theMap.compressed) {
-        console << " This document uses compression.\n\n";
-    }
-    if (Outcome body = theMap.ReadBody(); body.Stops()) {
-        return body;
-    }
-    PrintMapBanner();
-    if (Outcome walked = theMap.PlaneWalk(); walked.Stops()) {
-        return walked;
-    }
-    if (Outcome objects = theMap.LoadObjects(); objects.Stops()) {
-        return objects;
-    }
-    for (const Section& section : Sections) {
-        Report(ConsoleAndLog, "\n\n");
-        Report(ConsoleOnly, section.consoleHeading);
-        Report(LogOnly, section.logHeading);
-        const std::int32_t found = section.items.rows != nullptr
-                                       ? ListCategory(section.items.rows, section.items.rowCount)
-                                       : ListSecrets();
-        Report(ConsoleAndLog, section.totalPrefix + IntToString(found) + "\n");
-    }
-    PrintClosingLines(theMap.logFile, theMap.logPath, console);
-    return Outcome::GoOn();
-}
-
-// Runs the listing of a loaded map; a run that stops shows its one line. Memory that runs out
-// anywhere ends the run the same way, and the normal end of the run follows.
-void ListMap(const std::function<Outcome()>& load)
-{
     try {
-        if (const Outcome run = ListLoadedMap(load()); run.Stops()) {
-            *theMap.console << run.stopLine;
+        const ReadingSteps steps{[&console] {
+                                     if (theMap.compressed) {
+                                         console << " This document uses compression.\n\n";
+                                     }
+                                 },
+                                 PrintMapBanner};
+        if (const Outcome read = ReadMap(theMap, load, steps); read.Stops()) {
+            console << read.stopLine;
+            return;
+        }
+        Listing listing = MakeListing(theMap);
+        ReportListing(listing);
+        PrintClosingLines(theMap.logFile, theMap.logPath, console);
+        if (kept != nullptr) {
+            *kept = std::move(listing);
         }
     } catch (const std::bad_alloc&) {
-        *theMap.console << " The map is too large to read: there is not enough memory for it.";
+        console << OutOfMemoryLine;
     }
 }
 
@@ -145,18 +105,18 @@ int RunTovrik(int argc, char** argv)
                            "  Complete stats page is created in the same folder the Custom Level will be.";
         return FinishRun();
     }
-    ListMap([path = argv[1]] { return theMap.Load(path); });
+    ListMap([path = argv[1]] { return theMap.Load(path); }, nullptr);
     return FinishRun();
 }
 
 void RunDocument(std::string_view document, const char* path, std::ostream& console, std::ostream& stats,
-                 const ReaderSizes& sizes)
+                 const ReaderSizes& sizes, Listing* listing)
 {
     theMap = CMap();
     theMap.sizes = sizes;
     theMap.console = &console;
     theMap.logFile.RedirectTo(&stats);
     WriteOpeningBanner(console);
-    ListMap([document, path] { return theMap.LoadFrom(path, document); });
+    ListMap([document, path] { return theMap.LoadFrom(path, document); }, listing);
     EndRun();
 }

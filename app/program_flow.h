@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "map/reader_sizes.h"
+#include "stats/listing.h"
 
 extern const char* const programVersion;
 
@@ -18,6 +19,7 @@ int RunTovrik(int argc, char** argv);
 
 // The same run in-process on a document held in memory, as if it were the file `path`: the
 // console text goes to `console`, the stats file's text to `stats`, and nothing waits for a key.
-// The document is read in place; `sizes` sets the reader's buffers and its limit.
+// `sizes` sets the reader's buffers and its limit; the listing of a run that lists its map is kept
+// in `listing` when one is given.
 void RunDocument(std::string_view document, const char* path, std::ostream& console, std::ostream& stats,
-                 const ReaderSizes& sizes = {});
+                 const ReaderSizes& sizes = {}, Listing* listing = nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "map/outcome.h"
@@ -9,3 +10,16 @@ inline Outcome Damaged(const std::string& what)
 {
     return Outcome::Stop("The map document is damaged: " + what);
 }
+
+// The compressed body cannot be inflated: its data, or its check value, is wrong.
+inline Outcome DamagedBody()
+{
+    return Damaged("its compressed body is damaged.");
+}
+
+// The line of a run that ran out of memory.
+extern const char* const OutOfMemoryLine;
+
+// Stops the run on a document larger than `limit` bytes; `how` tells what was measured, such as
+// " once inflated".
+Outcome TooLarge(std::uint64_t limit, const char* how);

@@ -10,23 +10,9 @@ DocumentStream::DocumentStream(std::size_t chunkSize, std::uint64_t limit)
 {
 }
 
-void DocumentStream::ReadInPlace(std::string_view bytes)
-{
-    owned.clear();
-    adopted.reset();
-    borrowed = true;
-    chunks.assign(1, bytes.data());
-    chunkSize = std::max<std::size_t>(bytes.size(), 1);
-    size = bytes.size();
-    capacity = size;
-    limit = size;
-    position = 0;
-}
-
 void DocumentStream::Adopt(LargeArray<char> buffer, std::size_t n)
 {
     owned.clear();
-    borrowed = false;
     adopted = std::move(buffer);
     chunks.clear();
     for (std::size_t at = 0; at < n; at += chunkSize) {
@@ -172,9 +158,6 @@ void DocumentStream::Append(std::string_view bytes)
 
 void DocumentStream::Release(std::uint64_t begin, std::uint64_t end)
 {
-    if (borrowed) {
-        return;
-    }
     end = std::min(end, size);
     for (std::uint64_t c = (begin + chunkSize - 1) / chunkSize; (c + 1) * chunkSize <= end; ++c) {
         if (chunks[c] == nullptr) {

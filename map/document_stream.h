@@ -9,14 +9,12 @@
 #include "map/large_array.h"
 
 // The logical document (header followed by the body, inflated when compressed). A plain
-// document is read in place from one buffer; an inflated one is held in fixed-size chunks, so
-// that it can grow while it is inflated without ever being copied.
+// document is read in place from the one buffer it was read into; an inflated one is held in
+// fixed-size chunks, so that it can grow while it is inflated without ever being copied.
 class DocumentStream {
 public:
     explicit DocumentStream(std::size_t chunkSize = std::size_t{2} << 20, std::uint64_t limit = UINT32_MAX);
 
-    // Reads the whole document in place from `bytes`, which must outlive every read.
-    void ReadInPlace(std::string_view bytes);
     // Reads the whole document in place from the first `size` bytes of `buffer`, which it keeps;
     // released ranges give their memory back.
     void Adopt(LargeArray<char> buffer, std::size_t size);
@@ -47,6 +45,7 @@ public:
     void Commit(std::size_t n) { size += n; }
     void Append(std::string_view bytes);
     bool Full() const { return size >= limit; }
+    std::uint64_t Limit() const { return limit; }
 
     // Frees the memory of every chunk that lies wholly inside [begin, end); reads there fail
     // afterwards. Used for object records once they have been copied out.
@@ -55,7 +54,7 @@ public:
 
 private:
     const char* ChunkAt(std::uint64_t offset) const { return chunks[offset / chunkSize]; }
-    bool Appending() const { return !adopted && !borrowed; }
+    bool Appending() const { return !adopted; }
 
     std::size_t chunkSize;
     std::uint64_t limit;
@@ -64,7 +63,6 @@ private:
     std::vector<LargeArray<char>> owned;
     // A whole document read in place from a buffer of its own, cut into chunks for release.
     LargeArray<char> adopted;
-    bool borrowed = false;
     std::uint64_t size = 0;
     std::uint64_t capacity = 0;
     std::uint64_t position = 0;

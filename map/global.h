@@ -59,6 +59,13 @@ public:
     std::uint32_t mainTilesOffset = 0;
     std::int32_t mainWidth = 0;
     std::int32_t mainHeight = 0;
+    // The main plane's name as the map holds it: the bytes before its first NUL, at most 64.
+    std::string mainName;
+    // How far the reading came: the header recognised (compressed and author are known), the
+    // planes counted, the main plane found (its name, size and object count are known).
+    bool recognised = false;
+    bool planesCounted = false;
+    bool mainPlaneFound = false;
 
     // Where console text goes: the standard output, or a caller's stream for an in-process run.
     std::ostream* console = nullptr;
@@ -68,7 +75,7 @@ public:
     // Opens the map file, takes its header and recognises it; the body is read by ReadBody.
     Outcome Load(const char* path);
     // The same for a document already in memory, as if it were the file at `path`; `document`
-    // is read in place and must outlive the run. Chooses no stats file name.
+    // must outlive the reading of the body.
     Outcome LoadFrom(const char* path, std::string_view document);
     // Reads the rest of the document: in one piece when plain, inflated when compressed.
     Outcome ReadBody();
@@ -82,7 +89,8 @@ public:
 
 private:
     void SplitPath(const std::string& path);
-    Outcome TakeHeader(std::string_view bytes);
+    // Reads the header from the map file and recognises it.
+    Outcome TakeHeader();
     Outcome ReadPlainFile();
     Outcome InflateFile();
     // The stats file's first candidate name, beside the map.
@@ -93,8 +101,6 @@ private:
 
     // The first bytes of the document, up to a whole header.
     std::string header;
-    // A document given in memory; empty when it comes from the map file.
-    std::string_view memoryDocument;
     std::string logStem;
     std::int32_t logNumber = 1;
     std::uint64_t mainTilesEnd = 0;
@@ -103,12 +109,11 @@ private:
 
 extern CMap theMap;
 
-// How the inflation of a compressed body ended.
-enum class InflateEnd { StreamEnd, SourceEnded, Damaged, TooLarge };
 // Inflates the zlib stream that `nextPiece` hands out piece by piece (an empty piece: the source
-// has ended) and appends the bytes to `document`; a damaged or cut stream keeps what could be
-// inflated. TooLarge: the stream holds more than the document's limit.
-InflateEnd InflateBody(const std::function<std::string_view()>& nextPiece, DocumentStream& document);
+// has ended) and appends the bytes to `document`. A stream cut short keeps what could be
+// inflated; a damaged one, one larger than the document's limit, or memory running out stops the
+// run.
+Outcome InflateBody(const std::function<std::string_view()>& nextPiece, DocumentStream& document);
 // Fills `object` from the record at `start` and moves the document to the next record; stops
 // the run when the record does not fit in the data.
 Outcome ReadObject(DocumentStream& input, TextStore& texts, MapObject& object, std::uint64_t start);

@@ -1,18 +1,72 @@
 #include <zlib.h>
 
+#include "map/damage.h"
 #include "map/global.h"
 
-InflateEnd InflateBody(const std::function<std::string_view()>& nextPiece, DocumentStream& document)
+namespace {
+
+// What one return of inflate means for the body.
+enum class Step { GoOn, Ended, NoProgress, Damaged, OutOfMemory };
+
+Step StepOf(int code)
 {
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK) {
-        return InflateEnd::Damaged;
+    switch (code) {
+    case Z_OK:
+        // Some progress was made; there may be more.
+        return Step::GoOn;
+    case Z_STREAM_END:
+        // The whole stream is inflated and its check value matched.
+        return Step::Ended;
+    case Z_BUF_ERROR:
+        // No progress was possible: no input, or no room; not an error of the data.
+        return Step::NoProgress;
+    case Z_NEED_DICT:
+        // The stream was made with a preset dictionary, which no map has: it is not a map's body.
+        return Step::Damaged;
+    case Z_DATA_ERROR:
+        // The data is not a valid stream, or its check value does not match what it holds.
+        return Step::Damaged;
+    case Z_MEM_ERROR:
+        // zlib could not get the memory it works in.
+        return Step::OutOfMemory;
+    default:
+        // Z_STREAM_ERROR: the stream's state is not one inflate made; nothing more can be read.
+        return Step::Damaged;
     }
-    // A body whose check value does not match is kept all the same, so the check is not worked out.
-    inflateValidate(&zs, 0);
+}
+
+Outcome OutcomeOf(Step step)
+{
+    return step == Step::OutOfMemory ? Outcome::Stop(OutOfMemoryLine) : DamagedBody();
+}
+
+// Ends the inflater however the inflation ends.
+struct Inflater {
+    z_stream zs{};
+    int initialised = Z_STREAM_ERROR;
+    Inflater() { initialised = inflateInit(&zs); }
+    ~Inflater()
+    {
+        if (initialised == Z_OK) {
+            inflateEnd(&zs);
+        }
+    }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+};
+
+} // namespace
+
+Outcome InflateBody(const std::function<std::string_view()>& nextPiece, DocumentStream& document)
+{
+    Inflater inflater;
+    if (inflater.initialised != Z_OK) {
+        // Only memory or a zlib of another make can fail the start; neither is the map's fault.
+        return Outcome::Stop(OutOfMemoryLine);
+    }
+    z_stream& zs = inflater.zs;
     // Once the document is full, one byte more tells a stream that is too large from one that ends.
     unsigned char probe = 0;
-    InflateEnd end = InflateEnd::SourceEnded;
     bool sourceEnded = false;
     for (;;) {
         if (zs.avail_in == 0 && !sourceEnded) {
@@ -26,30 +80,25 @@ InflateEnd InflateBody(const std::function<std::string_view()>& nextPiece, Docum
         const bool full = space == nullptr;
         zs.next_out = full ? &probe : reinterpret_cast<Bytef*>(space);
         zs.avail_out = full ? 1 : static_cast<uInt>(available);
-        const int ret = inflate(&zs, Z_NO_FLUSH);
+        const Step step = StepOf(inflate(&zs, Z_NO_FLUSH));
         if (full) {
             if (zs.avail_out == 0) {
-                end = InflateEnd::TooLarge;
-                break;
+                return TooLarge(document.Limit(), " once inflated");
             }
         } else {
             document.Commit(available - zs.avail_out);
         }
-        if (ret == Z_STREAM_END) {
-            end = InflateEnd::StreamEnd;
-            break;
+        if (step == Step::Ended) {
+            return Outcome::GoOn();
         }
-        if (ret != Z_OK && ret != Z_BUF_ERROR) {
-            end = InflateEnd::Damaged;
-            break;
+        if (step == Step::Damaged || step == Step::OutOfMemory) {
+            return OutcomeOf(step);
         }
         // No progress: with input left the stream is stuck; without, what the inflater still held
-        // back for want of room has all been written once the source has ended.
-        if (ret == Z_BUF_ERROR && (zs.avail_in != 0 || sourceEnded)) {
-            end = zs.avail_in != 0 ? InflateEnd::Damaged : InflateEnd::SourceEnded;
-            break;
+        // back for want of room has all been written once the source has ended, and a stream cut
+        // short keeps what could be inflated.
+        if (step == Step::NoProgress && (zs.avail_in != 0 || sourceEnded)) {
+            return zs.avail_in != 0 ? DamagedBody() : Outcome::GoOn();
         }
     }
-    inflateEnd(&zs);
-    return end;
 }

@@ -58,15 +58,16 @@ bool IsRegular(const FileStatus& status)
 }
 #endif
 
-std::string Reason(int error)
+Outcome Reason(int error)
 {
-    return CannotOpen + std::strerror(error);
+    return Outcome::Stop(CannotOpen + std::strerror(error));
 }
 
 } // namespace
 
 MapFile::MapFile(MapFile&& other) noexcept
-    : handle(std::exchange(other.handle, -1)), size(std::exchange(other.size, 0))
+    : handle(std::exchange(other.handle, -1)), size(std::exchange(other.size, 0)),
+      memory(std::exchange(other.memory, {})), inMemory(std::exchange(other.inMemory, false))
 {
 }
 
@@ -76,14 +77,16 @@ MapFile& MapFile::operator=(MapFile&& other) noexcept
         Close();
         handle = std::exchange(other.handle, -1);
         size = std::exchange(other.size, 0);
+        memory = std::exchange(other.memory, {});
+        inMemory = std::exchange(other.inMemory, false);
     }
     return *this;
 }
 
-std::string MapFile::Open(const std::string& path)
+Outcome MapFile::Open(const std::string& path)
 {
     Close();
-    const std::string notRegular = CannotOpen + "it is not a regular file.";
+    const Outcome notRegular = Outcome::Stop(CannotOpen + "it is not a regular file.");
     // A device or a FIFO is not opened at all; the test after opening catches a name that was
     // swapped in between.
     FileStatus status{};
@@ -104,11 +107,27 @@ std::string MapFile::Open(const std::string& path)
         return regular ? Reason(error) : notRegular;
     }
     size = status.st_size > 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
-    return {};
+    return Outcome::GoOn();
+}
+
+void MapFile::OpenMemory(std::string_view bytes)
+{
+    Close();
+    memory = bytes;
+    inMemory = true;
+    size = bytes.size();
 }
 
 std::size_t MapFile::Read(char* out, std::size_t n)
 {
+    if (inMemory) {
+        const std::size_t got = std::min(n, memory.size());
+        if (got > 0) {
+            std::memcpy(out, memory.data(), got);
+        }
+        memory.remove_prefix(got);
+        return got;
+    }
     std::size_t got = 0;
     while (handle >= 0 && got < n) {
 #ifdef _WIN32
@@ -130,6 +149,8 @@ std::size_t MapFile::Read(char* out, std::size_t n)
 
 void MapFile::Close()
 {
+    memory = {};
+    inMemory = false;
     if (handle >= 0) {
 #ifdef _WIN32
         _close(handle);

@@ -3,8 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
-// A map file opened for reading; only regular files are opened, and opening never blocks.
+#include "map/outcome.h"
+
+// The source of a map's bytes: a regular file opened for reading (never blocking), or a caller's
+// bytes in memory read as if they were such a file.
 class MapFile {
 public:
     MapFile() = default;
@@ -14,9 +18,10 @@ public:
     MapFile& operator=(MapFile&& other) noexcept;
     ~MapFile() { Close(); }
 
-    // Opens the file at `path`. Answers an empty text, or the console line that says why the
-    // file cannot be read.
-    std::string Open(const std::string& path);
+    // Opens the file at `path`; the run stops with the line that says why it cannot be read.
+    Outcome Open(const std::string& path);
+    // Reads `bytes` from here on, as a file of their size; they must outlive every read.
+    void OpenMemory(std::string_view bytes);
     // The file's size when it was opened.
     std::uint64_t Size() const { return size; }
     // Reads up to n bytes; fewer only where the file ends or cannot be read further.
@@ -26,4 +31,6 @@ public:
 private:
     int handle = -1;
     std::uint64_t size = 0;
+    std::string_view memory;
+    bool inMemory = false;
 };

@@ -4,22 +4,25 @@
 #include <string_view>
 
 #include "app/int_to_string.h"
+#include "map/damage.h"
 #include "map/global.h"
 
 CMap theMap;
+
+const char* const OutOfMemoryLine = " The map is too large to read: there is not enough memory for it.";
 
 namespace {
 
 const std::string NotADocument = " The file is not a WapWorldDocument!";
 
-std::string TooLarge(const ReaderSizes& sizes, const char* how)
-{
-    const auto mebibytes =
-        static_cast<std::int32_t>(std::min<std::uint64_t>(sizes.documentLimit >> 20, INT32_MAX));
-    return " The map is too large to read: it holds more than " + IntToString(mebibytes) + " MiB" + how + ".";
-}
-
 } // namespace
+
+Outcome TooLarge(std::uint64_t limit, const char* how)
+{
+    const auto mebibytes = static_cast<std::int32_t>(std::min<std::uint64_t>(limit >> 20, INT32_MAX));
+    return Outcome::Stop(" The map is too large to read: it holds more than " + IntToString(mebibytes) +
+                         " MiB" + how + ".");
+}
 
 CMap::CMap() : console(&std::cout) {}
 
@@ -27,75 +30,55 @@ Outcome CMap::Load(const char* path)
 {
     SplitPath(path);
     ChooseLogPath();
-    if (std::string why = mapFile.Open(path); !why.empty()) {
-        return Outcome::Stop(std::move(why));
+    if (Outcome opened = mapFile.Open(path); opened.Stops()) {
+        return opened;
     }
-    std::string bytes(wwd::HeaderSize, '\0');
-    bytes.resize(mapFile.Read(bytes.data(), bytes.size()));
-    return TakeHeader(bytes);
+    return TakeHeader();
 }
 
 Outcome CMap::LoadFrom(const char* path, std::string_view document)
 {
     SplitPath(path);
     StartLogNames();
-    memoryDocument = document;
-    return TakeHeader(document.substr(0, wwd::HeaderSize));
+    mapFile.OpenMemory(document);
+    return TakeHeader();
 }
 
 // The signature is tested as soon as the header is there, before any of the body is read.
-Outcome CMap::TakeHeader(std::string_view bytes)
+Outcome CMap::TakeHeader()
 {
-    header.assign(bytes);
-    if (bytes.size() >= wwd::AuthorOffset + sizeof author) {
-        std::memcpy(author, bytes.data() + wwd::AuthorOffset, sizeof author);
+    header.assign(wwd::HeaderSize, '\0');
+    header.resize(mapFile.Read(header.data(), header.size()));
+    if (header.size() >= wwd::AuthorOffset + sizeof author) {
+        std::memcpy(author, header.data() + wwd::AuthorOffset, sizeof author);
     }
-    compressed = bytes.size() > wwd::FlagsOffset &&
-                 wwd::IsCompressedFlag(static_cast<unsigned char>(bytes[wwd::FlagsOffset]));
-    const bool recognised = bytes.size() >= 2 &&
-                            static_cast<unsigned char>(bytes[0]) == wwd::SignatureByte0 &&
-                            static_cast<unsigned char>(bytes[1]) == wwd::SignatureByte1;
+    compressed = header.size() > wwd::FlagsOffset &&
+                 wwd::IsCompressedFlag(static_cast<unsigned char>(header[wwd::FlagsOffset]));
+    recognised = header.size() >= 2 && static_cast<unsigned char>(header[0]) == wwd::SignatureByte0 &&
+                 static_cast<unsigned char>(header[1]) == wwd::SignatureByte1;
     return recognised ? Outcome::GoOn() : Outcome::Stop(NotADocument);
 }
 
+// A document that ends inside its header is what there is of it; nothing follows to inflate.
 Outcome CMap::ReadBody()
 {
-    // A document that ends inside its header is what there is of it; nothing follows to inflate.
-    if (header.size() < wwd::HeaderSize) {
-        input.ReadInPlace(header);
-        return Outcome::GoOn();
-    }
-    if (!compressed) {
-        if (!memoryDocument.empty()) {
-            input.ReadInPlace(memoryDocument);
-            return Outcome::GoOn();
-        }
-        return ReadPlainFile();
-    }
+    const Outcome read = compressed && header.size() == wwd::HeaderSize ? InflateFile() : ReadPlainFile();
+    mapFile.Close();
+    return read;
+}
+
+Outcome CMap::InflateFile()
+{
     input = DocumentStream(sizes.chunk, sizes.documentLimit);
     input.Append(header);
     // zlib counts its input in 32 bits.
     const std::size_t pieceSize = std::clamp<std::size_t>(sizes.inflatePiece, 1, UINT32_MAX);
-    InflateEnd end = InflateEnd::SourceEnded;
-    if (!memoryDocument.empty()) {
-        std::string_view rest = memoryDocument.substr(wwd::HeaderSize);
-        end = InflateBody(
-            [&rest, pieceSize] {
-                const std::string_view next = rest.substr(0, pieceSize);
-                rest.remove_prefix(next.size());
-                return next;
-            },
-            input);
-    } else {
-        auto piece = MakeLargeArrayForOverwrite<char>(pieceSize);
-        end = InflateBody(
-            [this, &piece, pieceSize] {
-                return std::string_view(piece.get(), mapFile.Read(piece.get(), pieceSize));
-            },
-            input);
-    }
-    mapFile.Close();
-    return end == InflateEnd::TooLarge ? Outcome::Stop(TooLarge(sizes, " once inflated")) : Outcome::GoOn();
+    auto piece = MakeLargeArrayForOverwrite<char>(pieceSize);
+    return InflateBody(
+        [this, &piece, pieceSize] {
+            return std::string_view(piece.get(), mapFile.Read(piece.get(), pieceSize));
+        },
+        input);
 }
 
 // A plain map is read whole into one buffer sized from the file and then read in place.
@@ -103,7 +86,7 @@ Outcome CMap::ReadPlainFile()
 {
     const std::uint64_t expected = std::max<std::uint64_t>(mapFile.Size(), header.size());
     if (expected > sizes.documentLimit) {
-        return Outcome::Stop(TooLarge(sizes, ""));
+        return TooLarge(sizes.documentLimit, "");
     }
     const auto capacity = static_cast<std::size_t>(expected);
     LargeArray<char> bytes = MakeLargeArrayForOverwrite<char>(capacity);
@@ -111,7 +94,6 @@ Outcome CMap::ReadPlainFile()
     // A file cut while it is read ends where its data ends.
     const std::size_t got =
         header.size() + mapFile.Read(bytes.get() + header.size(), capacity - header.size());
-    mapFile.Close();
     input = DocumentStream(sizes.chunk);
     input.Adopt(std::move(bytes), got);
     return Outcome::GoOn();

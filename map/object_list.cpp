@@ -13,12 +13,17 @@ std::int32_t I32(const unsigned char* bytes)
     return static_cast<std::int32_t>(wwd::LittleEndian32(bytes));
 }
 
-ObjectText ReadText(DocumentStream& input, TextStore& texts, std::int32_t length)
+// Copies the text of `length` bytes at the document's position into the store; answers false
+// when the data holds fewer.
+bool ReadText(DocumentStream& input, TextStore& texts, std::int32_t length, ObjectText& text)
 {
     const auto size = static_cast<std::size_t>(length);
-    char* text = texts.Reserve(size);
-    input.Read(text, size);
-    return ObjectText(text);
+    char* stored = texts.Reserve(size);
+    if (!input.Read(stored, size)) {
+        return false;
+    }
+    text = ObjectText(stored);
+    return true;
 }
 
 } // namespace
@@ -62,8 +67,10 @@ Outcome ReadObject(DocumentStream& input, TextStore& texts, MapObject& object, s
         return Damaged(RecordsEndEarly);
     }
     input.Seek(textStart + std::uint64_t(object.nameLength));
-    object.logic = ReadText(input, texts, object.logicLength);
-    object.imageSet = ReadText(input, texts, object.imageSetLength);
+    if (!ReadText(input, texts, object.logicLength, object.logic) ||
+        !ReadText(input, texts, object.imageSetLength, object.imageSet)) {
+        return Damaged(RecordsEndEarly);
+    }
     input.Seek(end);
     return Outcome::GoOn();
 }

@@ -19,16 +19,15 @@ struct PlaneRecord {
     std::int32_t objectCount = 0;
 };
 
-PlaneRecord ReadPlane(DocumentStream& input, std::uint64_t record)
+// Reads the record at `record`; answers false when it does not lie whole within the data.
+bool ReadPlane(DocumentStream& input, std::uint64_t record, PlaneRecord& plane)
 {
-    PlaneRecord plane;
-    input.ReadU32At(record + wwd::PlaneFlags, plane.flags);
-    input.ReadAt(record + wwd::PlaneName, plane.name, sizeof plane.name);
-    input.ReadI32At(record + wwd::PlaneWidth, plane.width);
-    input.ReadI32At(record + wwd::PlaneHeight, plane.height);
-    input.ReadI32At(record + wwd::PlaneImageSetCount, plane.imageSetCount);
-    input.ReadI32At(record + wwd::PlaneObjectCount, plane.objectCount);
-    return plane;
+    return input.ReadU32At(record + wwd::PlaneFlags, plane.flags) &&
+           input.ReadAt(record + wwd::PlaneName, plane.name, sizeof plane.name) &&
+           input.ReadI32At(record + wwd::PlaneWidth, plane.width) &&
+           input.ReadI32At(record + wwd::PlaneHeight, plane.height) &&
+           input.ReadI32At(record + wwd::PlaneImageSetCount, plane.imageSetCount) &&
+           input.ReadI32At(record + wwd::PlaneObjectCount, plane.objectCount);
 }
 
 std::string_view FieldText(const char (&field)[wwd::TextFieldSize])
@@ -53,13 +52,15 @@ Outcome CMap::PlaneWalk()
         !input.ReadU32At(wwd::PlanesOffsetOffset, planesOffset)) {
         return Damaged("its header ends early.");
     }
+    planesCounted = true;
     out << "There is/are " << planeCount << " plane(s) available.\n";
 
     // All plane records must lie within the data before any of them is believed.
+    const char* const RecordsEndEarly = "its plane records end early.";
     const std::uint64_t recordsEnd =
         std::uint64_t{planesOffset} + std::uint64_t{wwd::PlaneRecordSize} * planeCount;
     if (recordsEnd > input.Size()) {
-        return Damaged("its plane records end early.");
+        return Damaged(RecordsEndEarly);
     }
 
     // Every size is held at most one past the data, so no sum of them can wrap.
@@ -73,13 +74,18 @@ Outcome CMap::PlaneWalk()
     bool negativeSize = false;
     bool negativeImageSets = false;
     for (std::uint64_t record = planesOffset; record < recordsEnd; record += wwd::PlaneRecordSize) {
-        const PlaneRecord plane = ReadPlane(input, record);
+        PlaneRecord plane;
+        if (!ReadPlane(input, record, plane)) {
+            return Damaged(RecordsEndEarly);
+        }
         negativeSize = negativeSize || plane.width < 0 || plane.height < 0;
         negativeImageSets = negativeImageSets || plane.imageSetCount < 0;
         imageSetTotal += plane.imageSetCount;
         if ((plane.flags & wwd::MainPlaneFlag) != 0) {
             objectCount = plane.objectCount;
-            out << "Found the main plane. Plane is named: \"" << ConsoleText(MapText(FieldText(plane.name)))
+            mainName = FieldText(plane.name);
+            mainPlaneFound = objectCount != -1;
+            out << "Found the main plane. Plane is named: \"" << ConsoleText(MapText(mainName))
                 << "\". Objects count: " << objectCount << "\n";
             mainWidth = plane.width;
             mainHeight = plane.height;

@@ -22,23 +22,23 @@ char* PutNumber(char* out, auto value)
 
 } // namespace
 
-const std::string& EntryLine(std::string& line, std::int32_t number, std::string_view name,
-                             std::string_view annotation, std::uint32_t column, std::uint32_t row)
+void AppendEntryLine(std::string& out, const Entry& entry)
 {
+    const std::string_view note = NoteAnnotation(entry.note);
     // The line is written into room for its longest form, then cut to what was written.
-    line.resize(1 + NumberWidth + 2 + name.size() + annotation.size() + TileOpening.size() + 2 * NumberWidth +
-                3);
-    char* out = line.data();
-    *out++ = '#';
-    out = PutNumber(out, number);
-    out = Put(out, "  ");
-    out = Put(out, name);
-    out = Put(out, annotation);
-    out = Put(out, TileOpening);
-    out = PutNumber(out, column);
-    *out++ = ',';
-    out = PutNumber(out, row);
-    out = Put(out, ")\n");
-    line.resize(static_cast<std::size_t>(out - line.data()));
-    return line;
+    const std::size_t start = out.size();
+    out.resize(start + 1 + NumberWidth + 2 + entry.item.size() + note.size() + TileOpening.size() +
+               2 * NumberWidth + 3);
+    char* line = out.data() + start;
+    *line++ = '#';
+    line = PutNumber(line, entry.number);
+    line = Put(line, "  ");
+    line = Put(line, entry.item);
+    line = Put(line, note);
+    line = Put(line, TileOpening);
+    line = PutNumber(line, entry.column);
+    *line++ = ',';
+    line = PutNumber(line, entry.row);
+    line = Put(line, ")\n");
+    out.resize(static_cast<std::size_t>(line - out.data()));
 }

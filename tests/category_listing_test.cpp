@@ -3,7 +3,8 @@
 #include <sstream>
 
 #include "map/global.h"
-#include "stats/category_listing.h"
+#include "stats/entry_line.h"
+#include "stats/listing.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -28,7 +29,7 @@ Object Megaphone(std::int32_t item, std::uint32_t x, std::uint32_t y)
 }
 
 // The console lines of one section for a map of these objects.
-std::string Section(std::vector<Object> objects, const std::string& heading)
+std::string SectionLines(std::vector<Object> objects, const std::string& heading)
 {
     return ConsoleSection(RunInProcess(wwdwriter::Write(MapWithObjects(std::move(objects)))).console,
                           heading);
@@ -41,7 +42,6 @@ using CategoryListing = FreshMapTest;
 TEST_F(CategoryListing, WritesTheFourFormsOfEntry)
 {
     std::ostringstream console;
-    std::ostringstream stats;
     LoadDocument(wwdwriter::Write(MapWithObjects({
                      MakeObject("InGameIcon", "GAME_INGAMEICONZ_TOOLZ_BOMBZ", 100, 140),
                      Covering("CoveredPowerup", 80, 0, 330, 230),
@@ -49,20 +49,19 @@ TEST_F(CategoryListing, WritesTheFourFormsOfEntry)
                      Covering("GiantRock", 50, 13, 0, 400),
                  })),
                  &console);
-    theMap.logFile.RedirectTo(&stats);
     theMap.PlaneWalk();
     ASSERT_FALSE(theMap.LoadObjects().Stops());
-    console.str("");
     const ItemEntry mixed[] = {toolItems[0], coinItems[0], toolItems[7], toolItems[12]};
-    EXPECT_EQ(ListCategory(mixed, 4), 4);
-    const std::string lines = "#1  Bomb   |  Tile: (3,4)\n"
-                              "#2  Coin (hidden)  |  Tile: (10,7)\n"
-                              "#3  Gravity Boots (megaphone)  |  Tile: (2,2)\n"
-                              "#4  Shovel (hidden megaphone)  |  Tile: (0,12)\n";
-    EXPECT_EQ(console.str(), lines);
-    EXPECT_EQ(stats.str(), lines);
-    EXPECT_EQ(ListCategory(mixed, 0), 0);
-    EXPECT_EQ(ListCategory(mixed, 1), 1);
+    std::string lines;
+    for (const Entry& entry : ListCategory(theMap, {mixed, 4})) {
+        AppendEntryLine(lines, entry);
+    }
+    EXPECT_EQ(lines, "#1  Bomb   |  Tile: (3,4)\n"
+                     "#2  Coin (hidden)  |  Tile: (10,7)\n"
+                     "#3  Gravity Boots (megaphone)  |  Tile: (2,2)\n"
+                     "#4  Shovel (hidden megaphone)  |  Tile: (0,12)\n");
+    EXPECT_EQ(ListCategory(theMap, {mixed, 0}).size(), 0u);
+    EXPECT_EQ(ListCategory(theMap, {mixed, 1}).size(), 1u);
 }
 
 TEST_F(CategoryListing, FollowsTheRulesOfEachKindOfObject)
@@ -121,7 +120,7 @@ TEST_F(CategoryListing, FollowsTheRulesOfEachKindOfObject)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(Section(c.objects, c.heading), c.lines);
+        EXPECT_EQ(SectionLines(c.objects, c.heading), c.lines);
     }
 }
 

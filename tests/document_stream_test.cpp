@@ -106,19 +106,3 @@ TEST(DocumentStream, StopsAtItsLimit)
     EXPECT_EQ(document.AppendSpace(available), nullptr);
     EXPECT_EQ(available, 0u);
 }
-
-TEST(DocumentStream, ReadsCallersBytesInPlace)
-{
-    const std::string bytes = CountingBytes(300);
-    DocumentStream document;
-    document.ReadInPlace(bytes);
-    EXPECT_EQ(document.Size(), 300u);
-    std::uint32_t value = 0;
-    ASSERT_TRUE(document.ReadU32At(296, value));
-    EXPECT_EQ(value, 0x302F2E2Du);
-    EXPECT_FALSE(document.ReadU32At(297, value));
-    std::size_t available = 0;
-    EXPECT_EQ(document.AppendSpace(available), nullptr);
-    document.Release(0, 300);
-    EXPECT_TRUE(document.ReadU32At(0, value));
-}

@@ -5,6 +5,7 @@
 #include <vector>
 #include <zlib.h>
 
+#include "map/damage.h"
 #include "map/global.h"
 #include "test_support.h"
 
@@ -91,12 +92,11 @@ std::string Reference(const std::string& stream, std::size_t room)
 }
 
 // What the reader inflates from the stream with these chunk and piece sizes.
-std::string Inflated(const std::string& stream, std::size_t chunk, std::size_t piece,
-                     InflateEnd* end = nullptr)
+std::string Inflated(const std::string& stream, std::size_t chunk, std::size_t piece, Outcome* end = nullptr)
 {
     DocumentStream document(chunk, std::uint64_t{1} << 30);
     std::string_view rest = stream;
-    const InflateEnd how = InflateBody(
+    const Outcome how = InflateBody(
         [&rest, piece] {
             const std::string_view next = rest.substr(0, piece);
             rest.remove_prefix(next.size());
@@ -139,9 +139,9 @@ TEST(InflateTable, WholeStreamsGiveWhatZlibGivesWithEveryBufferSize)
         for (const std::size_t chunk : {1, 7, 8, 13, 16, 64, 65536}) {
             for (const std::size_t piece : {1, 5, 7, 11, 16, 262144}) {
                 SCOPED_TRACE(testing::Message() << "chunk " << chunk << ", piece " << piece);
-                InflateEnd end = InflateEnd::Damaged;
+                Outcome end = Outcome::Stop("not run");
                 EXPECT_EQ(Inflated(stream, chunk, piece, &end), plain);
-                EXPECT_EQ(end, InflateEnd::StreamEnd);
+                EXPECT_FALSE(end.Stops()) << end.stopLine;
             }
         }
     }
@@ -184,8 +184,9 @@ TEST(InflateTable, StreamPastTheLimitIsTooLargeAndOneThatFillsItExactlyIsNot)
                     },
                     document);
             };
-            EXPECT_EQ(inflate(plain.size()), InflateEnd::StreamEnd);
-            EXPECT_EQ(inflate(plain.size() - 1), InflateEnd::TooLarge);
+            EXPECT_FALSE(inflate(plain.size()).Stops());
+            EXPECT_EQ(inflate(plain.size() - 1).stopLine,
+                      TooLarge(plain.size() - 1, " once inflated").stopLine);
         }
     }
 }

@@ -121,3 +121,18 @@ TEST(Limits, TheLimitHoldsForDocumentsInMemory)
     const InProcessResult fits = RunInProcess(wwdwriter::Write(BombMap(2)), "Bomb.WWD", sizes);
     EXPECT_EQ(fits.stats, BombStats);
 }
+
+// A plain document in memory and its compressed form meet the same limit.
+TEST(Limits, PlainAndCompressedDocumentsInMemoryMeetOneLimit)
+{
+    ReaderSizes sizes;
+    sizes.documentLimit = std::uint64_t{1} << 20;
+    std::string plain = Header(0);
+    plain.resize(std::size_t{5} << 19, '\0');
+    const InProcessResult run = RunInProcess(plain, "Map.WWD", sizes);
+    EXPECT_EQ(run.console, OpeningBanner + " The map is too large to read: it holds more than 1 MiB.\n\n");
+    EXPECT_EQ(run.stats, "");
+    std::string exactly = Header(0);
+    exactly.resize(std::size_t{1} << 20, '\0');
+    EXPECT_EQ(RunInProcess(exactly, "Map.WWD", sizes).console.find("too large"), std::string::npos);
+}

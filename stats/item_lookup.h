@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "stats/item_catalogue.h"
+
+// A catalogue row that an object can stand for, and which of the listed tables holds it.
+struct FoundItem {
+    const ItemEntry* row = nullptr;
+    std::size_t table = 0;
+};
+
+// The rows of the tables a listing covers, found by item code or by image set; across the
+// catalogue both are unique, so that an object stands for at most one row.
+class ItemLookup {
+public:
+    explicit ItemLookup(std::span<const ItemTable> tables);
+    FoundItem ByCode(std::int32_t code) const;
+    FoundItem ByImageSet(std::string_view imageSet) const;
+
+private:
+    // The catalogue's codes are small: they index an array; any other is searched for.
+    static constexpr std::int32_t SmallCodes = 128;
+    std::array<FoundItem, SmallCodes> bySmallCode{};
+    std::vector<std::pair<std::int32_t, FoundItem>> byOtherCode;
+    std::unordered_map<std::string_view, FoundItem> byImageSet;
+    std::size_t shortestImageSet = SIZE_MAX;
+    std::size_t longestImageSet = 0;
+};

@@ -1,0 +1,216 @@
+#include "stats/listing.h"
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "map/global.h"
+#include "stats/item_lookup.h"
+#include "stats/object_roles.h"
+#include "stats/tile_set.h"
+
+namespace {
+
+constexpr std::string_view MegaphoneImageSet = "GAME_INGAMEICONZ_POWERUPZ_MEGAPHONEZ";
+constexpr std::string_view SecretTeleporter = "Secret Teleporter";
+constexpr std::string_view SecretSwitch = "Secret Switch";
+
+// The nine tiles under and around a giant rock, as (element of nearbyTiles, column offset,
+// row offset), in the order in which they are tried.
+struct RockCell {
+    std::size_t element;
+    std::int32_t columnOffset;
+    std::int32_t rowOffset;
+};
+constexpr RockCell RockCells[] = {
+    {0, -1, -1}, {1, 0, -1}, {2, 1, -1}, {4, -1, 0}, {5, 0, 0}, {6, 1, 0}, {8, -1, 1}, {9, 0, 1}, {10, 1, 1},
+};
+
+void Add(std::vector<Entry>& entries, std::string_view item, Note note, std::uint32_t column,
+         std::uint32_t row)
+{
+    entries.push_back({static_cast<std::int32_t>(entries.size() + 1), item, note, column, row});
+}
+
+// The catalogue row that an object shows, hides or hands out, and how.
+struct ItemRole {
+    FoundItem item;
+    Note note = Note::Plain;
+};
+
+ItemRole ItemRoleOf(const MapObject& object, Logic logic, const ItemLookup& items)
+{
+    switch (logic) {
+    case Logic::InGameIcon: {
+        const std::string_view imageSet = TextOf(object.imageSet, object.imageSetLength);
+        if (imageSet == MegaphoneImageSet) {
+            return {items.ByCode(object.megaphoneItem), Note::Megaphone};
+        }
+        return {items.ByImageSet(imageSet), Note::Plain};
+    }
+    case Logic::CoveredPowerup:
+    case Logic::GiantRock:
+        if (object.heldItem == MegaphoneCode) {
+            return {items.ByCode(object.megaphoneItem), Note::HiddenMegaphone};
+        }
+        return {items.ByCode(object.heldItem), Note::Hidden};
+    default:
+        return {};
+    }
+}
+
+// What the secrets listing gathers in the pass over the objects, and lists after it.
+class SecretsFinder {
+public:
+    void Take(const MapObject& object, std::size_t index, Logic logic)
+    {
+        switch (logic) {
+        case Logic::SecretTeleporterTrigger:
+            Add(teleporters, SecretTeleporter, Note::Bare, TileColumn(object), TileRow(object));
+            break;
+        case Logic::TileTriggerSwitch:
+            switches.push_back(index);
+            switchTiles.Add(TileColumn(object), TileRow(object));
+            break;
+        case Logic::CoveredPowerup:
+            if (object.coveredTile == SecretSwitchTile) {
+                coveredSecretTiles.Add(TileColumn(object), TileRow(object));
+            }
+            break;
+        case Logic::GiantRock:
+            rocks.push_back(index);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The teleporters, then the switches whose target marks a secret, then the switches under
+    // giant rocks, numbered across all three.
+    std::vector<Entry> List(CMap& map)
+    {
+        switchTiles.Seal();
+        coveredSecretTiles.Seal();
+        std::vector<Entry> secrets = std::move(teleporters);
+        for (const std::size_t index : switches) {
+            const MapObject& object = map.objects[index];
+            if (map.TileAt(object.targetTileX, object.targetTileY) == SecretSwitchTile) {
+                Add(secrets, SecretSwitch, Note::Plain, TileColumn(object), TileRow(object));
+            } else if (coveredSecretTiles.Holds(static_cast<std::uint32_t>(object.targetTileX),
+                                                static_cast<std::uint32_t>(object.targetTileY))) {
+                Add(secrets, SecretSwitch, Note::Hidden, TileColumn(object), TileRow(object));
+            }
+        }
+        for (const std::size_t index : rocks) {
+            const MapObject& rock = map.objects[index];
+            for (const RockCell& cell : RockCells) {
+                if (rock.nearbyTiles[cell.element] != SecretSwitchTile) {
+                    continue;
+                }
+                // Tiles left of column 0 or above row 0 wrap around to numbers no object has.
+                const std::uint32_t column = TileColumn(rock) + static_cast<std::uint32_t>(cell.columnOffset);
+                const std::uint32_t row = TileRow(rock) + static_cast<std::uint32_t>(cell.rowOffset);
+                if (switchTiles.Holds(column, row)) {
+                    Add(secrets, SecretSwitch, Note::Hidden, column, row);
+                }
+            }
+        }
+        return secrets;
+    }
+
+private:
+    std::vector<Entry> teleporters;
+    std::vector<std::size_t> switches;
+    std::vector<std::size_t> rocks;
+    TileSet switchTiles;
+    TileSet coveredSecretTiles;
+};
+
+// Lists the objects of `map` once: the items of `tables` into the first sections of `listing`,
+// and, when `secrets` is given, the secrets into it.
+void ListObjects(CMap& map, std::span<const ItemTable> tables, std::span<std::vector<Entry>> sections,
+                 SecretsFinder* secrets)
+{
+    if (!map.objects || map.objectCount <= 0) {
+        return;
+    }
+    const ItemLookup items(tables);
+    const auto count = static_cast<std::size_t>(map.objectCount);
+    for (std::size_t i = 0; i < count; ++i) {
+        const MapObject& object = map.objects[i];
+        const Logic logic = LogicOf(object);
+        if (logic == Logic::Other) {
+            continue;
+        }
+        if (const ItemRole role = ItemRoleOf(object, logic, items); role.item.row != nullptr) {
+            Add(sections[role.item.table], role.item.row->displayName, role.note, TileColumn(object),
+                TileRow(object));
+        }
+        if (secrets != nullptr) {
+            secrets->Take(object, i, logic);
+        }
+    }
+}
+
+} // namespace
+
+std::string_view NoteText(Note note)
+{
+    switch (note) {
+    case Note::Hidden:
+        return "hidden";
+    case Note::Megaphone:
+        return "megaphone";
+    case Note::HiddenMegaphone:
+        return "hidden megaphone";
+    default:
+        return "";
+    }
+}
+
+std::string_view NoteAnnotation(Note note)
+{
+    switch (note) {
+    case Note::Plain:
+        return " ";
+    case Note::Hidden:
+        return " (hidden)";
+    case Note::Megaphone:
+        return " (megaphone)";
+    case Note::HiddenMegaphone:
+        return " (hidden megaphone)";
+    default:
+        return "";
+    }
+}
+
+Listing MakeListing(CMap& map)
+{
+    std::array<ItemTable, SecretsSection> tables;
+    for (std::size_t s = 0; s < SecretsSection; ++s) {
+        tables[s] = listingSections[s].items;
+    }
+    Listing listing;
+    SecretsFinder secrets;
+    ListObjects(map, tables, std::span(listing.sections).first(SecretsSection), &secrets);
+    if (map.objects) {
+        listing.sections[SecretsSection] = secrets.List(map);
+    }
+    return listing;
+}
+
+std::vector<Entry> ListCategory(CMap& map, const ItemTable& table)
+{
+    std::vector<Entry> entries;
+    if (table.rowCount > 0) {
+        ListObjects(map, std::span(&table, 1), std::span(&entries, 1), nullptr);
+    }
+    return entries;
+}
+
+std::vector<Entry> ListSecrets(CMap& map)
+{
+    SecretsFinder secrets;
+    ListObjects(map, {}, {}, &secrets);
+    return map.objects ? secrets.List(map) : std::vector<Entry>{};
+}

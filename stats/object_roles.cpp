@@ -1,0 +1,21 @@
+#include "stats/object_roles.h"
+
+Logic LogicOf(const MapObject& object)
+{
+    const std::string_view text = TextOf(object.logic, object.logicLength);
+    // The lengths of the five names differ, so the length alone picks the one name to compare.
+    switch (text.size()) {
+    case logic::InGameIcon.size():
+        return text == logic::InGameIcon ? Logic::InGameIcon : Logic::Other;
+    case logic::CoveredPowerup.size():
+        return text == logic::CoveredPowerup ? Logic::CoveredPowerup : Logic::Other;
+    case logic::GiantRock.size():
+        return text == logic::GiantRock ? Logic::GiantRock : Logic::Other;
+    case logic::SecretTeleporterTrigger.size():
+        return text == logic::SecretTeleporterTrigger ? Logic::SecretTeleporterTrigger : Logic::Other;
+    case logic::TileTriggerSwitch.size():
+        return text == logic::TileTriggerSwitch ? Logic::TileTriggerSwitch : Logic::Other;
+    default:
+        return Logic::Other;
+    }
+}
