@@ -20,17 +20,13 @@ export class Listing {
 
   show(text) {
     this.text = text;
-    let count = 1;
+    const starts = [0];
     for (let at = text.indexOf('\n'); at !== -1; at = text.indexOf('\n', at + 1)) {
-      count += 1;
+      starts.push(at + 1);
     }
-    this.starts = new Int32Array(count + 1);
-    let line = 1;
-    for (let at = text.indexOf('\n'); at !== -1; at = text.indexOf('\n', at + 1)) {
-      this.starts[line] = at + 1;
-      line += 1;
-    }
-    this.starts[count] = text.length + 1;
+    starts.push(text.length + 1);
+    this.starts = Int32Array.from(starts);
+    const count = this.lineCount;
     if (!this.measured) {
       const styleLine = parseFloat(getComputedStyle(this.element).lineHeight);
       this.lineHeight = Number.isFinite(styleLine) ? styleLine : 18;
@@ -50,8 +46,12 @@ export class Listing {
       fragment.append(block);
       this.blocks.push(block);
     }
+    // Read before the new text is in, so that asking does not lay the new text out at once.
+    const scrolled = this.element.scrollTop !== 0;
     this.element.replaceChildren(fragment);
-    this.element.scrollTop = 0;
+    if (scrolled) {
+      this.element.scrollTop = 0;
+    }
   }
 
   clear() {

@@ -14,11 +14,8 @@ function rowValues(data, sectionCount) {
   return [data.map, data.author, ...totals, data.error];
 }
 
-// Orders two values of a column: numbers by size, texts by their code units; empty ones last.
+// Orders two values of a column: numbers by size, texts by their code units.
 function compareValues(a, b) {
-  if (a === null || b === null) {
-    return (a === null) - (b === null);
-  }
   if (typeof a === 'number' && typeof b === 'number') {
     return a - b;
   }
@@ -114,9 +111,15 @@ export class Pack {
     this.ascending = this.sortedBy === column ? !this.ascending : true;
     this.sortedBy = column;
     const order = this.ascending ? 1 : -1;
-    const sorted = [...this.rows].sort(
-      (a, b) => order * compareValues(a.values[column], b.values[column]) || a.row.dataset.index - b.row.dataset.index,
-    );
+    // Empty values come last either way; rows that are alike keep the order of name.
+    const compare = (a, b) => {
+      const [x, y] = [a.values[column], b.values[column]];
+      if (x === null || y === null) {
+        return (x === null) - (y === null);
+      }
+      return order * compareValues(x, y);
+    };
+    const sorted = [...this.rows].sort((a, b) => compare(a, b) || a.row.dataset.index - b.row.dataset.index);
     this.parts.body.replaceChildren(...sorted.map(({ row }) => row));
     for (const cell of this.parts.head.querySelectorAll('th')) {
       const sorting = Number(cell.firstChild.dataset.column) === column;

@@ -70,7 +70,7 @@ function restartWorker() {
 function hideMap() {
   listing.clear();
   plan.clear();
-  offerStats(new Uint8Array(0), '');
+  offerStats(new Blob([]), '');
   $('listing-area').hidden = true;
   $('plan-area').hidden = true;
 }
@@ -158,18 +158,19 @@ function packProgress(result) {
   );
 }
 
-function offerStats(bytes, name) {
+// Offers the stats file `blob` as the download `name`; an empty one is not offered.
+function offerStats(blob, name) {
   if (statsUrl) {
     URL.revokeObjectURL(statsUrl);
     statsUrl = '';
   }
-  if (bytes.length === 0) {
+  if (blob.size === 0) {
     statsLink.hidden = true;
     statsLink.removeAttribute('href');
     statsLink.removeAttribute('download');
     return;
   }
-  statsUrl = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
+  statsUrl = URL.createObjectURL(blob);
   statsLink.href = statsUrl;
   statsLink.download = name;
   statsLink.textContent = `Download ${name}`;

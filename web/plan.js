@@ -10,6 +10,12 @@ const MarkersAtOnce = 10000;
 const MarkersInView = 5000;
 const ZoomSteps = [0.25, 0.5, 1, 2, 4, 8];
 
+// A colour written as #rrggbb, as one opaque pixel of a canvas's image data.
+function packColour(text) {
+  const value = /^#[0-9a-f]{6}$/i.test(text) ? parseInt(text.slice(1), 16) : 0;
+  return (0xff000000 | ((value & 0xff) << 16) | (value & 0xff00) | (value >> 16)) >>> 0;
+}
+
 export class Plan {
   constructor(parts, listing, onChoose) {
     this.parts = parts;
@@ -86,8 +92,9 @@ export class Plan {
       this.makeMarkers(this.drawn.keys());
       this.parts.plane.dataset.complete = 'true';
     } else {
+      // Which entries are in view is known once the page is laid out, in the next frame.
       this.parts.plane.dataset.complete = 'in-view';
-      this.markInView();
+      this.scheduleInView();
     }
   }
 
@@ -155,9 +162,11 @@ export class Plan {
     this.drawGrid();
   }
 
+  // Draws the tiles' grid and every entry as a dot straight into the canvas's pixels, so that the
+  // whole picture is there before any marker is made.
   drawGrid() {
     const canvas = this.parts.grid;
-    const { width, height, tile } = this;
+    const { width, height, tile, entries } = this;
     if (!(width > 0 && height > 0)) {
       canvas.width = 0;
       canvas.height = 0;
@@ -165,51 +174,47 @@ export class Plan {
     }
     const shrink = Math.min(1, MaxCanvasSide / (width * tile), MaxCanvasSide / (height * tile));
     const pixel = tile * shrink;
-    canvas.width = Math.max(1, Math.round(width * pixel));
-    canvas.height = Math.max(1, Math.round(height * pixel));
+    const across = Math.max(1, Math.round(width * pixel));
+    const down = Math.max(1, Math.round(height * pixel));
+    canvas.width = across;
+    canvas.height = down;
     const context = canvas.getContext('2d');
-    context.fillStyle = '#f4f1e8';
-    context.fillRect(0, 0, canvas.width, canvas.height);
+    const image = context.createImageData(across, down);
+    const pixels = new Uint32Array(image.data.buffer);
+    pixels.fill(packColour('#f4f1e8'));
     let step = 1;
     while (step * pixel < 6) {
       step *= 10;
     }
-    context.beginPath();
+    const line = packColour(step === 1 ? '#d8d2c0' : '#c9c1a8');
     for (let column = 0; column <= width; column += step) {
-      const x = Math.round(column * pixel) + 0.5;
-      context.moveTo(x, 0);
-      context.lineTo(x, canvas.height);
+      const x = Math.min(across - 1, Math.round(column * pixel));
+      for (let at = x; at < pixels.length; at += across) {
+        pixels[at] = line;
+      }
     }
     for (let row = 0; row <= height; row += step) {
-      const y = Math.round(row * pixel) + 0.5;
-      context.moveTo(0, y);
-      context.lineTo(canvas.width, y);
+      const y = Math.min(down - 1, Math.round(row * pixel));
+      pixels.fill(line, y * across, (y + 1) * across);
     }
-    context.strokeStyle = step === 1 ? '#d8d2c0' : '#c9c1a8';
-    context.lineWidth = 1;
-    context.stroke();
-    // Every entry as a dot too, so that the whole picture is there before every marker is made.
     if (!this.colours) {
       const style = getComputedStyle(document.documentElement);
-      this.colours = this.sections.map((_, s) => style.getPropertyValue(`--colour-${s}`).trim() || '#000');
+      this.colours = this.sections.map((_, s) => packColour(style.getPropertyValue(`--colour-${s}`).trim()));
     }
-    const colours = this.colours;
-    const dot = Math.max(2, pixel * 0.5);
-    const offset = (pixel - dot) / 2;
-    const paths = colours.map(() => new Path2D());
-    const { entries } = this;
+    const dot = Math.max(2, Math.round(pixel * 0.5));
+    const offset = Math.round((pixel - dot) / 2);
     for (const index of this.drawn) {
-      paths[entries.section(index)].rect(
-        entries.column(index) * pixel + offset,
-        entries.row(index) * pixel + offset,
-        dot,
-        dot,
-      );
+      const colour = this.colours[entries.section(index)];
+      const left = Math.min(across - dot, Math.round(entries.column(index) * pixel) + offset);
+      const top = Math.min(down - dot, Math.round(entries.row(index) * pixel) + offset);
+      for (let y = Math.max(0, top); y < top + dot; y += 1) {
+        const start = y * across + Math.max(0, left);
+        for (let at = start; at < start + dot; at += 1) {
+          pixels[at] = colour;
+        }
+      }
     }
-    paths.forEach((path, s) => {
-      context.fillStyle = colours[s];
-      context.fill(path);
-    });
+    context.putImageData(image, 0, 0);
   }
 
   // Makes the markers of the drawn entries at these places of `drawn` that have none yet.

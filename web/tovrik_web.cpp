@@ -239,13 +239,12 @@ EMSCRIPTEN_KEEPALIVE void TovrikRun(const char* document, std::size_t size, cons
     LastRun() = std::move(run);
 }
 
-// Reads the document of `size` bytes at `document`, the file named `fileName`, for the pack's
-// lines, naming it `argument` in them (both UTF-8).
-EMSCRIPTEN_KEEPALIVE void TovrikGather(const char* document, std::size_t size, const char* fileName,
-                                       const char* argument)
+// Reads the document of `size` bytes at `document` for the pack's lines, as the file at the path
+// `argument` (UTF-8) within the pack's folder.
+EMSCRIPTEN_KEEPALIVE void TovrikGather(const char* document, std::size_t size, const char* argument)
 {
     const std::string_view bytes(document, size);
-    GatherLines(argument, [fileName, bytes] { return theMap.LoadFrom(fileName, bytes); });
+    GatherLines(argument, [argument, bytes] { return theMap.LoadFrom(argument, bytes); });
 }
 
 // The pack's lines of the map named `argument` whose file did not fit in memory.

@@ -76,7 +76,8 @@ async function runOne(file) {
   const started = performance.now();
   const plan = JSON.parse(heapText(module, Text.plan));
   const consoleText = heapText(module, Text.console);
-  const stats = heapBytes(module, Text.stats).slice();
+  // The stats file goes straight from the module's memory into what the page offers.
+  const stats = new Blob([heapBytes(module, Text.stats)], { type: 'text/plain' });
   // The listing's entries as the module holds them, section after section.
   let total = 0;
   for (const section of plan.sections) {
@@ -102,13 +103,12 @@ async function runPack(id, maps, start) {
   for (let index = start; index < maps.length; index += 1) {
     const { file, argument, failed } = maps[index];
     const at = heapString(module, argument);
-    const name = heapString(module, file.name);
     try {
       if (failed) {
         module._TovrikGatherFailed(at);
       } else {
         try {
-          await withDocument(module, file, (document, size) => module._TovrikGather(document, size, name, at));
+          await withDocument(module, file, (document, size) => module._TovrikGather(document, size, at));
         } catch (error) {
           if (!(error instanceof RangeError)) {
             throw error;
@@ -117,7 +117,6 @@ async function runPack(id, maps, start) {
         }
       }
     } finally {
-      module._free(name);
       module._free(at);
     }
     const json = heapBytes(module, Text.json).slice();
@@ -129,7 +128,7 @@ async function runPack(id, maps, start) {
 // What a throw tells the page: an Error by its name and message; anything else (a C++ exception
 // or an abort that left the module as a bare value) as a run that failed.
 function failureOf(error) {
-  return error instanceof Error ? `${error.name}: ${error.message}` : `the run failed (${String(error)})`;
+  return error instanceof Error ? `${error.name}: ${error.message}` : 'the run failed';
 }
 
 self.onmessage = async (event) => {
@@ -139,7 +138,7 @@ self.onmessage = async (event) => {
       await runPack(id, maps, start);
     } else {
       const result = await runOne(file);
-      self.postMessage({ id, ...result }, [result.stats.buffer, result.entries]);
+      self.postMessage({ id, ...result }, [result.entries]);
     }
   } catch (error) {
     self.postMessage({ id, failure: failureOf(error) });
