@@ -40,14 +40,29 @@ function heapString(module, text) {
   return at;
 }
 
-// Runs `file` held in the module's memory through `body(document, size)`; answers the
-// milliseconds that reading the file took.
-async function withDocument(module, file, body) {
+// The small files of a pack are read this many maps ahead, while the maps before them are listed.
+const ReadAhead = 8;
+const SmallFile = 1 << 20;
+
+// The bytes of a small file, on their way; null for a larger one (or one that cannot be read
+// now), which is read a piece at a time when its turn comes.
+function readEarly(file) {
+  return file.size <= SmallFile ? file.arrayBuffer().catch(() => null) : Promise.resolve(null);
+}
+
+// Runs `file` held in the module's memory through `body(document, size)`, with its bytes from
+// `early` if they were read before; answers the milliseconds that reading the file took.
+async function withDocument(module, file, body, early = Promise.resolve(null)) {
   const started = performance.now();
   let document = 0;
   try {
     document = reserve(module, file.size);
-    for (let offset = 0; offset < file.size; offset += ReadPiece) {
+    const bytes = await early;
+    const whole = bytes !== null && bytes.byteLength === file.size;
+    if (whole) {
+      module.HEAPU8.set(new Uint8Array(bytes), document);
+    }
+    for (let offset = whole ? file.size : 0; offset < file.size; offset += ReadPiece) {
       const piece = new Uint8Array(await file.slice(offset, offset + ReadPiece).arrayBuffer());
       module.HEAPU8.set(piece, document + offset);
     }
@@ -100,7 +115,15 @@ async function runPack(id, maps, start) {
   const module = await ready;
   const csvHeader = heapBytes(module, Text.csvHeader).slice();
   const sections = JSON.parse(heapText(module, Text.sections));
+  const early = new Map();
   for (let index = start; index < maps.length; index += 1) {
+    for (let next = index; next < Math.min(maps.length, index + ReadAhead); next += 1) {
+      if (!early.has(next) && !maps[next].failed) {
+        early.set(next, readEarly(maps[next].file));
+      }
+    }
+    const bytes = early.get(index);
+    early.delete(index);
     const { file, argument, failed } = maps[index];
     const at = heapString(module, argument);
     try {
@@ -108,7 +131,7 @@ async function runPack(id, maps, start) {
         module._TovrikGatherFailed(at);
       } else {
         try {
-          await withDocument(module, file, (document, size) => module._TovrikGather(document, size, at));
+          await withDocument(module, file, (document, size) => module._TovrikGather(document, size, at), bytes);
         } catch (error) {
           if (!(error instanceof RangeError)) {
             throw error;
