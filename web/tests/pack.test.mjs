@@ -199,6 +199,27 @@ describe('a level pack', () => {
   });
 });
 
+describe('maps dropped together', () => {
+  test('are a level pack as well', async () => {
+    await withPage(async (page) => {
+      const transfer = await page.evaluateHandle(
+        ([demo, damaged]) => {
+          const data = new DataTransfer();
+          data.items.add(new File([new Uint8Array(demo)], 'Zeta.WWD'));
+          data.items.add(new File([new Uint8Array(damaged)], 'Alpha.WWD'));
+          return data;
+        },
+        [[...demoBytes], [...demoBytes.subarray(0, 700)]],
+      );
+      await page.dispatchEvent('body', 'drop', { dataTransfer: transfer });
+      await page.waitForSelector('body[data-state="done"]');
+      assert.deepEqual(await rowMaps(page), ['Alpha.WWD', 'Zeta.WWD']);
+      const dir = writeMaps('dropped', { 'Zeta.WWD': demoBytes, 'Alpha.WWD': demoBytes.subarray(0, 700) });
+      assert.deepEqual(await rowCells(page), expectedCells(dir, ['Alpha.WWD', 'Zeta.WWD']));
+    });
+  });
+});
+
 describe('a folder', () => {
   test('lists every .wwd file in it and its subfolders, of any case, and nothing else', async () => {
     const dir = writeMaps('folder', {
