@@ -247,7 +247,8 @@ EMSCRIPTEN_KEEPALIVE void TovrikGather(const char* document, std::size_t size, c
     GatherLines(argument, [argument, bytes] { return theMap.LoadFrom(argument, bytes); });
 }
 
-// The pack's lines of the map named `argument` whose file did not fit in memory.
+// The pack's lines of the map named `argument` that memory could not hold: its file did not fit,
+// or its run ended the module.
 EMSCRIPTEN_KEEPALIVE void TovrikGatherFailed(const char* argument)
 {
     GatherLines(argument, [] { return Outcome::Stop(OutOfMemoryLine); });
