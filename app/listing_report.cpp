@@ -1,5 +1,6 @@
 #include "app/listing_report.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/int_to_string.h"
@@ -15,25 +16,34 @@ constexpr std::size_t BlockSize = std::size_t{1} << 16;
 
 void ReportListing(const Listing& listing)
 {
-    std::string block;
-    block.reserve(BlockSize + 256);
+    // Room for a whole block and one more line of the longest kind: an item's name is short.
+    std::string block(BlockSize + 256, '\0');
+    std::size_t used = 0;
+    const auto flush = [&block, &used] {
+        if (used > 0) {
+            block.resize(used);
+            Report(ConsoleAndLog, block);
+            block.resize(BlockSize + 256);
+            used = 0;
+        }
+    };
     for (std::size_t s = 0; s < SectionCount; ++s) {
         const Section& section = listingSections[s];
-        const std::vector<Entry>& entries = listing.sections[s];
+        const Entries& entries = listing.sections[s];
         Report(ConsoleAndLog, "\n\n");
         Report(ConsoleOnly, std::string(section.consoleHeading));
         Report(LogOnly, std::string(section.logHeading));
         for (const Entry& entry : entries) {
-            AppendEntryLine(block, entry);
-            if (block.size() >= BlockSize) {
-                Report(ConsoleAndLog, block);
-                block.clear();
+            if (block.size() - used < EntryLineRoom(entry)) {
+                flush();
+                block.resize(std::max(block.size(), EntryLineRoom(entry)));
+            }
+            used = static_cast<std::size_t>(WriteEntryLine(block.data() + used, entry) - block.data());
+            if (used >= BlockSize) {
+                flush();
             }
         }
-        if (!block.empty()) {
-            Report(ConsoleAndLog, block);
-            block.clear();
-        }
+        flush();
         Report(ConsoleAndLog, std::string(section.totalPrefix) +
                                   IntToString(static_cast<std::int32_t>(entries.size())) + "\n");
     }

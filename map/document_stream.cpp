@@ -42,16 +42,6 @@ bool DocumentStream::Available(std::uint64_t offset, std::size_t n) const
     return true;
 }
 
-const char* DocumentStream::View(std::uint64_t offset, std::size_t n) const
-{
-    if (n == 0 || offset > size || n > size - offset) {
-        return nullptr;
-    }
-    const std::size_t inChunk = static_cast<std::size_t>(offset % chunkSize);
-    const char* chunk = chunks[offset / chunkSize];
-    return n <= chunkSize - inChunk && chunk != nullptr ? chunk + inChunk : nullptr;
-}
-
 bool DocumentStream::Read(void* out, std::size_t n)
 {
     // Most reads lie within one chunk.

@@ -33,7 +33,15 @@ public:
 
     // The n bytes at `offset` where they lie together in memory, or nullptr where they do not
     // (they cross a chunk boundary or are not all there); the position does not move.
-    const char* View(std::uint64_t offset, std::size_t n) const;
+    const char* View(std::uint64_t offset, std::size_t n) const
+    {
+        if (n == 0 || offset > size || n > size - offset) {
+            return nullptr;
+        }
+        const std::size_t inChunk = static_cast<std::size_t>(offset % chunkSize);
+        const char* chunk = chunks[offset / chunkSize];
+        return n <= chunkSize - inChunk && chunk != nullptr ? chunk + inChunk : nullptr;
+    }
 
     // Moves past the next `count` NUL bytes from the current position. Answers false, with the
     // position at the end of the data, when the data holds fewer.

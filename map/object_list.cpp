@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "map/damage.h"
@@ -66,10 +67,23 @@ Outcome ReadObject(DocumentStream& input, TextStore& texts, MapObject& object, s
     if (end > input.Size()) {
         return Damaged(RecordsEndEarly);
     }
-    input.Seek(textStart + std::uint64_t(object.nameLength));
-    if (!ReadText(input, texts, object.logicLength, object.logic) ||
-        !ReadText(input, texts, object.imageSetLength, object.imageSet)) {
-        return Damaged(RecordsEndEarly);
+    const std::uint64_t logicStart = textStart + std::uint64_t(object.nameLength);
+    const auto logicLength = static_cast<std::size_t>(object.logicLength);
+    const auto imageSetLength = static_cast<std::size_t>(object.imageSetLength);
+    // Both texts are copied where they lie together in memory, as they mostly do.
+    if (const char* both = input.View(logicStart, logicLength + imageSetLength)) {
+        char* logic = texts.Reserve(logicLength);
+        std::memcpy(logic, both, logicLength);
+        char* imageSet = texts.Reserve(imageSetLength);
+        std::memcpy(imageSet, both + logicLength, imageSetLength);
+        object.logic = ObjectText(logic);
+        object.imageSet = ObjectText(imageSet);
+    } else {
+        input.Seek(logicStart);
+        if (!ReadText(input, texts, object.logicLength, object.logic) ||
+            !ReadText(input, texts, object.imageSetLength, object.imageSet)) {
+            return Damaged(RecordsEndEarly);
+        }
     }
     input.Seek(end);
     return Outcome::GoOn();

@@ -1,6 +1,6 @@
 #include "map/text_store.h"
 
-char* TextStore::Reserve(std::size_t length)
+char* TextStore::ReserveInNewBlock(std::size_t length)
 {
     if (length >= BlockSize - used || blocks.empty()) {
         // A text longer than a block gets a block of its own; the block being filled stays last.

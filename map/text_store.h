@@ -23,9 +23,19 @@ private:
 class TextStore {
 public:
     // Room for a text of `length` characters; the caller writes them, the NUL is already there.
-    char* Reserve(std::size_t length);
+    char* Reserve(std::size_t length)
+    {
+        if (length < BlockSize - used && !blocks.empty()) {
+            char* text = blocks.back().get() + used;
+            used += length + 1;
+            text[length] = '\0';
+            return text;
+        }
+        return ReserveInNewBlock(length);
+    }
 
 private:
+    char* ReserveInNewBlock(std::size_t length);
     static constexpr std::size_t BlockSize = std::size_t{2} << 20;
     std::vector<LargeArray<char>> blocks;
     std::size_t used = BlockSize;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // Where the reader finds each field of a WapWorldDocument; offsets in the header and records.
 namespace wwd {
@@ -39,8 +41,14 @@ constexpr unsigned TileShift = 5;
 // Every integer of the format is 32 bits, least significant byte first.
 inline std::uint32_t LittleEndian32(const unsigned char* bytes)
 {
-    return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-           std::uint32_t{bytes[3]} << 24;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint32_t value;
+        std::memcpy(&value, bytes, sizeof value);
+        return value;
+    } else {
+        return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
+               std::uint32_t{bytes[3]} << 24;
+    }
 }
 
 inline bool IsCompressedFlag(unsigned char flags)

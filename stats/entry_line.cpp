@@ -22,23 +22,30 @@ char* PutNumber(char* out, auto value)
 
 } // namespace
 
+std::size_t EntryLineRoom(const Entry& entry)
+{
+    return 1 + NumberWidth + 2 + entry.item.size() + NoteAnnotation(entry.note).size() + TileOpening.size() +
+           2 * NumberWidth + 3;
+}
+
+char* WriteEntryLine(char* out, const Entry& entry)
+{
+    *out++ = '#';
+    out = PutNumber(out, entry.number);
+    out = Put(out, "  ");
+    out = Put(out, entry.item);
+    out = Put(out, NoteAnnotation(entry.note));
+    out = Put(out, TileOpening);
+    out = PutNumber(out, entry.column);
+    *out++ = ',';
+    out = PutNumber(out, entry.row);
+    return Put(out, ")\n");
+}
+
 void AppendEntryLine(std::string& out, const Entry& entry)
 {
-    const std::string_view note = NoteAnnotation(entry.note);
     // The line is written into room for its longest form, then cut to what was written.
     const std::size_t start = out.size();
-    out.resize(start + 1 + NumberWidth + 2 + entry.item.size() + note.size() + TileOpening.size() +
-               2 * NumberWidth + 3);
-    char* line = out.data() + start;
-    *line++ = '#';
-    line = PutNumber(line, entry.number);
-    line = Put(line, "  ");
-    line = Put(line, entry.item);
-    line = Put(line, note);
-    line = Put(line, TileOpening);
-    line = PutNumber(line, entry.column);
-    *line++ = ',';
-    line = PutNumber(line, entry.row);
-    line = Put(line, ")\n");
-    out.resize(static_cast<std::size_t>(line - out.data()));
+    out.resize(start + EntryLineRoom(entry));
+    out.resize(static_cast<std::size_t>(WriteEntryLine(out.data() + start, entry) - out.data()));
 }

@@ -4,24 +4,24 @@
 
 ItemLookup::ItemLookup(std::span<const ItemTable> tables)
 {
-    // Rows are entered last to first, so that where a code or an image set came twice the first
-    // row would be the one found.
-    for (std::size_t t = tables.size(); t-- > 0;) {
-        for (std::int32_t r = tables[t].rowCount; r-- > 0;) {
+    // Where a code came twice, the first row would be the one found.
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        for (std::int32_t r = 0; r < tables[t].rowCount; ++r) {
             const ItemEntry& row = tables[t].rows[r];
             const FoundItem found{&row, t};
             if (row.number >= 0 && row.number < SmallCodes) {
-                bySmallCode[static_cast<std::size_t>(row.number)] = found;
+                FoundItem& slot = bySmallCode[static_cast<std::size_t>(row.number)];
+                slot = slot.row != nullptr ? slot : found;
             } else {
                 byOtherCode.emplace_back(row.number, found);
             }
             const std::string_view imageSet = row.imageSet;
-            byImageSet.insert_or_assign(imageSet, found);
-            shortestImageSet = std::min(shortestImageSet, imageSet.size());
-            longestImageSet = std::max(longestImageSet, imageSet.size());
+            if (imageSet.size() >= byImageSetLength.size()) {
+                byImageSetLength.resize(imageSet.size() + 1);
+            }
+            byImageSetLength[imageSet.size()].emplace_back(imageSet, found);
         }
     }
-    std::reverse(byOtherCode.begin(), byOtherCode.end());
 }
 
 FoundItem ItemLookup::ByCode(std::int32_t code) const
@@ -36,9 +36,13 @@ FoundItem ItemLookup::ByCode(std::int32_t code) const
 
 FoundItem ItemLookup::ByImageSet(std::string_view imageSet) const
 {
-    if (imageSet.size() < shortestImageSet || imageSet.size() > longestImageSet) {
+    if (imageSet.size() >= byImageSetLength.size()) {
         return {};
     }
-    const auto found = byImageSet.find(imageSet);
-    return found == byImageSet.end() ? FoundItem{} : found->second;
+    for (const auto& [name, found] : byImageSetLength[imageSet.size()]) {
+        if (name == imageSet) {
+            return found;
+        }
+    }
+    return {};
 }

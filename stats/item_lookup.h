@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "stats/item_catalogue.h"
@@ -29,7 +28,6 @@ private:
     static constexpr std::int32_t SmallCodes = 128;
     std::array<FoundItem, SmallCodes> bySmallCode{};
     std::vector<std::pair<std::int32_t, FoundItem>> byOtherCode;
-    std::unordered_map<std::string_view, FoundItem> byImageSet;
-    std::size_t shortestImageSet = SIZE_MAX;
-    std::size_t longestImageSet = 0;
+    // The rows by the length of their image set: few share one, and they are compared whole.
+    std::vector<std::vector<std::pair<std::string_view, FoundItem>>> byImageSetLength;
 };

@@ -26,8 +26,7 @@ constexpr RockCell RockCells[] = {
     {0, -1, -1}, {1, 0, -1}, {2, 1, -1}, {4, -1, 0}, {5, 0, 0}, {6, 1, 0}, {8, -1, 1}, {9, 0, 1}, {10, 1, 1},
 };
 
-void Add(std::vector<Entry>& entries, std::string_view item, Note note, std::uint32_t column,
-         std::uint32_t row)
+void Add(Entries& entries, std::string_view item, Note note, std::uint32_t column, std::uint32_t row)
 {
     entries.push_back({static_cast<std::int32_t>(entries.size() + 1), item, note, column, row});
 }
@@ -62,6 +61,9 @@ ItemRole ItemRoleOf(const MapObject& object, Logic logic, const ItemLookup& item
 // What the secrets listing gathers in the pass over the objects, and lists after it.
 class SecretsFinder {
 public:
+    // Room for what `count` objects can give, as for the sections' entries.
+    void Reserve(std::size_t count) { teleporters.reserve(count); }
+
     void Take(const MapObject& object, std::size_t index, Logic logic)
     {
         switch (logic) {
@@ -87,11 +89,12 @@ public:
 
     // The teleporters, then the switches whose target marks a secret, then the switches under
     // giant rocks, numbered across all three.
-    std::vector<Entry> List(CMap& map)
+    Entries List(CMap& map)
     {
         switchTiles.Seal();
         coveredSecretTiles.Seal();
-        std::vector<Entry> secrets = std::move(teleporters);
+        Entries secrets = std::move(teleporters);
+        secrets.reserve(secrets.size() + switches.size() + std::size(RockCells) * rocks.size());
         for (const std::size_t index : switches) {
             const MapObject& object = map.objects[index];
             if (map.TileAt(object.targetTileX, object.targetTileY) == SecretSwitchTile) {
@@ -119,7 +122,7 @@ public:
     }
 
 private:
-    std::vector<Entry> teleporters;
+    Entries teleporters;
     std::vector<std::size_t> switches;
     std::vector<std::size_t> rocks;
     TileSet switchTiles;
@@ -128,7 +131,7 @@ private:
 
 // Lists the objects of `map` once: the items of `tables` into the first sections of `listing`,
 // and, when `secrets` is given, the secrets into it.
-void ListObjects(CMap& map, std::span<const ItemTable> tables, std::span<std::vector<Entry>> sections,
+void ListObjects(CMap& map, std::span<const ItemTable> tables, std::span<Entries> sections,
                  SecretsFinder* secrets)
 {
     if (!map.objects || map.objectCount <= 0) {
@@ -136,6 +139,14 @@ void ListObjects(CMap& map, std::span<const ItemTable> tables, std::span<std::ve
     }
     const ItemLookup items(tables);
     const auto count = static_cast<std::size_t>(map.objectCount);
+    // An object is listed at most once in each section. Room that is not used is never touched,
+    // so it costs no memory, and the entries are never moved as the lists grow.
+    for (Entries& entries : sections) {
+        entries.reserve(count);
+    }
+    if (secrets != nullptr) {
+        secrets->Reserve(count);
+    }
     for (std::size_t i = 0; i < count; ++i) {
         const MapObject& object = map.objects[i];
         const Logic logic = LogicOf(object);
@@ -199,18 +210,18 @@ Listing MakeListing(CMap& map)
     return listing;
 }
 
-std::vector<Entry> ListCategory(CMap& map, const ItemTable& table)
+Entries ListCategory(CMap& map, const ItemTable& table)
 {
-    std::vector<Entry> entries;
+    Entries entries;
     if (table.rowCount > 0) {
         ListObjects(map, std::span(&table, 1), std::span(&entries, 1), nullptr);
     }
     return entries;
 }
 
-std::vector<Entry> ListSecrets(CMap& map)
+Entries ListSecrets(CMap& map)
 {
     SecretsFinder secrets;
     ListObjects(map, {}, {}, &secrets);
-    return map.objects ? secrets.List(map) : std::vector<Entry>{};
+    return map.objects ? secrets.List(map) : Entries{};
 }

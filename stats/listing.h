@@ -28,15 +28,18 @@ struct Entry {
     std::uint32_t row;
 };
 
-// The listing of one map: each section's entries, in the order in which they are listed.
+// The entries of one section, in the order in which they are listed.
+using Entries = std::vector<Entry>;
+
+// The listing of one map: each section's entries.
 struct Listing {
-    std::array<std::vector<Entry>, SectionCount> sections;
+    std::array<Entries, SectionCount> sections;
 };
 
 // Lists the main plane's objects of `map`, which are loaded, in one pass over them.
 Listing MakeListing(CMap& map);
 
 // The entries of one catalogue table alone, as its section would list them.
-std::vector<Entry> ListCategory(CMap& map, const ItemTable& table);
+Entries ListCategory(CMap& map, const ItemTable& table);
 // The secrets alone: teleporters, then switches, then switches under giant rocks.
-std::vector<Entry> ListSecrets(CMap& map);
+Entries ListSecrets(CMap& map);
