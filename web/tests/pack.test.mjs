@@ -139,8 +139,15 @@ describe('a level pack', () => {
 
   test('is listed in order of name, one row a map, with both downloads byte for byte', async () => {
     await withPage(async (page) => {
+      await page.evaluate(() => {
+        window.shownStatus = [];
+        const status = document.getElementById('status');
+        new MutationObserver(() => window.shownStatus.push(status.textContent)).observe(status, { childList: true });
+      });
       await choose(page, Object.keys(maps).map((name) => join(dir, name)));
       assert.equal(await page.getAttribute('body', 'data-state'), 'done');
+      const progress = names.map((_, i) => `Listing ${i + 1} of ${names.length}\u2026`);
+      assert.deepEqual((await page.evaluate(() => window.shownStatus)).slice(0, -1), progress);
       assert.deepEqual(await rowMaps(page), names);
       assert.deepEqual(await rowCells(page), expectedCells(dir, names));
       assert.equal(await page.isVisible('#listing-area'), false);
