@@ -146,7 +146,7 @@ std::string PlanOf(const PageRun& run, std::int32_t width, std::int32_t height, 
     plan += "},\"sections\":[";
     const auto firstLines = FirstEntryLines(run.console.text);
     for (std::size_t s = 0; s < SectionCount; ++s) {
-        const std::vector<Entry>& entries = run.listing.sections[s];
+        const auto& entries = run.listing.sections[s];
         plan += s > 0 ? ",{\"name\":" : "{\"name\":";
         AppendJsonText(plan, listingSections[s].name);
         plan += ',';
