@@ -29,14 +29,27 @@ void LargeFree::operator()(void* memory) const noexcept
     std::free(memory);
 }
 
+LargeFree LargeFreeFor(std::size_t bytes)
+{
+    LargeFree free;
+#if defined(__linux__)
+    if (bytes >= OwnPagesFrom && bytes <= SIZE_MAX - 2 * HugePage) {
+        free.mapped = (bytes + HugePage - 1) / HugePage * HugePage;
+    }
+#else
+    (void)bytes;
+#endif
+    return free;
+}
+
 void* AllocateLarge(std::size_t bytes, LargeFree& free)
 {
-    free.mapped = 0;
+    free = LargeFreeFor(bytes);
 #if defined(__linux__)
     // Pages of their own, on a huge-page boundary: a little more is mapped, and what lies
     // before the boundary and after the end is given back at once.
-    if (bytes >= OwnPagesFrom && bytes <= SIZE_MAX - 2 * HugePage) {
-        const std::size_t rounded = (bytes + HugePage - 1) / HugePage * HugePage;
+    if (free.mapped != 0) {
+        const std::size_t rounded = free.mapped;
         void* region =
             mmap(nullptr, rounded + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (region == MAP_FAILED) {
@@ -52,7 +65,6 @@ void* AllocateLarge(std::size_t bytes, LargeFree& free)
         }
         void* memory = reinterpret_cast<void*>(aligned);
         madvise(memory, rounded, MADV_HUGEPAGE);
-        free.mapped = rounded;
         return memory;
     }
 #endif

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <vector>
 
 // Frees the memory of a large array: mapped pages when `mapped` is not 0, else the heap's.
 struct LargeFree {
@@ -19,6 +20,8 @@ template <typename T> using LargeArray = std::unique_ptr<T[], LargeFree>;
 
 // Memory for `bytes` bytes and how to free it; throws std::bad_alloc when there is none.
 void* AllocateLarge(std::size_t bytes, LargeFree& free);
+// How AllocateLarge frees memory of `bytes` bytes.
+LargeFree LargeFreeFor(std::size_t bytes);
 // Hands the memory of the whole pages within [begin, begin + bytes) back to the system; reading
 // there afterwards is not allowed.
 void ReleasePages(void* begin, std::size_t bytes);
@@ -35,3 +38,24 @@ template <typename T> LargeArray<T> MakeLargeArrayForOverwrite(std::size_t count
     void* memory = AllocateLarge(count * sizeof(T), free);
     return LargeArray<T>(static_cast<T*>(memory), free);
 }
+
+// Gives a container's elements memory as large arrays get it, so that a long list is filled by
+// huge pages rather than with one fault per 4 KiB.
+template <typename T> struct LargeAllocator {
+    using value_type = T;
+    LargeAllocator() = default;
+    template <typename U> explicit LargeAllocator(const LargeAllocator<U>&) noexcept {}
+    T* allocate(std::size_t count)
+    {
+        if (count > SIZE_MAX / sizeof(T)) {
+            throw std::bad_alloc();
+        }
+        LargeFree free;
+        return static_cast<T*>(AllocateLarge(count * sizeof(T), free));
+    }
+    void deallocate(T* memory, std::size_t count) noexcept { LargeFreeFor(count * sizeof(T))(memory); }
+    bool operator==(const LargeAllocator&) const = default;
+};
+
+// A list whose elements are kept in large-array memory; best reserved once at its full size.
+template <typename T> using LargeVector = std::vector<T, LargeAllocator<T>>;

@@ -62,7 +62,14 @@ ItemRole ItemRoleOf(const MapObject& object, Logic logic, const ItemLookup& item
 class SecretsFinder {
 public:
     // Room for what `count` objects can give, as for the sections' entries.
-    void Reserve(std::size_t count) { teleporters.reserve(count); }
+    void Reserve(std::size_t count)
+    {
+        teleporters.reserve(count);
+        switches.reserve(count);
+        rocks.reserve(count);
+        switchTiles.Reserve(count);
+        coveredSecretTiles.Reserve(count);
+    }
 
     void Take(const MapObject& object, std::size_t index, Logic logic)
     {
@@ -123,8 +130,8 @@ public:
 
 private:
     Entries teleporters;
-    std::vector<std::size_t> switches;
-    std::vector<std::size_t> rocks;
+    LargeVector<std::size_t> switches;
+    LargeVector<std::size_t> rocks;
     TileSet switchTiles;
     TileSet coveredSecretTiles;
 };

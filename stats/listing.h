@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "map/large_array.h"
 #include "stats/sections.h"
 
 class CMap;
@@ -29,7 +30,7 @@ struct Entry {
 };
 
 // The entries of one section, in the order in which they are listed.
-using Entries = std::vector<Entry>;
+using Entries = LargeVector<Entry>;
 
 // The listing of one map: each section's entries.
 struct Listing {

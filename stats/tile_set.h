@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "map/large_array.h"
+
 // A set of tiles, gathered first and then asked about: a sorted array searched by halves, so that
 // no choice of tiles makes a look-up slower than any other.
 class TileSet {
 public:
+    void Reserve(std::size_t count) { keys.reserve(count); }
     void Add(std::uint32_t column, std::uint32_t row) { keys.push_back(Key(column, row)); }
     // Ends the gathering; asking before it answers wrongly.
     void Seal() { std::sort(keys.begin(), keys.end()); }
@@ -21,5 +24,5 @@ private:
     {
         return std::uint64_t{column} << 32 | row;
     }
-    std::vector<std::uint64_t> keys;
+    LargeVector<std::uint64_t> keys;
 };
