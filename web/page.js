@@ -206,7 +206,7 @@ function finish(result) {
   entries = new Entries(result.entries, result.plan);
   const { count } = entries;
   $('listing-area').hidden = false;
-  listing.show(result.consoleText);
+  listing.show(new TextDecoder('utf-8').decode(result.consoleBytes));
   entryOfLine = new Int32Array(listing.lineCount).fill(-1);
   for (let i = 0; i < count; i += 1) {
     entryOfLine[entries.line(i)] = i;

@@ -172,8 +172,9 @@ export class Plan {
       canvas.height = 0;
       return;
     }
+    // Tiles of fewer than 4 pixels get one pixel each, stretched: a dot then fills its tile.
     const shrink = Math.min(1, MaxCanvasSide / (width * tile), MaxCanvasSide / (height * tile));
-    const pixel = tile * shrink;
+    const pixel = tile * shrink < 4 ? 1 : tile * shrink;
     const across = Math.max(1, Math.round(width * pixel));
     const down = Math.max(1, Math.round(height * pixel));
     canvas.width = across;
@@ -201,7 +202,7 @@ export class Plan {
       const style = getComputedStyle(document.documentElement);
       this.colours = this.sections.map((_, s) => packColour(style.getPropertyValue(`--colour-${s}`).trim()));
     }
-    const dot = Math.max(2, Math.round(pixel * 0.5));
+    const dot = pixel === 1 ? 1 : Math.max(2, Math.round(pixel * 0.5));
     const offset = Math.round((pixel - dot) / 2);
     for (const index of this.drawn) {
       const colour = this.colours[entries.section(index)];

@@ -62,8 +62,9 @@ async function withDocument(module, file, body, early = Promise.resolve(null)) {
     if (whole) {
       module.HEAPU8.set(new Uint8Array(bytes), document);
     }
+    const reader = new FileReaderSync();
     for (let offset = whole ? file.size : 0; offset < file.size; offset += ReadPiece) {
-      const piece = new Uint8Array(await file.slice(offset, offset + ReadPiece).arrayBuffer());
+      const piece = new Uint8Array(reader.readAsArrayBuffer(file.slice(offset, offset + ReadPiece)));
       module.HEAPU8.set(piece, document + offset);
     }
     const readMs = performance.now() - started;
@@ -90,7 +91,8 @@ async function runOne(file) {
   }
   const started = performance.now();
   const plan = JSON.parse(heapText(module, Text.plan));
-  const consoleText = heapText(module, Text.console);
+  // The console text as its bytes, handed over whole: a long text is decoded faster than copied.
+  const consoleBytes = heapBytes(module, Text.console).slice();
   // The stats file goes straight from the module's memory into what the page offers.
   const stats = new Blob([heapBytes(module, Text.stats)], { type: 'text/plain' });
   // The listing's entries as the module holds them, section after section.
@@ -106,7 +108,7 @@ async function runOne(file) {
     filled += bytes;
   }
   const extractMs = performance.now() - started;
-  return { consoleText, stats, plan, entries: entries.buffer, timings: { readMs, runMs, extractMs } };
+  return { consoleBytes, stats, plan, entries: entries.buffer, timings: { readMs, runMs, extractMs } };
 }
 
 // Lists the maps of a pack from `start` on, posting each map's lines as it is done. A map marked
@@ -161,7 +163,7 @@ self.onmessage = async (event) => {
       await runPack(id, maps, start);
     } else {
       const result = await runOne(file);
-      self.postMessage({ id, ...result }, [result.entries]);
+      self.postMessage({ id, ...result }, [result.entries, result.consoleBytes.buffer]);
     }
   } catch (error) {
     self.postMessage({ id, failure: failureOf(error) });
