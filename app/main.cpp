@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "app/program_flow.h"
+#include "app/command_line.h"
 
 #ifdef _WIN32
 #include <string>
@@ -25,7 +25,7 @@ int wmain(int argc, wchar_t** argv)
         pointers.push_back(argument.data());
     }
     pointers.push_back(nullptr);
-    const int exitCode = RunTovrik(argc, pointers.data());
+    const int exitCode = RunCommandLine(argc, pointers.data());
     // The console may be the user's own command prompt, which keeps its code page.
     if (savedCodePage != 0) {
         SetConsoleOutputCP(savedCodePage);
@@ -41,6 +41,6 @@ int main(int argc, char** argv)
     // stats file is whole; the failed console writes are simply dropped.
     std::signal(SIGPIPE, SIG_IGN);
     std::ios::sync_with_stdio(false);
-    return RunTovrik(argc, argv);
+    return RunCommandLine(argc, argv);
 }
 #endif

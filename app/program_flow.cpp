@@ -55,12 +55,12 @@ void WriteOpeningBanner(std::ostream& console)
             << " =======\n====== This application lists all of the items available on a map. ======\n\n";
 }
 
-// The map banner block with this author text; it ends without a newline.
-std::stringstream MapBanner(const std::string& author)
+// The map banner block with this name and author text; it ends without a newline.
+std::stringstream MapBanner(const std::string& name, const std::string& author)
 {
     std::stringstream banner;
     banner << "==============\n"
-           << "  Reading map: " << theMap.baseName.get() << "\n  Author: " << author << "\n==============";
+           << "  Reading map: " << name << "\n  Author: " << author << "\n==============";
     return banner;
 }
 
@@ -78,13 +78,15 @@ void PrintMapBanner()
     Report(LogOnly, std::string("Tovrik ") + programVersion + AuthorCredit + "\n\n");
     const std::string author =
         MapText(std::string_view(theMap.author, ::strnlen(theMap.author, sizeof theMap.author)));
+    const std::string name = theMap.baseName.get();
     const std::string shownAuthor = ConsoleText(author);
-    std::stringstream banner = MapBanner(shownAuthor);
-    if (shownAuthor == author) {
+    const std::string shownName = ConsoleText(name);
+    std::stringstream banner = MapBanner(shownName, shownAuthor);
+    if (shownAuthor == author && shownName == name) {
         Report(ConsoleAndLog, banner);
     } else {
         Report(ConsoleOnly, banner);
-        std::stringstream logged = MapBanner(author);
+        std::stringstream logged = MapBanner(name, author);
         Report(LogOnly, logged);
     }
     Report(ConsoleOnly, "\n\n");

@@ -1,10 +1,93 @@
 #include "map/map_text.h"
 
+#include <cstddef>
+
 #ifdef _WIN32
 #include <windows.h>
 
 #include "map/platform_path.h"
 #endif
+
+namespace {
+
+// The code points of Windows-1252's bytes 0x80 to 0x9F; the rest of its upper half is Latin-1.
+constexpr char16_t Windows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// One step of reading UTF-8: the length of a valid sequence, or of the longest start of one
+// (at least one byte) when the bytes at hand are not valid.
+struct Utf8Step {
+    std::size_t length;
+    bool valid;
+};
+
+Utf8Step StepAt(std::string_view text, std::size_t at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+        return {1, true};
+    }
+    std::size_t following = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        following = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        following = 2;
+        low = lead == 0xE0 ? 0xA0 : low;
+        high = lead == 0xED ? 0x9F : high;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        following = 3;
+        low = lead == 0xF0 ? 0x90 : low;
+        high = lead == 0xF4 ? 0x8F : high;
+    } else {
+        return {1, false};
+    }
+    std::size_t length = 1;
+    for (; length <= following; ++length) {
+        if (at + length >= text.size()) {
+            return {length, false};
+        }
+        const auto next = static_cast<unsigned char>(text[at + length]);
+        if (next < low || next > high) {
+            return {length, false};
+        }
+        low = 0x80;
+        high = 0xBF;
+    }
+    return {length, true};
+}
+
+bool IsValidUtf8(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const Utf8Step step = StepAt(text, at);
+        if (!step.valid) {
+            return false;
+        }
+        at += step.length;
+    }
+    return true;
+}
+
+void AppendUtf8(std::string& out, char32_t code)
+{
+    if (code < 0x80) {
+        out.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+}
+
+} // namespace
 
 #ifdef _WIN32
 std::string MapText(std::string_view stored)
@@ -30,13 +113,56 @@ std::string MapText(std::string_view stored)
 }
 #endif
 
+std::string TextAsUtf8(std::string_view stored)
+{
+    if (IsValidUtf8(stored)) {
+        return std::string(stored);
+    }
+    std::string utf8;
+    utf8.reserve(stored.size() * 3);
+    for (const char c : stored) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            utf8.push_back(c);
+        } else if (byte < 0xA0) {
+            AppendUtf8(utf8, Windows1252High[byte - 0x80]);
+        } else {
+            AppendUtf8(utf8, byte);
+        }
+    }
+    return utf8;
+}
+
+std::string NameAsUtf8(std::string_view bytes)
+{
+    std::string utf8;
+    utf8.reserve(bytes.size());
+    for (std::size_t at = 0; at < bytes.size();) {
+        const Utf8Step step = StepAt(bytes, at);
+        if (step.valid) {
+            utf8.append(bytes.substr(at, step.length));
+        } else {
+            utf8.append("\xEF\xBF\xBD");
+        }
+        at += step.length;
+    }
+    return utf8;
+}
+
 std::string ConsoleText(std::string_view text)
 {
-    std::string shown(text);
-    for (char& c : shown) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            c = '?';
+    const std::string utf8 = TextAsUtf8(text);
+    std::string shown;
+    shown.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(utf8[at]);
+        const bool c1 =
+            byte == 0xC2 && at + 1 < utf8.size() && static_cast<unsigned char>(utf8[at + 1]) < 0xA0;
+        if (byte < 0x20 || byte == 0x7F || c1) {
+            shown.push_back('?');
+            at += c1 ? 1 : 0;
+        } else {
+            shown.push_back(utf8[at]);
         }
     }
     return shown;

@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sys/wait.h>
 
 #include "app/version.h"
 #include "bomb_map.h"
 #include "test_support.h"
+#include "wwd_writer/demo_map.h"
 
 using namespace testing_support;
 namespace fs = std::filesystem;
@@ -49,6 +51,27 @@ std::string RunExe(const fs::path& folder, const std::vector<std::string>& argum
     const std::string console = CaptureOutput(command);
     const std::size_t prompt = console.rfind("\r\n\r\n");
     return prompt == std::string::npos ? console : console.substr(0, prompt + 4);
+}
+
+// What a run of the exe wrote to its standard output, untouched, and answered.
+struct ExeRun {
+    std::string out;
+    int exitCode = -1;
+};
+
+ExeRun RunExeForm(const fs::path& folder, const std::vector<std::string>& arguments)
+{
+    std::string command = "cd ";
+    command.append(ShellQuote(folder.string()))
+        .append(" && WINEDEBUG=-all wine ")
+        .append(ShellQuote(WineExe()));
+    for (const std::string& argument : arguments) {
+        command.append(" ").append(ShellQuote(argument));
+    }
+    command.append(" </dev/null 2>/dev/null");
+    ExeRun run;
+    run.out = CaptureOutput(command, &run.exitCode);
+    return run;
 }
 
 // Skips every test when no exe is given.
@@ -147,6 +170,10 @@ TEST_F(WindowsEndToEnd, AnsiTextsOfTheMapBecomeUtf8OnTheConsoleAndInTheStatsFile
     const Case cases[] = {
         {"J\xfcrgen", "J\u00fcrgen", "J\u00fcrgen", "Gr\xfc\xdf\x65", "Gr\u00fc\u00dfe"},
         {"\xc6\x80\x1b[2J", "\u00c6\u20ac\x1b[2J", "\u00c6\u20ac?[2J", "\x84\x93\x7f", "\u201e\u201c?"},
+        // The byte 0x9D is a C1 control, OSC, in the ANSI code page.
+        {"A\x9d"
+         "0;t\x07",
+         "A\u009d0;t\x07", "A?0;t?", "\x9d\x9b", "?\u203a"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shownAuthor);
@@ -243,4 +270,110 @@ TEST_F(WindowsEndToEnd, ADirectoryAtTheFirstNameMovesTheStatsFileToTheNextNumber
     EXPECT_EQ(RunExe(dir.Path(), {WindowsPath(dir.Path() / "Bomb.WWD")}), WithCrLf(expected));
     EXPECT_EQ(ReadFile(dir.Path() / "Bomb_statz(2).txt"), WithCrLf(BombStats));
     EXPECT_TRUE(fs::is_directory(dir.Path() / "Bomb_statz.txt"));
+}
+
+TEST_F(WindowsEndToEnd, TheMapsFileNameReachesTheConsoleWithoutItsControlCharacters)
+{
+    // A Windows file name may hold C1 controls, but no C0 control.
+    const std::string name = "A\u009b2J\u009d0;t\u00fc";
+    TempDir dir;
+    dir.Write(name + ".WWD", wwdwriter::Write(BombMap()));
+    const std::string console = RunExe(dir.Path(), {WindowsPath(dir.Path() / fs::u8path(name + ".WWD"))});
+    const std::string shown = "A?2J?0;t\u00fc";
+    std::string expected = BombConsole(WindowsPath(dir.Path() / fs::u8path(shown + "_statz.txt")));
+    expected = Replaced(expected, "Reading map: Bomb", "Reading map: " + shown);
+    EXPECT_EQ(console, WithCrLf(expected));
+    EXPECT_EQ(ReadFile(dir.Path() / fs::u8path(name + "_statz.txt")),
+              WithCrLf(Replaced(BombStats, "Reading map: Bomb", "Reading map: " + name)));
+}
+
+namespace {
+
+// The data of a JSON line without the map's path and base name, which differ between systems: a
+// path is split at its backslashes.
+nlohmann::ordered_json WithoutMap(const std::string& line)
+{
+    nlohmann::ordered_json object = nlohmann::ordered_json::parse(line);
+    object.erase("map");
+    object.erase("name");
+    return object;
+}
+
+} // namespace
+
+TEST_F(WindowsEndToEnd, DataFormsGiveWhatTheyGiveOnLinuxInUtf8WithTheirOwnLineEnds)
+{
+    TempDir dir;
+    const std::string folder = "\u0141\u0105ka \u041a\u0430\u0440\u0442\u044b";
+    fs::create_directory(dir.Path() / fs::u8path(folder));
+    wwdwriter::Document windows = BombMap(2);
+    windows.author = "J\xfcrgen";
+    windows.planes[0].name = "Gr\xfc\xdf\x65\x1b[2J";
+    dir.Write(folder + "/Pit.WWD", wwdwriter::Write(windows));
+    dir.Write("Demo.WWD", wwdwriter::Write(wwdwriter::DemoMap()));
+    dir.Write("Notes.WWD", "Nothing but notes");
+    const std::vector<std::string> maps = {folder + "/Pit.WWD", "Demo.WWD", "Missing.WWD", "Notes.WWD"};
+    std::vector<std::string> windowsMaps;
+    for (const std::string& map : maps) {
+        windowsMaps.push_back(WindowsPath(dir.Path() / fs::u8path(map)));
+    }
+
+    std::vector<std::string> json = {"--json"};
+    json.insert(json.end(), windowsMaps.begin(), windowsMaps.end());
+    const ExeRun exe = RunExeForm(dir.Path(), json);
+    EXPECT_EQ(exe.exitCode, 1);
+    EXPECT_EQ(exe.out.find('\r'), std::string::npos);
+    std::string command =
+        "cd " + ShellQuote(dir.Path().string()) + " && exec " + ShellQuote(TOVRIK_EXE) + " --json";
+    for (const std::string& map : maps) {
+        command += " " + ShellQuote(map);
+    }
+    const std::string onLinux = CaptureOutput(command + " </dev/null");
+    std::size_t exeAt = 0;
+    std::size_t onLinuxAt = 0;
+    for (const std::string& map : windowsMaps) {
+        SCOPED_TRACE(map);
+        const std::size_t exeEnd = exe.out.find('\n', exeAt);
+        const std::size_t onLinuxEnd = onLinux.find('\n', onLinuxAt);
+        ASSERT_NE(exeEnd, std::string::npos);
+        ASSERT_NE(onLinuxEnd, std::string::npos);
+        const std::string exeLine = exe.out.substr(exeAt, exeEnd - exeAt);
+        EXPECT_EQ(nlohmann::ordered_json::parse(exeLine)["map"], map);
+        EXPECT_EQ(WithoutMap(exeLine), WithoutMap(onLinux.substr(onLinuxAt, onLinuxEnd - onLinuxAt)));
+        exeAt = exeEnd + 1;
+        onLinuxAt = onLinuxEnd + 1;
+    }
+    EXPECT_EQ(exeAt, exe.out.size());
+    const nlohmann::ordered_json pit = nlohmann::ordered_json::parse(exe.out.substr(0, exe.out.find('\n')));
+    EXPECT_EQ(pit["name"], "Pit");
+    EXPECT_EQ(pit["author"], "J\u00fcrgen");
+    EXPECT_EQ(pit["mainPlane"]["name"], "Gr\u00fc\u00dfe\x1b[2J");
+
+    std::vector<std::string> csv = {"--csv"};
+    csv.insert(csv.end(), windowsMaps.begin(), windowsMaps.end());
+    const ExeRun table = RunExeForm(dir.Path(), csv);
+    EXPECT_EQ(table.exitCode, 1);
+    EXPECT_EQ(table.out, "map,author,Tools,Toys,Powerups,Coins,WARP Letters,Secrets,error\r\n" +
+                             windowsMaps[0] + ",J\u00fcrgen,1,0,0,0,0,0,\r\n" + windowsMaps[1] +
+                             ",Tovrik demo,5,4,5,4,4,4,\r\n" + windowsMaps[2] +
+                             ",,,,,,,,The file cannot be opened: No such file or directory\r\n" +
+                             windowsMaps[3] + ",,,,,,,,The file is not a WapWorldDocument!\r\n");
+    EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"Demo.WWD", "Notes.WWD", folder}));
+}
+
+TEST_F(WindowsEndToEnd, HelpVersionAndUsageErrorsAnswerTheirExitCodes)
+{
+    TempDir dir;
+    const ExeRun version = RunExeForm(dir.Path(), {"--version"});
+    EXPECT_EQ(version.out, std::string("tovrik ") + TOVRIK_VERSION + "\r\n");
+    EXPECT_EQ(version.exitCode, 0);
+    const ExeRun help = RunExeForm(dir.Path(), {"--help"});
+    EXPECT_NE(help.out.find("tovrik --json MAP...   "), std::string::npos);
+    EXPECT_EQ(help.exitCode, 0);
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"--json"}, std::vector<std::string>{"--csv", "--bogus", "Demo.WWD"}}) {
+        const ExeRun usage = RunExeForm(dir.Path(), wrong);
+        EXPECT_EQ(usage.out, "");
+        EXPECT_EQ(usage.exitCode, 2);
+    }
 }

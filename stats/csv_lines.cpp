@@ -1,0 +1,63 @@
+#include <string>
+
+#include "stats/map_data.h"
+#include "stats/sections.h"
+
+namespace {
+
+// The text as one field: quoted, with its quotes doubled, when it holds a comma, a quote or a
+// line break. Other control characters, which a field may not hold, are shown as '?', DEL and the
+// C1 controls too, so that the lines are safe to show on a terminal.
+void AppendField(std::string& out, std::string_view text)
+{
+    const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos;
+    if (quoted) {
+        out.push_back('"');
+    }
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const bool c1 = byte == 0xC2 && at + 1 < text.size() &&
+                        static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[at + 1]) < 0xA0;
+        if (c1 || byte == 0x7F || (byte < 0x20 && byte != '\r' && byte != '\n')) {
+            out.push_back('?');
+            at += c1 ? 1 : 0;
+        } else {
+            if (byte == '"') {
+                out.push_back('"');
+            }
+            out.push_back(text[at]);
+        }
+    }
+    if (quoted) {
+        out.push_back('"');
+    }
+}
+
+} // namespace
+
+void AppendCsvHeader(std::string& out)
+{
+    out.append("map,author");
+    for (const Section& section : listingSections) {
+        out.push_back(',');
+        AppendField(out, section.name);
+    }
+    out.append(",error\r\n");
+}
+
+void AppendCsvLine(std::string& out, const MapData& data)
+{
+    AppendField(out, data.map);
+    out.push_back(',');
+    AppendField(out, data.author.value_or(""));
+    for (std::size_t section = 0; section < SectionCount; ++section) {
+        out.push_back(',');
+        if (data.listing) {
+            out.append(std::to_string(data.listing->sections[section].size()));
+        }
+    }
+    out.push_back(',');
+    AppendField(out, data.error.value_or(""));
+    out.append("\r\n");
+}

@@ -1,0 +1,246 @@
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+
+#include "stats/map_data.h"
+#include "stats/sections.h"
+
+namespace {
+
+// How many entries are written between two checks of the room left and of the block size.
+constexpr std::size_t EntryBatch = 256;
+
+// Whether a byte of a UTF-8 text cannot stand in a JSON string as it is: quotes, backslashes and
+// control characters; DEL and C1 controls are written as escapes too, so that no terminal that
+// shows the output obeys them.
+bool NeedsEscape(unsigned char byte)
+{
+    return byte < 0x20 || byte == '"' || byte == '\\' || byte == 0x7F || byte == 0xC2;
+}
+
+char* PutEscape(char* at, unsigned code)
+{
+    constexpr char Hex[] = "0123456789abcdef";
+    const char escape[] = {'\\', 'u', '0', '0', Hex[code >> 4], Hex[code & 0xF]};
+    std::memcpy(at, escape, sizeof escape);
+    return at + sizeof escape;
+}
+
+// The most bytes that the text takes as a JSON string, quotes included.
+std::size_t StringBound(std::string_view text)
+{
+    return 6 * text.size() + 2;
+}
+
+// Writes the text as a JSON string, quotes included, at `at`, and answers where it ends.
+char* PutString(char* at, std::string_view text)
+{
+    *at++ = '"';
+    for (std::size_t next = 0; next < text.size(); ++next) {
+        const auto byte = static_cast<unsigned char>(text[next]);
+        if (!NeedsEscape(byte)) {
+            *at++ = text[next];
+            continue;
+        }
+        if (byte == 0xC2) {
+            // The lead byte of U+0080 to U+00BF; only the C1 controls among them are escaped.
+            const unsigned code = next + 1 < text.size() ? static_cast<unsigned char>(text[next + 1]) : 0;
+            if (code >= 0x80 && code < 0xA0) {
+                at = PutEscape(at, code);
+                ++next;
+            } else {
+                *at++ = text[next];
+            }
+            continue;
+        }
+        switch (byte) {
+        case '"':
+        case '\\':
+            *at++ = '\\';
+            *at++ = static_cast<char>(byte);
+            break;
+        case '\n':
+            *at++ = '\\';
+            *at++ = 'n';
+            break;
+        case '\r':
+            *at++ = '\\';
+            *at++ = 'r';
+            break;
+        case '\t':
+            *at++ = '\\';
+            *at++ = 't';
+            break;
+        default:
+            at = PutEscape(at, byte);
+        }
+    }
+    *at++ = '"';
+    return at;
+}
+
+template <std::size_t Size> char* Put(char* at, const char (&text)[Size])
+{
+    std::memcpy(at, text, Size - 1);
+    return at + Size - 1;
+}
+
+template <typename Integer> char* PutNumber(char* at, Integer value)
+{
+    return std::to_chars(at, at + 20, value).ptr;
+}
+
+// Makes room for `bound` more bytes at the end of `out`, has `put` write them from where it
+// ends, and keeps what was written.
+template <typename Writer> void AppendWritten(std::string& out, std::size_t bound, Writer put)
+{
+    const std::size_t start = out.size();
+    out.resize(start + bound);
+    char* const begin = out.data();
+    out.resize(static_cast<std::size_t>(put(begin + start) - begin));
+}
+
+void AppendString(std::string& out, std::string_view text)
+{
+    AppendWritten(out, StringBound(text), [text](char* at) { return PutString(at, text); });
+}
+
+void AppendOptionalString(std::string& out, const std::optional<std::string>& text)
+{
+    if (text) {
+        AppendString(out, *text);
+    } else {
+        out.append("null");
+    }
+}
+
+template <typename Integer> void AppendNumber(std::string& out, Integer value)
+{
+    AppendWritten(out, 20, [value](char* at) { return PutNumber(at, value); });
+}
+
+template <typename Integer> void AppendOptionalNumber(std::string& out, const std::optional<Integer>& value)
+{
+    if (value) {
+        AppendNumber(out, *value);
+    } else {
+        out.append("null");
+    }
+}
+
+void AppendMainPlane(std::string& out, const std::optional<MainPlaneData>& plane)
+{
+    if (!plane) {
+        out.append("null");
+        return;
+    }
+    out.append("{\"name\":");
+    AppendString(out, plane->name);
+    out.append(",\"width\":");
+    AppendNumber(out, plane->width);
+    out.append(",\"height\":");
+    AppendNumber(out, plane->height);
+    out.append(",\"objects\":");
+    AppendNumber(out, plane->objects);
+    out.push_back('}');
+}
+
+// The most bytes that an entry takes: its texts escaped, the rest as long as it can be.
+std::size_t EntryBound(const Entry& entry)
+{
+    return 100 + StringBound(entry.item);
+}
+
+char* PutEntry(char* at, const Entry& entry)
+{
+    at = Put(at, "{\"number\":");
+    at = PutNumber(at, entry.number);
+    at = Put(at, ",\"item\":");
+    at = PutString(at, entry.item);
+    at = Put(at, ",\"note\":\"");
+    const std::string_view note = NoteText(entry.note);
+    std::memcpy(at, note.data(), note.size());
+    at += note.size();
+    at = Put(at, "\",\"column\":");
+    at = PutNumber(at, entry.column);
+    at = Put(at, ",\"row\":");
+    at = PutNumber(at, entry.row);
+    return Put(at, "}");
+}
+
+void AppendSections(std::string& out, const std::optional<Listing>& listing, const JsonBlocks* blocks)
+{
+    out.push_back('[');
+    if (listing && blocks == nullptr) {
+        // Most entries take less than this; room for them all is made once, not doubled again
+        // and again.
+        constexpr std::size_t TypicalEntry = 72;
+        std::size_t entries = 0;
+        for (const Entries& section : listing->sections) {
+            entries += section.size();
+        }
+        out.reserve(out.size() + 1024 + TypicalEntry * entries);
+    }
+    if (listing) {
+        for (std::size_t section = 0; section < SectionCount; ++section) {
+            const Entries& entries = listing->sections[section];
+            out.append(section == 0 ? "{\"section\":" : ",{\"section\":");
+            AppendString(out, listingSections[section].name);
+            out.append(",\"total\":");
+            AppendNumber(out, entries.size());
+            out.append(",\"entries\":[");
+            // Room is made for a batch of entries at a time, so that each is written without a
+            // check and the room left over stays small.
+            for (std::size_t batch = 0; batch < entries.size(); batch += EntryBatch) {
+                const std::size_t end = std::min(entries.size(), batch + EntryBatch);
+                std::size_t bound = 0;
+                for (std::size_t next = batch; next < end; ++next) {
+                    bound += EntryBound(entries[next]) + 1;
+                }
+                AppendWritten(out, bound, [&entries, batch, end](char* at) {
+                    for (std::size_t next = batch; next < end; ++next) {
+                        if (next != 0) {
+                            *at++ = ',';
+                        }
+                        at = PutEntry(at, entries[next]);
+                    }
+                    return at;
+                });
+                if (blocks != nullptr && out.size() >= blocks->size) {
+                    blocks->hand(out);
+                }
+            }
+            out.append("]}");
+        }
+    }
+    out.push_back(']');
+}
+
+} // namespace
+
+void AppendJsonLine(std::string& out, const MapData& data)
+{
+    AppendJsonLine(out, data, nullptr);
+}
+
+void AppendJsonLine(std::string& out, const MapData& data, const JsonBlocks* blocks)
+{
+    out.append("{\"schema\":1,\"map\":");
+    AppendString(out, data.map);
+    out.append(",\"name\":");
+    AppendOptionalString(out, data.name);
+    out.append(",\"compressed\":");
+    out.append(!data.compressed ? "null" : *data.compressed ? "true" : "false");
+    out.append(",\"author\":");
+    AppendOptionalString(out, data.author);
+    out.append(",\"planes\":");
+    AppendOptionalNumber(out, data.planes);
+    out.append(",\"mainPlane\":");
+    AppendMainPlane(out, data.mainPlane);
+    out.append(",\"sections\":");
+    AppendSections(out, data.listing, blocks);
+    out.append(",\"error\":");
+    AppendOptionalString(out, data.error);
+    out.append("}\n");
+}
