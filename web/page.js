@@ -41,6 +41,7 @@ let chosenAt = 0;
 let entries = Entries.none();
 let entryOfLine = new Int32Array(0);
 let statsUrl = '';
+let statsBytes = new Uint8Array(0);
 // The level pack being listed or shown: its maps in order of name, each map's lines once
 // listed, and the map whose lines come next.
 let packRun = null;
@@ -70,7 +71,7 @@ function restartWorker() {
 function hideMap() {
   listing.clear();
   plan.clear();
-  offerStats(new Blob([]), '');
+  offerStats(new Uint8Array(0), '');
   $('listing-area').hidden = true;
   $('plan-area').hidden = true;
 }
@@ -158,23 +159,33 @@ function packProgress(result) {
   );
 }
 
-// Offers the stats file `blob` as the download `name`; an empty one is not offered.
-function offerStats(blob, name) {
+// Offers the stats file's `bytes` as the download `name`; empty ones are not offered. The file
+// itself is made once the page is idle, or when the link is used before that.
+function offerStats(bytes, name) {
   if (statsUrl) {
     URL.revokeObjectURL(statsUrl);
     statsUrl = '';
   }
-  if (blob.size === 0) {
+  statsBytes = bytes;
+  if (bytes.length === 0) {
     statsLink.hidden = true;
     statsLink.removeAttribute('href');
     statsLink.removeAttribute('download');
     return;
   }
-  statsUrl = URL.createObjectURL(blob);
-  statsLink.href = statsUrl;
+  statsLink.href = '#';
   statsLink.download = name;
   statsLink.textContent = `Download ${name}`;
   statsLink.hidden = false;
+  const offered = statsBytes;
+  setTimeout(() => offered === statsBytes && makeStatsFile(), 0);
+}
+
+function makeStatsFile() {
+  if (!statsUrl && statsBytes.length > 0) {
+    statsUrl = URL.createObjectURL(new Blob([statsBytes], { type: 'text/plain' }));
+    statsLink.href = statsUrl;
+  }
 }
 
 function showSections(sections) {
@@ -257,6 +268,9 @@ $('folder').addEventListener('change', (event) => {
   }
   runMaps(maps);
 });
+
+statsLink.addEventListener('click', makeStatsFile);
+statsLink.addEventListener('contextmenu', makeStatsFile);
 
 $('console').addEventListener('click', (event) => {
   const line = listing.lineAt(event.clientX, event.clientY);

@@ -93,8 +93,7 @@ async function runOne(file) {
   const plan = JSON.parse(heapText(module, Text.plan));
   // The console text as its bytes, handed over whole: a long text is decoded faster than copied.
   const consoleBytes = heapBytes(module, Text.console).slice();
-  // The stats file goes straight from the module's memory into what the page offers.
-  const stats = new Blob([heapBytes(module, Text.stats)], { type: 'text/plain' });
+  const stats = heapBytes(module, Text.stats).slice();
   // The listing's entries as the module holds them, section after section.
   let total = 0;
   for (const section of plan.sections) {
@@ -163,7 +162,7 @@ self.onmessage = async (event) => {
       await runPack(id, maps, start);
     } else {
       const result = await runOne(file);
-      self.postMessage({ id, ...result }, [result.entries, result.consoleBytes.buffer]);
+      self.postMessage({ id, ...result }, [result.entries, result.consoleBytes.buffer, result.stats.buffer]);
     }
   } catch (error) {
     self.postMessage({ id, failure: failureOf(error) });
