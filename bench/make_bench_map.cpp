@@ -1,7 +1,12 @@
-// Writes a large map for the benchmark: make_bench_map <output.WWD> <objects> [--compressed]
+// Writes a large map for the benchmark and prints the size of its logical document:
 //
-// The mix is that of a busy level: icons of every category, megaphones, covered powerups, giant
+//   make_bench_map <output.WWD> <objects> [--compressed]
+//   make_bench_map <output.WWD> <objects> --colliding-tiles | --ordinary-tiles
+//
+// The first form is a busy level: icons of every category, megaphones, covered powerups, giant
 // rocks with secret cells, switches, teleporters, and scenery objects with names and animations.
+// The second is half secret switches and half giant rocks, each rock with one secret cell on a
+// switch, on tiles that flood a tile index hashed by its keys alone, or on ordinary tiles.
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -9,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "bench/colliding_tiles.h"
 #include "wwd_writer/wwd_writer.h"
 
 namespace {
@@ -26,16 +32,71 @@ const char* const Scenery[][3] = {
 };
 const std::int32_t ItemCodes[] = {1, 4, 13, 19, 22, 24, 29, 50, 55, 59, 80, 90, 93, 0, 20};
 
+// Writes the document to `path` and prints the size of its logical document.
+int WriteMap(const char* path, const wwdwriter::Document& map)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const std::string bytes = wwdwriter::Write(map);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::cout << wwdwriter::WriteLogical(map).size() << "\n";
+    return out ? 0 : 1;
+}
+
+// Half switches, half rocks that each name one switch through one of their nine cells in turn.
+wwdwriter::Document SwitchesUnderRocks(long count, bool colliding)
+{
+    const auto pairs = static_cast<std::size_t>(count / 2);
+    const std::vector<benchmaps::Tile> tiles =
+        colliding ? benchmaps::CollidingTiles(pairs) : benchmaps::OrdinaryTiles(pairs, 12345);
+    wwdwriter::Document map;
+    map.author = "Benchmark";
+    wwdwriter::Plane action;
+    action.flags = 1;
+    action.name = "Action";
+    action.width = 64;
+    action.height = 64;
+    action.tiles.assign(64 * 64, 12);
+    action.imageSets = {"LEVEL_SWITCHES", "LEVEL_GIANTROCK"};
+    map.planes.push_back(action);
+    map.objects.reserve(2 * pairs);
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const benchmaps::Tile tile = tiles[i];
+        const auto offset = static_cast<std::uint32_t>(i % 32);
+        wwdwriter::Object switchObject;
+        switchObject.logic = "TileTriggerSwitch";
+        switchObject.imageSet = "LEVEL_SWITCHES_SECRET";
+        switchObject.x = benchmaps::Pixel(tile.column, offset);
+        switchObject.y = benchmaps::Pixel(tile.row, offset);
+        map.objects.push_back(switchObject);
+
+        const benchmaps::RockCell& cell = benchmaps::RockCells[i % std::size(benchmaps::RockCells)];
+        wwdwriter::Object rock;
+        rock.logic = "GiantRock";
+        rock.imageSet = "LEVEL_GIANTROCK";
+        rock.x = benchmaps::Pixel(tile.column - static_cast<std::uint32_t>(cell.columnOffset), offset);
+        rock.y = benchmaps::Pixel(tile.row - static_cast<std::uint32_t>(cell.rowOffset), offset);
+        rock.nearbyTiles.fill(12);
+        rock.nearbyTiles[cell.element] = 241;
+        map.objects.push_back(rock);
+    }
+    return map;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::cerr << "usage: make_bench_map <output.WWD> <objects> [--compressed]\n";
+        std::cerr << "usage: make_bench_map <output.WWD> <objects> [--compressed | --colliding-tiles | "
+                     "--ordinary-tiles]\n";
         return 2;
     }
     const long count = std::stol(argv[2]);
-    const bool compressed = argc > 3 && std::strcmp(argv[3], "--compressed") == 0;
+    const char* const mode = argc > 3 ? argv[3] : "";
+    if (std::strcmp(mode, "--colliding-tiles") == 0 || std::strcmp(mode, "--ordinary-tiles") == 0) {
+        return WriteMap(argv[1], SwitchesUnderRocks(count, std::strcmp(mode, "--colliding-tiles") == 0));
+    }
+    const bool compressed = std::strcmp(mode, "--compressed") == 0;
     const auto side = static_cast<std::int32_t>(std::sqrt(4.1 * static_cast<double>(count)));
     std::mt19937 random(12345);
     auto below = [&random](std::uint32_t n) { return static_cast<std::uint32_t>(random() % n); };
@@ -120,9 +181,5 @@ int main(int argc, char** argv)
         }
         map.objects.push_back(std::move(object));
     }
-    std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-    const std::string bytes = wwdwriter::Write(map);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    std::cout << wwdwriter::WriteLogical(map).size() << "\n";
-    return out ? 0 : 1;
+    return WriteMap(argv[1], map);
 }

@@ -1,13 +1,22 @@
 #!/usr/bin/env python3
-"""Times whole tovrik runs on large maps against floor programs and prints a table.
+"""Times whole tovrik runs on large maps against a floor program and prints the figures with their goals.
 
-usage: run_bench.py <tovrik> <floor> <make_bench_map> [--quick]
+usage: run_bench.py <tovrik> <floor> <make_bench_map> [--quick] [--pairs N]
 
-A plain map is compared with `cat` reading the same file; a compressed one with the floor
-program, which only reads the file and inflates its body. The two commands of a comparison run in
-turn, A B A B ..., and each ratio is the median of the ratios of those pairs, so that it holds on
-a busy machine where absolute times do not. Peak memory is compared with the logical document's
-size plus 16 MB.
+The floor does only what no lister can skip: it reads the whole file into one buffer and, for a
+compressed map, inflates the body in one call into one buffer of the logical document's size,
+without working out the check value (and once more with it, for a second figure). The commands of a
+comparison run in turn, A B A B ..., and each ratio is the median of the ratios within those
+rounds, so that it holds on a busy machine where absolute times do not. The same ratios of
+processor times (user and system) and of user times are shown beside it: they move less when other
+work shares the processors, and the user time does not move with how dear the system makes page
+faults (the system splits a run's time between user and system by its clock ticks, so the split is
+rough for runs of a few ticks). Peak memory is compared with the logical document's size plus
+16 MB. The colliding-tiles map, whose switch tiles flood a tile index that hashes keys to themselves,
+is compared with the same objects on ordinary tiles. `--json` is compared with the text run on the
+same map, if the binary knows the option.
+
+--quick leaves out the 1,000,000-object map.
 """
 import os
 import statistics
@@ -16,12 +25,15 @@ import sys
 import tempfile
 import time
 
-PAIRS = 9
 MIB = 2**20
+# What a run's time is taken as: the clock on the wall, the processor time in the program and the
+# system together, and the program's own alone, which the system's page faults do not move.
+CLOCKS = ("wall", "processor", "user")
 
 
 def measure(command, cwd):
-    """Wall time and peak resident memory (bytes) of one run, output to /dev/null."""
+    """The times of one run, one for each of CLOCKS, and its peak resident memory (bytes); its
+    output goes to /dev/null, and it has no terminal."""
     with open(os.devnull, "wb") as devnull:
         start = time.perf_counter()
         process = subprocess.Popen(command, cwd=cwd, stdin=subprocess.DEVNULL, stdout=devnull)
@@ -29,65 +41,152 @@ def measure(command, cwd):
         elapsed = time.perf_counter() - start
     if status != 0:
         raise SystemExit(f"{command} ended with status {status}")
-    return elapsed, usage.ru_maxrss * 1024
+    return (elapsed, usage.ru_utime + usage.ru_stime, usage.ru_utime), usage.ru_maxrss * 1024
 
 
-def side_by_side(run, floor, cwd, before):
-    """Median times of both commands, the median ratio of their pairs, and the run's peak memory."""
-    runs, floors, ratios, peak = [], [], [], 0
-    measure(floor, cwd)  # warms the page cache
-    for _ in range(PAIRS):
-        before()
-        run_time, memory = measure(run, cwd)
-        floor_time, _ = measure(floor, cwd)
-        runs.append(run_time)
-        floors.append(floor_time)
-        ratios.append(run_time / floor_time)
-        peak = max(peak, memory)
-    return statistics.median(runs), statistics.median(floors), statistics.median(ratios), peak
+class Bench:
+    def __init__(self, tovrik, floor, make_map, folder, pairs):
+        self.tovrik, self.floor, self.make_map = tovrik, floor, make_map
+        self.folder, self.pairs = folder, pairs
+        self.details = []
+
+    def make(self, name, count, mode=None):
+        """Writes a map and answers the size of its logical document."""
+        args = [self.make_map, name, str(count)] + ([mode] if mode else [])
+        return int(subprocess.run(args, cwd=self.folder, check=True, capture_output=True, text=True).stdout)
+
+    def remove_stats(self):
+        for entry in os.listdir(self.folder):
+            if entry.endswith(".txt"):
+                os.remove(os.path.join(self.folder, entry))
+
+    def rounds(self, label, commands):
+        """Runs the commands in turn, round after round. Answers, for each command after the first,
+        the median ratio of the first command's time to its time within a round, by each of CLOCKS,
+        and the first command's peak memory."""
+        for command in commands:  # warms the page cache
+            self.remove_stats()
+            measure(command, self.folder)
+        times = [[] for _ in commands]  # per command, the times of each round
+        peak = 0
+        for _ in range(self.pairs):
+            for i, command in enumerate(commands):
+                self.remove_stats()
+                clocks, memory = measure(command, self.folder)
+                times[i].append(clocks)
+                if i == 0:
+                    peak = max(peak, memory)
+
+        def ratio(other, clock):
+            return statistics.median(a[clock] / max(b[clock], 1e-6) for a, b in zip(times[0], other))
+
+        medians = [[statistics.median(t[clock] for t in runs) for clock in range(len(CLOCKS))] for runs in times]
+        self.details.append((label, [" ".join(os.path.basename(c) for c in command) for command in commands],
+                             medians, peak))
+        return [tuple(ratio(other, clock) for clock in range(len(CLOCKS))) for other in times[1:]], peak
+
+    def text_run(self, name):
+        return [self.tovrik, name]
+
+    def json_refusal(self, name):
+        """Why the binary cannot be timed with --json, or None when it answers it."""
+        result = subprocess.run([self.tovrik, "--json", name], cwd=self.folder, stdin=subprocess.DEVNULL,
+                                capture_output=True)
+        self.remove_stats()
+        out = result.stdout.decode("utf-8", "replace")
+        if result.returncode == 0 and out.startswith("{"):
+            return None
+        if "The file cannot be opened" in out:
+            return "the binary takes --json for a map path"
+        if result.returncode == 2 or "usage" in (out + result.stderr.decode("utf-8", "replace")).lower():
+            return f"the binary answers --json with exit code {result.returncode} or its usage text"
+        return f"the binary answers --json with exit code {result.returncode} and no JSON"
 
 
 def main():
-    tovrik, floor, make_map = (os.path.abspath(p) for p in sys.argv[1:4])
-    sizes = [100_000] if "--quick" in sys.argv else [100_000, 1_000_000]
-    goals_met = True
-    rows = []
-    times = {}
+    args = sys.argv[1:]
+    quick = "--quick" in args
+    pairs = int(args[args.index("--pairs") + 1]) if "--pairs" in args else 7
+    tovrik, floor, make_map = (os.path.abspath(p) for p in args[:3])
+    figures = []  # (figure, its value by each of CLOCKS or None, goal or None, note)
+    memory = []  # (map, peak, logical)
     with tempfile.TemporaryDirectory(prefix="tovrik-bench-") as folder:
-        for count in sizes:
-            for packed in (False, True):
-                name = f"Bench{count}{'z' if packed else 'p'}.WWD"
-                args = [make_map, name, str(count)] + (["--compressed"] if packed else [])
-                logical = int(subprocess.run(args, cwd=folder, check=True, capture_output=True, text=True).stdout)
-                stats = os.path.join(folder, name[:-4] + "_statz.txt")
+        bench = Bench(tovrik, floor, make_map, folder, pairs)
+        floor_times = {}
 
-                def remove_stats():
-                    if os.path.exists(stats):
-                        os.remove(stats)
+        def compressed(count, label):
+            name = f"Bench{count}z.WWD"
+            logical = bench.make(name, count, "--compressed")
+            (plain_floor, checking_floor), peak = bench.rounds(
+                f"{label} compressed map",
+                [bench.text_run(name), [floor, name, str(logical)], [floor, name, str(logical), "--check"]])
+            floor_times[count] = bench.details[-1][2][1]
+            memory.append((name, peak, logical))
+            figures.append((f"{label} compressed map / floor", plain_floor, 1.25, ""))
+            figures.append((f"{label} compressed map / floor working out the check value", checking_floor, None,
+                            ""))
+            return name
 
-                floor_command = [floor, name] if packed else ["cat", name]
-                run_time, floor_time, ratio, memory = side_by_side([tovrik, name], floor_command, folder, remove_stats)
-                times[(count, packed)] = run_time
-                memory_goal = 1.1 * (logical + 16 * MIB)
-                ratio_goal = (1.10 if packed else 3.0) if count == 100_000 else None
-                rows.append((name, count, "inflate" if packed else "cat", logical, floor_time, run_time, ratio,
-                             ratio_goal, memory, memory_goal))
-                if memory > memory_goal or (ratio_goal is not None and ratio > ratio_goal):
-                    goals_met = False
+        def plain(count, label):
+            name = f"Bench{count}p.WWD"
+            logical = bench.make(name, count)
+            (ratio,), peak = bench.rounds(f"{label} plain map", [bench.text_run(name), [floor, name]])
+            memory.append((name, peak, logical))
+            figures.append((f"{label} plain map / floor (reading the file)", ratio, 2.0, ""))
 
-    print(f"{'map':<20}{'document':>12}{'floor':>9}{'floor s':>10}{'tovrik s':>10}{'ratio':>8}{'goal':>7}"
-          f"{'peak MB':>10}{'goal MB':>10}")
-    for name, count, floor_name, logical, floor_time, run_time, ratio, ratio_goal, memory, memory_goal in rows:
-        goal = f"{ratio_goal:.2f}" if ratio_goal is not None else "-"
-        print(f"{name:<20}{logical / MIB:>10.1f}MB{floor_name:>9}{floor_time:>10.3f}{run_time:>10.3f}{ratio:>8.2f}"
-              f"{goal:>7}{memory / MIB:>10.1f}{memory_goal / MIB:>10.1f}")
-    if len(sizes) == 2:
-        for packed in (False, True):
-            scale = times[(1_000_000, packed)] / times[(100_000, packed)]
-            print(f"1,000,000 against 100,000 objects ({'compressed' if packed else 'plain'}): {scale:.2f} x"
-                  " (goal 11)")
-            if scale > 11:
-                goals_met = False
+        packed100k = compressed(100_000, "100k-object")
+        plain(100_000, "100k-object")
+        if not quick:
+            compressed(1_000_000, "1,000,000-object")
+            os.remove(os.path.join(folder, "Bench1000000z.WWD"))
+
+        bench.make("Colliding.WWD", 80_000, "--colliding-tiles")
+        logical = bench.make("Ordinary.WWD", 80_000, "--ordinary-tiles")
+        (ratio,), peak = bench.rounds("40,000 switches under 40,000 rocks",
+                                      [bench.text_run("Colliding.WWD"), bench.text_run("Ordinary.WWD")])
+        memory.append(("Colliding.WWD", peak, logical))
+        colliding_figure = ("colliding tiles / ordinary tiles, same size", ratio, 3.0, "")
+
+        worst = max(memory, key=lambda m: m[1] / (m[2] + 16 * MIB))
+        figures.append(("peak memory / (logical document + 16 MB)", (worst[1] / (worst[2] + 16 * MIB), None, None),
+                        1.1, f"worst: {worst[0]}"))
+        figures.append(colliding_figure)
+
+        refusal = bench.json_refusal(packed100k)
+        if refusal:
+            figures.append(("`--json` / text run, 100k-object compressed map", None, 1.1, f"skipped: {refusal}"))
+        else:
+            (ratio,), _ = bench.rounds("--json against the text run",
+                                       [[tovrik, "--json", packed100k], bench.text_run(packed100k)])
+            figures.append(("`--json` / text run, 100k-object compressed map", ratio, 1.1, ""))
+
+    print(f"Medians of {pairs} rounds each:")
+    for label, commands, medians, peak in bench.details:
+        print(f"  {label}:")
+        for i, (command, seconds) in enumerate(zip(commands, medians)):
+            extra = f"  peak {peak / MIB:.1f} MB" if i == 0 else ""
+            clocks = " ".join(f"{value:7.3f} s {clock}" for clock, value in zip(CLOCKS, seconds))
+            print(f"    {clocks}  {command}{extra}")
+    for name, peak, logical in memory:
+        print(f"  {name}: peak {peak / MIB:.1f} MB, logical document {logical / MIB:.1f} MB")
+    if not quick:
+        growth = ", ".join(f"{big / small:.2f}x by {clock} time"
+                           for clock, big, small in zip(CLOCKS, floor_times[1_000_000], floor_times[100_000]))
+        print(f"  from 100k to 1,000,000 objects the floor grows {growth}")
+    print()
+    print("| Figure | Measured (wall time) | By processor time | By user time | Goal |")
+    print("|---|---|---|---|---|")
+    goals_met = True
+    for figure, ratios, goal, note in figures:
+        unit = "" if figure.startswith("peak") else "×"
+        shown = ["-" if r is None else f"{r:.2f}{unit}" for r in (ratios or (None,) * len(CLOCKS))]
+        if note:
+            shown[0] += f" ({note})"
+        goal_text = "-" if goal is None else f"≤ {goal:.2f}{unit}"
+        if ratios and goal is not None and ratios[0] > goal:
+            goals_met = False
+            goal_text += " (missed)"
+        print(f"| {figure} | {' | '.join(shown)} | {goal_text} |")
     print("goals met" if goals_met else "GOALS MISSED")
     return 0 if goals_met else 1
 

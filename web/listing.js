@@ -6,14 +6,27 @@ const LinesPerBlock = 200;
 export class Listing {
   constructor(element) {
     this.element = element;
-    this.lines = [];
+    this.text = '';
+    // Where each line starts in `text`, and one more start past its end.
+    this.starts = new Int32Array(1);
     this.blocks = [];
     this.lineHeight = 18;
     this.measured = false;
   }
 
+  get lineCount() {
+    return this.starts.length - 1;
+  }
+
   show(text) {
-    this.lines = text.split('\n');
+    this.text = text;
+    const starts = [0];
+    for (let at = text.indexOf('\n'); at !== -1; at = text.indexOf('\n', at + 1)) {
+      starts.push(at + 1);
+    }
+    starts.push(text.length + 1);
+    this.starts = Int32Array.from(starts);
+    const count = this.lineCount;
     if (!this.measured) {
       const styleLine = parseFloat(getComputedStyle(this.element).lineHeight);
       this.lineHeight = Number.isFinite(styleLine) ? styleLine : 18;
@@ -21,14 +34,10 @@ export class Listing {
     }
     const fragment = document.createDocumentFragment();
     this.blocks = [];
-    let start = 0;
-    for (let first = 0; first < this.lines.length; first += LinesPerBlock) {
-      const last = Math.min(first + LinesPerBlock, this.lines.length);
-      let end = start;
-      for (let line = first; line < last; line += 1) {
-        end += this.lines[line].length + 1;
-      }
-      end = Math.min(end, text.length);
+    for (let first = 0; first < count; first += LinesPerBlock) {
+      const last = Math.min(first + LinesPerBlock, count);
+      const start = this.starts[first];
+      const end = Math.min(this.starts[last], text.length);
       const block = document.createElement('div');
       block.className = 'chunk';
       block.dataset.first = String(first);
@@ -36,20 +45,27 @@ export class Listing {
       block.style.containIntrinsicSize = `auto ${(last - first) * this.lineHeight}px`;
       fragment.append(block);
       this.blocks.push(block);
-      start = end;
     }
+    // Read before the new text is in, so that asking does not lay the new text out at once.
+    const scrolled = this.element.scrollTop !== 0;
     this.element.replaceChildren(fragment);
-    this.element.scrollTop = 0;
+    if (scrolled) {
+      this.element.scrollTop = 0;
+    }
   }
 
   clear() {
-    this.lines = [];
+    this.text = '';
+    this.starts = new Int32Array(1);
     this.blocks = [];
     this.element.replaceChildren();
   }
 
   line(index) {
-    return this.lines[index] ?? '';
+    if (!(index >= 0 && index < this.lineCount)) {
+      return '';
+    }
+    return this.text.substring(this.starts[index], this.starts[index + 1] - 1);
   }
 
   // The line under a point of the screen, or -1.
@@ -78,10 +94,7 @@ export class Listing {
     }
     const inBlock = index % LinesPerBlock;
     const text = block.firstChild;
-    let start = 0;
-    for (let i = 0; i < inBlock; i += 1) {
-      start = text.data.indexOf('\n', start) + 1;
-    }
+    const start = this.starts[index] - this.starts[index - inBlock];
     const end = start + this.line(index).length;
     window.getSelection().setBaseAndExtent(text, start, text, end);
     const top = block.offsetTop + inBlock * this.lineHeight;

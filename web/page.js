@@ -1,7 +1,10 @@
-// The page: takes a map from the file button or a drop, has the worker run it, and shows the
-// listing, the stats file's download and the plan of the main plane.
+// The page: takes maps from the file button, the folder button or a drop and has the worker run
+// them. One map is shown whole: its listing, the stats file's download and the plan of the main
+// plane. Several are a level pack: a table of them with the pack's downloads; a row shows its map.
+import { Entries } from './entries.js';
 import { Listing } from './listing.js';
-import { ConsoleLine, EntryFields, Plan } from './plan.js';
+import { Pack } from './pack.js';
+import { Plan } from './plan.js';
 
 const $ = (id) => document.getElementById(id);
 const status = $('status');
@@ -27,13 +30,21 @@ const plan = new Plan(
   listing,
   (index) => chooseEntry(index, false),
 );
+const pack = new Pack(
+  { area: $('pack-area'), head: $('pack-head'), body: $('pack-body'), csv: $('pack-csv'), json: $('pack-json') },
+  (index) => runMap(packRun.maps[index].file),
+);
 
 let worker = null;
 let runId = 0;
 let chosenAt = 0;
-let entries = new Uint32Array(0);
+let entries = Entries.none();
 let entryOfLine = new Int32Array(0);
 let statsUrl = '';
+let statsBytes = new Uint8Array(0);
+// The level pack being listed or shown: its maps in order of name, each map's lines once
+// listed, and the map whose lines come next.
+let packRun = null;
 
 function setState(state, message) {
   document.body.dataset.state = state;
@@ -47,7 +58,7 @@ function startWorker() {
   worker.onerror = (event) => {
     event.preventDefault();
     if (document.body.dataset.state === 'working') {
-      fail(event.message || 'the worker stopped');
+      finish({ id: runId, failure: event.message || 'the worker stopped' });
     }
   };
 }
@@ -57,13 +68,18 @@ function restartWorker() {
   startWorker();
 }
 
+function hideMap() {
+  listing.clear();
+  plan.clear();
+  offerStats(new Uint8Array(0), '');
+  $('listing-area').hidden = true;
+  $('plan-area').hidden = true;
+}
+
 function fail(reason) {
   const memory = /memory|OOM|abort|RangeError/i.test(reason);
   restartWorker();
-  listing.clear();
-  plan.clear();
-  $('listing-area').hidden = true;
-  $('plan-area').hidden = true;
+  hideMap();
   setState(
     'error',
     memory
@@ -72,51 +88,114 @@ function fail(reason) {
   );
 }
 
-function runFile(file) {
-  if (!file) {
-    return;
-  }
+function newRun() {
   chosenAt = performance.now();
   runId += 1;
   if (document.body.dataset.state === 'working') {
     restartWorker();
   }
+}
+
+// Runs one map as a whole run; a pack's table, if one is shown, stays.
+function runMap(file) {
+  newRun();
+  if (packRun && !packRun.maps.some((map) => map.file === file)) {
+    packRun = null;
+    pack.clear();
+  }
   setState('working', `Reading ${file.name} \u2026`);
   worker.postMessage({ id: runId, file });
 }
 
+// Maps chosen or dropped together, each with the name it is listed by: one alone is run whole,
+// several are a level pack.
+function runMaps(maps) {
+  if (maps.length === 0) {
+    return;
+  }
+  if (maps.length === 1) {
+    packRun = null;
+    pack.clear();
+    runMap(maps[0].file);
+    return;
+  }
+  newRun();
+  hideMap();
+  pack.clear();
+  maps.sort((a, b) => (a.argument < b.argument ? -1 : a.argument > b.argument ? 1 : 0));
+  packRun = { id: runId, maps, lines: [], next: 0 };
+  setState('working', `Listing 1 of ${maps.length}\u2026`);
+  worker.postMessage({ id: runId, maps, start: 0 });
+}
+
+function packProgress(result) {
+  const run = packRun;
+  if (result.failure) {
+    // The map whose lines were due ended the module's run: a fresh worker gives it the lines of
+    // a map that could not be read and goes on with the next.
+    const map = run.maps[run.next];
+    if (map.failed) {
+      fail(result.failure);
+      return;
+    }
+    map.failed = true;
+    restartWorker();
+    worker.postMessage({ id: run.id, maps: run.maps, start: run.next });
+    return;
+  }
+  run.lines[result.index] = result;
+  run.next = result.index + 1;
+  if (run.next < run.maps.length) {
+    setState('working', `Listing ${run.next + 1} of ${run.maps.length}\u2026`);
+    return;
+  }
+  const shown = run.maps.map((map, index) => ({ argument: map.argument, ...run.lines[index] }));
+  pack.show(shown, result.sections, result.csvHeader);
+  const failed = pack.rows.filter(({ row }) => row.classList.contains('failed')).length;
+  window.tovrikTimings = { total: performance.now() - chosenAt };
+  setState(
+    'done',
+    `${run.maps.length} maps listed${failed ? `; ${failed} could not be` : ''}. Choose a row to see its map.`,
+  );
+}
+
+// Offers the stats file's `bytes` as the download `name`; empty ones are not offered. The file
+// itself is made once the page is idle, or when the link is used before that.
 function offerStats(bytes, name) {
   if (statsUrl) {
     URL.revokeObjectURL(statsUrl);
     statsUrl = '';
   }
+  statsBytes = bytes;
   if (bytes.length === 0) {
     statsLink.hidden = true;
     statsLink.removeAttribute('href');
     statsLink.removeAttribute('download');
     return;
   }
-  statsUrl = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
-  statsLink.href = statsUrl;
+  statsLink.href = '#';
   statsLink.download = name;
   statsLink.textContent = `Download ${name}`;
   statsLink.hidden = false;
+  const offered = statsBytes;
+  setTimeout(() => offered === statsBytes && makeStatsFile(), 0);
+}
+
+function makeStatsFile() {
+  if (!statsUrl && statsBytes.length > 0) {
+    statsUrl = URL.createObjectURL(new Blob([statsBytes], { type: 'text/plain' }));
+    statsLink.href = statsUrl;
+  }
 }
 
 function showSections(sections) {
-  const first = new Array(sections.length).fill(-1);
-  const counts = new Array(sections.length).fill(0);
-  for (let i = entries.length / EntryFields - 1; i >= 0; i -= 1) {
-    first[entries[i * EntryFields]] = i;
-    counts[entries[i * EntryFields]] += 1;
-  }
-  const buttons = sections.map((name, s) => {
+  const buttons = sections.map(({ name, count }, s) => {
     const button = document.createElement('button');
     button.type = 'button';
     button.className = `s${s}`;
-    button.textContent = `${name}: ${counts[s]}`;
-    button.disabled = first[s] === -1;
-    button.addEventListener('click', () => chooseEntry(first[s], true));
+    button.textContent = `${name}: ${count}`;
+    button.disabled = count === 0;
+    button.addEventListener('click', () => chooseEntry(entries.firstOf[s], true));
     return button;
   });
   $('sections').replaceChildren(...buttons);
@@ -126,31 +205,38 @@ function finish(result) {
   if (result.id !== runId) {
     return;
   }
+  if (packRun && packRun.id === result.id) {
+    packProgress(result);
+    return;
+  }
   if (result.failure) {
     fail(result.failure);
     return;
   }
   const received = performance.now();
-  entries = result.entries;
-  const count = entries.length / EntryFields;
+  entries = new Entries(result.entries, result.plan);
+  const { count } = entries;
   $('listing-area').hidden = false;
-  listing.show(result.consoleText);
-  entryOfLine = new Int32Array(listing.lines.length).fill(-1);
+  listing.show(new TextDecoder('utf-8').decode(result.consoleBytes));
+  entryOfLine = new Int32Array(listing.lineCount).fill(-1);
   for (let i = 0; i < count; i += 1) {
-    entryOfLine[entries[i * EntryFields + ConsoleLine]] = i;
+    entryOfLine[entries.line(i)] = i;
   }
   offerStats(result.stats, result.plan.statsName);
   showSections(result.plan.sections);
   const hasEntries = count > 0;
   $('plan-area').hidden = !hasEntries;
+  const names = result.plan.sections.map((section) => section.name);
   if (hasEntries) {
-    plan.show(result.plan.width, result.plan.height, entries, result.plan.sections);
+    plan.show(result.plan.width, result.plan.height, entries, names);
   } else {
     plan.clear();
   }
-  // How long the last run took, for the timing script: in all, in the module, and on the page.
+  // How long the last run took, for the timing script: in all, reading the file, in the module,
+  // taking its results, and on the page.
   const now = performance.now();
-  window.tovrikTimings = { total: now - chosenAt, module: result.runMs, page: now - received };
+  const { readMs, runMs, extractMs } = result.timings;
+  window.tovrikTimings = { total: now - chosenAt, read: readMs, module: runMs, extract: extractMs, page: now - received };
   setState('done', `${count} ${count === 1 ? 'entry' : 'entries'} listed.`);
 }
 
@@ -159,16 +245,32 @@ function chooseEntry(index, fromNavigation) {
   if (index < 0) {
     return;
   }
-  listing.select(entries[index * EntryFields + ConsoleLine]);
+  listing.select(entries.line(index));
   if (fromNavigation) {
     plan.highlight(index);
   }
 }
 
 $('map').addEventListener('change', (event) => {
-  runFile(event.target.files[0]);
+  runMaps([...event.target.files].map((file) => ({ file, argument: file.name })));
   event.target.value = '';
 });
+
+// Every map in a chosen folder and its subfolders, named by its path within the folder.
+$('folder').addEventListener('change', (event) => {
+  const maps = [...event.target.files]
+    .filter((file) => /\.wwd$/i.test(file.name))
+    .map((file) => ({ file, argument: file.webkitRelativePath.split('/').slice(1).join('/') || file.name }));
+  event.target.value = '';
+  if (maps.length === 0) {
+    setState('error', 'That folder holds no .WWD map. Another map or folder can be chosen.');
+    return;
+  }
+  runMaps(maps);
+});
+
+statsLink.addEventListener('click', makeStatsFile);
+statsLink.addEventListener('contextmenu', makeStatsFile);
 
 $('console').addEventListener('click', (event) => {
   const line = listing.lineAt(event.clientX, event.clientY);
@@ -192,7 +294,7 @@ document.addEventListener('dragleave', (event) => {
 document.addEventListener('drop', (event) => {
   event.preventDefault();
   document.body.classList.remove('dragging');
-  runFile(event.dataTransfer.files[0]);
+  runMaps([...event.dataTransfer.files].map((file) => ({ file, argument: file.name })));
 });
 
 startWorker();

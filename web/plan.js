@@ -1,14 +1,6 @@
 // The main plane drawn to scale: a grid of its tiles on a canvas, and one marker element per
 // entry whose tile lies on the plane.
 
-// How many numbers describe one entry: section, number, column, row, console line, name, note.
-export const EntryFields = 7;
-const Section = 0;
-const EntryNumber = 1;
-const Column = 2;
-const Row = 3;
-export const ConsoleLine = 4;
-
 // The canvas never gets more pixels than this on a side; it is stretched beyond that.
 const MaxCanvasSide = 4096;
 // Up to this many entries get all their markers at once. Of more, markers are made for the
@@ -17,6 +9,12 @@ const MaxCanvasSide = 4096;
 const MarkersAtOnce = 10000;
 const MarkersInView = 5000;
 const ZoomSteps = [0.25, 0.5, 1, 2, 4, 8];
+
+// A colour written as #rrggbb, as one opaque pixel of a canvas's image data.
+function packColour(text) {
+  const value = /^#[0-9a-f]{6}$/i.test(text) ? parseInt(text.slice(1), 16) : 0;
+  return (0xff000000 | ((value & 0xff) << 16) | (value & 0xff00) | (value >> 16)) >>> 0;
+}
 
 export class Plan {
   constructor(parts, listing, onChoose) {
@@ -56,24 +54,24 @@ export class Plan {
     });
   }
 
-  // Draws the plane of `width` x `height` tiles with the entries of the run.
+  // Draws the plane of `width` x `height` tiles with the run's `entries` (an Entries) of the
+  // sections named `sections`.
   show(width, height, entries, sections) {
     this.stopPending();
     this.width = width;
     this.height = height;
     this.entries = entries;
     this.sections = sections;
-    this.count = entries.length / EntryFields;
+    this.count = entries.count;
     this.markers = new Array(this.count).fill(null);
     this.drawn = [];
     const outside = [];
     const perSection = new Array(sections.length).fill(0);
     const hasPlane = width > 0 && height > 0;
     for (let i = 0; i < this.count; i += 1) {
-      const at = i * EntryFields;
-      if (hasPlane && entries[at + Column] < width && entries[at + Row] < height) {
+      if (hasPlane && entries.column(i) < width && entries.row(i) < height) {
         this.drawn.push(i);
-        perSection[entries[at + Section]] += 1;
+        perSection[entries.section(i)] += 1;
       } else {
         outside.push(i);
       }
@@ -94,8 +92,9 @@ export class Plan {
       this.makeMarkers(this.drawn.keys());
       this.parts.plane.dataset.complete = 'true';
     } else {
+      // Which entries are in view is known once the page is laid out, in the next frame.
       this.parts.plane.dataset.complete = 'in-view';
-      this.markInView();
+      this.scheduleInView();
     }
   }
 
@@ -163,61 +162,60 @@ export class Plan {
     this.drawGrid();
   }
 
+  // Draws the tiles' grid and every entry as a dot straight into the canvas's pixels, so that the
+  // whole picture is there before any marker is made.
   drawGrid() {
     const canvas = this.parts.grid;
-    const { width, height, tile } = this;
+    const { width, height, tile, entries } = this;
     if (!(width > 0 && height > 0)) {
       canvas.width = 0;
       canvas.height = 0;
       return;
     }
+    // Tiles of fewer than 4 pixels get one pixel each, stretched: a dot then fills its tile.
     const shrink = Math.min(1, MaxCanvasSide / (width * tile), MaxCanvasSide / (height * tile));
-    const pixel = tile * shrink;
-    canvas.width = Math.max(1, Math.round(width * pixel));
-    canvas.height = Math.max(1, Math.round(height * pixel));
+    const pixel = tile * shrink < 4 ? 1 : tile * shrink;
+    const across = Math.max(1, Math.round(width * pixel));
+    const down = Math.max(1, Math.round(height * pixel));
+    canvas.width = across;
+    canvas.height = down;
     const context = canvas.getContext('2d');
-    context.fillStyle = '#f4f1e8';
-    context.fillRect(0, 0, canvas.width, canvas.height);
+    const image = context.createImageData(across, down);
+    const pixels = new Uint32Array(image.data.buffer);
+    pixels.fill(packColour('#f4f1e8'));
     let step = 1;
     while (step * pixel < 6) {
       step *= 10;
     }
-    context.beginPath();
+    const line = packColour(step === 1 ? '#d8d2c0' : '#c9c1a8');
     for (let column = 0; column <= width; column += step) {
-      const x = Math.round(column * pixel) + 0.5;
-      context.moveTo(x, 0);
-      context.lineTo(x, canvas.height);
+      const x = Math.min(across - 1, Math.round(column * pixel));
+      for (let at = x; at < pixels.length; at += across) {
+        pixels[at] = line;
+      }
     }
     for (let row = 0; row <= height; row += step) {
-      const y = Math.round(row * pixel) + 0.5;
-      context.moveTo(0, y);
-      context.lineTo(canvas.width, y);
+      const y = Math.min(down - 1, Math.round(row * pixel));
+      pixels.fill(line, y * across, (y + 1) * across);
     }
-    context.strokeStyle = step === 1 ? '#d8d2c0' : '#c9c1a8';
-    context.lineWidth = 1;
-    context.stroke();
-    // Every entry as a dot too, so that the whole picture is there before every marker is made.
     if (!this.colours) {
       const style = getComputedStyle(document.documentElement);
-      this.colours = this.sections.map((_, s) => style.getPropertyValue(`--colour-${s}`).trim() || '#000');
+      this.colours = this.sections.map((_, s) => packColour(style.getPropertyValue(`--colour-${s}`).trim()));
     }
-    const colours = this.colours;
-    const dot = Math.max(2, pixel * 0.5);
-    const offset = (pixel - dot) / 2;
-    const paths = colours.map(() => new Path2D());
+    const dot = pixel === 1 ? 1 : Math.max(2, Math.round(pixel * 0.5));
+    const offset = Math.round((pixel - dot) / 2);
     for (const index of this.drawn) {
-      const at = index * EntryFields;
-      paths[this.entries[at + Section]].rect(
-        this.entries[at + Column] * pixel + offset,
-        this.entries[at + Row] * pixel + offset,
-        dot,
-        dot,
-      );
+      const colour = this.colours[entries.section(index)];
+      const left = Math.min(across - dot, Math.round(entries.column(index) * pixel) + offset);
+      const top = Math.min(down - dot, Math.round(entries.row(index) * pixel) + offset);
+      for (let y = Math.max(0, top); y < top + dot; y += 1) {
+        const start = y * across + Math.max(0, left);
+        for (let at = start; at < start + dot; at += 1) {
+          pixels[at] = colour;
+        }
+      }
     }
-    paths.forEach((path, s) => {
-      context.fillStyle = colours[s];
-      context.fill(path);
-    });
+    context.putImageData(image, 0, 0);
   }
 
   // Makes the markers of the drawn entries at these places of `drawn` that have none yet.
@@ -229,19 +227,21 @@ export class Plan {
       if (this.markers[index]) {
         continue;
       }
-      const at = index * EntryFields;
+      const section = entries.section(index);
+      const column = entries.column(index);
+      const row = entries.row(index);
       const marker = document.createElement('div');
-      marker.className = `marker s${entries[at + Section]}`;
+      marker.className = `marker s${section}`;
       marker.tabIndex = 0;
       marker.setAttribute('role', 'button');
       marker.dataset.entry = String(index);
-      marker.dataset.section = sections[entries[at + Section]];
-      marker.dataset.number = String(entries[at + EntryNumber]);
-      marker.dataset.column = String(entries[at + Column]);
-      marker.dataset.row = String(entries[at + Row]);
-      marker.style.left = `${((entries[at + Column] + 0.5) / width) * 100}%`;
-      marker.style.top = `${((entries[at + Row] + 0.5) / height) * 100}%`;
-      marker.setAttribute('aria-label', this.listing.line(this.lineOf(index)));
+      marker.dataset.section = sections[section];
+      marker.dataset.number = String(entries.number(index));
+      marker.dataset.column = String(column);
+      marker.dataset.row = String(row);
+      marker.style.left = `${((column + 0.5) / width) * 100}%`;
+      marker.style.top = `${((row + 0.5) / height) * 100}%`;
+      marker.setAttribute('aria-label', this.listing.line(entries.line(index)));
       fragment.append(marker);
       this.markers[index] = marker;
     }
@@ -267,9 +267,8 @@ export class Plan {
     const bottom = (view.scrollTop + view.clientHeight) / tile;
     const inView = [];
     for (let d = 0; d < this.drawn.length && inView.length <= MarkersInView; d += 1) {
-      const at = this.drawn[d] * EntryFields;
-      const column = entries[at + Column];
-      const row = entries[at + Row];
+      const column = entries.column(this.drawn[d]);
+      const row = entries.row(this.drawn[d]);
       if (column >= left && column <= right && row >= top && row <= bottom) {
         inView.push(d);
       }
@@ -287,17 +286,13 @@ export class Plan {
     this.parts.hint.hidden = true;
   }
 
-  lineOf(index) {
-    return this.entries[index * EntryFields + ConsoleLine];
-  }
-
   showTip(target) {
     const marker = target.closest?.('.marker');
     if (!marker) {
       return;
     }
     const tip = this.parts.tip;
-    tip.textContent = this.listing.line(this.lineOf(Number(marker.dataset.entry)));
+    tip.textContent = this.listing.line(this.entries.line(Number(marker.dataset.entry)));
     tip.style.left = marker.style.left;
     tip.style.top = marker.style.top;
     tip.hidden = false;
@@ -326,7 +321,7 @@ export class Plan {
     const items = outside.map((index) => {
       const item = document.createElement('li');
       item.dataset.entry = String(index);
-      item.textContent = this.listing.line(this.lineOf(index));
+      item.textContent = this.listing.line(this.entries.line(index));
       return item;
     });
     this.parts.outside.replaceChildren(...items);

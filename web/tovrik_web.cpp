@@ -1,25 +1,28 @@
-// The page's way into one run: a document in memory goes in; the console text, the stats text,
-// the entries as numbers and a short description of the plan come out.
+// The page's way into the program: one map in memory is run whole, and its console text, stats
+// text, listing and a short description of the plan come out; or a map of a level pack is read
+// for its data, and its JSON and CSV lines come out.
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <streambuf>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
+#include "app/map_reading.h"
 #include "app/program_flow.h"
 #include "map/global.h"
-#include "stats/entry_observer.h"
+#include "stats/listing.h"
+#include "stats/map_data.h"
+#include "stats/sections.h"
 
 namespace {
 
-// Text written by the run, kept in one string that can be read while it grows.
+// Text written by the run, kept in one string.
 class TextSink : public std::streambuf {
 public:
     std::string text;
@@ -39,39 +42,34 @@ protected:
     }
 };
 
-// How many numbers describe one entry: section, number, column, row, console line, name, note.
-constexpr std::size_t EntryFields = 7;
+// The texts that the page asks for, by number.
+enum class Text : int { Console, Stats, Plan, Json, Csv, CsvHeader, Sections };
 
-// The texts that entries share, each kept once and named by its place.
-class TextTable {
-public:
-    std::uint32_t IndexOf(std::string_view text)
-    {
-        const auto found = std::find(texts.begin(), texts.end(), text);
-        if (found != texts.end()) {
-            return static_cast<std::uint32_t>(found - texts.begin());
-        }
-        texts.emplace_back(text);
-        return static_cast<std::uint32_t>(texts.size() - 1);
-    }
-    const std::vector<std::string>& Texts() const { return texts; }
-
-private:
-    std::vector<std::string> texts;
-};
-
-// What the last run handed back, kept until the next run.
+// What the last whole run handed back, kept until the next run; the page reads the listing's
+// entries where they are.
 struct PageRun {
     TextSink console;
     TextSink stats;
-    std::vector<std::uint32_t> entries;
+    Listing listing;
     std::string plan;
+};
+
+// The lines of the last map of a pack.
+struct PackLines {
+    std::string json;
+    std::string csv;
 };
 
 std::unique_ptr<PageRun>& LastRun()
 {
     static std::unique_ptr<PageRun> run;
     return run;
+}
+
+PackLines& LastLines()
+{
+    static PackLines lines;
+    return lines;
 }
 
 void AppendJsonText(std::string& out, std::string_view text)
@@ -94,30 +92,134 @@ void AppendJsonText(std::string& out, std::string_view text)
     out += '"';
 }
 
-void AppendJsonList(std::string& out, const std::vector<std::string>& texts)
+void AppendNumber(std::string& out, std::string_view key, std::size_t value)
 {
-    out += '[';
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (i > 0) {
-            out += ',';
-        }
-        AppendJsonText(out, texts[i]);
-    }
-    out += ']';
+    AppendJsonText(out, key);
+    out += ':';
+    out += std::to_string(value);
 }
 
-// Stops the observing of entries when the run ends, however it ends.
-struct ObservingScope {
-    explicit ObservingScope(EntryObserver observer) { ObserveEntries(std::move(observer)); }
-    ~ObservingScope() { ObserveEntries({}); }
-    ObservingScope(const ObservingScope&) = delete;
-    ObservingScope& operator=(const ObservingScope&) = delete;
-};
-
-std::uint32_t SectionIndex(std::string_view section)
+// The console line of each section's first entry: entries follow their heading directly, and a
+// heading always starts a line after a blank one.
+std::array<std::size_t, SectionCount> FirstEntryLines(const std::string& console)
 {
-    const auto found = std::find(SectionNames.begin(), SectionNames.end(), section);
-    return static_cast<std::uint32_t>(found - SectionNames.begin());
+    std::array<std::size_t, SectionCount> lines{};
+    std::size_t counted = 0;
+    std::size_t line = 0;
+    for (std::size_t s = 0; s < SectionCount; ++s) {
+        const std::string heading = "\n\n" + std::string(listingSections[s].consoleHeading);
+        const std::size_t found = console.find(heading, counted);
+        if (found == std::string::npos) {
+            break;
+        }
+        const std::size_t end = found + heading.size();
+        for (std::size_t i = counted; i < end; ++i) {
+            line += console[i] == '\n' ? 1 : 0;
+        }
+        counted = end;
+        lines[s] = line;
+    }
+    return lines;
+}
+
+// How the page finds its way about the run: the plane's size, the stats file's name, the layout
+// of one entry and, per section, its name, where its entries are, how many and the console line
+// of its first.
+std::string PlanOf(const PageRun& run, std::int32_t width, std::int32_t height, const std::string& statsName)
+{
+    static_assert(offsetof(Entry, number) % 4 == 0 && offsetof(Entry, column) % 4 == 0 &&
+                  offsetof(Entry, row) % 4 == 0 && sizeof(Entry) % 4 == 0);
+    std::string plan = "{";
+    AppendNumber(plan, "width", static_cast<std::size_t>(width));
+    plan += ',';
+    AppendNumber(plan, "height", static_cast<std::size_t>(height));
+    plan += ",\"statsName\":";
+    AppendJsonText(plan, statsName);
+    plan += ",\"entry\":{";
+    AppendNumber(plan, "size", sizeof(Entry));
+    plan += ',';
+    AppendNumber(plan, "number", offsetof(Entry, number));
+    plan += ',';
+    AppendNumber(plan, "column", offsetof(Entry, column));
+    plan += ',';
+    AppendNumber(plan, "row", offsetof(Entry, row));
+    plan += "},\"sections\":[";
+    const auto firstLines = FirstEntryLines(run.console.text);
+    for (std::size_t s = 0; s < SectionCount; ++s) {
+        const auto& entries = run.listing.sections[s];
+        plan += s > 0 ? ",{\"name\":" : "{\"name\":";
+        AppendJsonText(plan, listingSections[s].name);
+        plan += ',';
+        AppendNumber(plan, "at", reinterpret_cast<std::uintptr_t>(entries.data()));
+        plan += ',';
+        AppendNumber(plan, "count", entries.size());
+        plan += ',';
+        AppendNumber(plan, "firstLine", firstLines[s]);
+        plan += '}';
+    }
+    plan += "]}";
+    return plan;
+}
+
+// The JSON and CSV lines of the map that `load` opens, named `argument`.
+void GatherLines(std::string_view argument, const std::function<Outcome()>& load)
+{
+    PackLines& lines = LastLines();
+    lines.json.clear();
+    lines.csv.clear();
+    theMap = CMap();
+    try {
+        const MapData data = GatherMapData(theMap, argument, load);
+        AppendJsonLine(lines.json, data);
+        AppendCsvLine(lines.csv, data);
+    } catch (const std::bad_alloc&) {
+        lines.json.clear();
+        lines.csv.clear();
+        theMap = CMap();
+        MapData data = GatherMapData(theMap, argument, [] { return Outcome::Stop(OutOfMemoryLine); });
+        AppendJsonLine(lines.json, data);
+        AppendCsvLine(lines.csv, data);
+    }
+    // The document and its objects are not needed any more; the next map may need the room.
+    theMap = CMap();
+}
+
+const std::string& TextOf(int which)
+{
+    static const std::string none;
+    static const std::string csvHeader = [] {
+        std::string header;
+        AppendCsvHeader(header);
+        return header;
+    }();
+    static const std::string sectionNames = [] {
+        std::string names = "[";
+        for (const Section& section : listingSections) {
+            if (names.size() > 1) {
+                names += ',';
+            }
+            AppendJsonText(names, section.name);
+        }
+        return names + "]";
+    }();
+    const PageRun* run = LastRun().get();
+    switch (static_cast<Text>(which)) {
+    case Text::Console:
+        return run != nullptr ? run->console.text : none;
+    case Text::Stats:
+        return run != nullptr ? run->stats.text : none;
+    case Text::Plan:
+        return run != nullptr ? run->plan : none;
+    case Text::Json:
+        return LastLines().json;
+    case Text::Csv:
+        return LastLines().csv;
+    case Text::CsvHeader:
+        return csvHeader;
+    case Text::Sections:
+        return sectionNames;
+    }
+    return none;
 }
 
 } // namespace
@@ -131,70 +233,34 @@ EMSCRIPTEN_KEEPALIVE void TovrikRun(const char* document, std::size_t size, cons
     auto run = std::make_unique<PageRun>();
     std::ostream console(&run->console);
     std::ostream stats(&run->stats);
-    TextTable names;
-    TextTable notes;
-    std::size_t countedTo = 0;
-    std::uint32_t consoleLine = 0;
-    ObservingScope observing([&](const ListedEntry& entry) {
-        const std::string& text = run->console.text;
-        consoleLine += static_cast<std::uint32_t>(
-            std::count(text.begin() + static_cast<std::ptrdiff_t>(countedTo), text.end(), '\n'));
-        countedTo = text.size();
-        run->entries.insert(run->entries.end(),
-                            {SectionIndex(entry.section), static_cast<std::uint32_t>(entry.number),
-                             entry.column, entry.row, consoleLine, names.IndexOf(entry.name),
-                             notes.IndexOf(entry.note)});
-    });
-    RunDocument(std::string_view(document, size), fileName, console, stats);
-
-    std::string& plan = run->plan;
-    plan =
-        "{\"width\":" + std::to_string(theMap.mainWidth) + ",\"height\":" + std::to_string(theMap.mainHeight);
-    plan += ",\"statsName\":";
-    AppendJsonText(plan, theMap.logPath);
-    plan += ",\"sections\":";
-    AppendJsonList(plan, std::vector<std::string>(SectionNames.begin(), SectionNames.end()));
-    plan += ",\"names\":";
-    AppendJsonList(plan, names.Texts());
-    plan += ",\"notes\":";
-    AppendJsonList(plan, notes.Texts());
-    plan += '}';
-    // The document and its objects are not needed any more; the next map may need the room.
+    RunDocument(std::string_view(document, size), fileName, console, stats, {}, &run->listing);
+    run->plan = PlanOf(*run, theMap.mainWidth, theMap.mainHeight, theMap.logPath);
     theMap = CMap();
     LastRun() = std::move(run);
 }
 
-EMSCRIPTEN_KEEPALIVE const char* TovrikConsole()
+// Reads the document of `size` bytes at `document` for the pack's lines, as the file at the path
+// `argument` (UTF-8) within the pack's folder.
+EMSCRIPTEN_KEEPALIVE void TovrikGather(const char* document, std::size_t size, const char* argument)
 {
-    return LastRun()->console.text.data();
+    const std::string_view bytes(document, size);
+    GatherLines(argument, [argument, bytes] { return theMap.LoadFrom(argument, bytes); });
 }
-EMSCRIPTEN_KEEPALIVE std::size_t TovrikConsoleSize()
+
+// The pack's lines of the map named `argument` that memory could not hold: its file did not fit,
+// or its run ended the module.
+EMSCRIPTEN_KEEPALIVE void TovrikGatherFailed(const char* argument)
 {
-    return LastRun()->console.text.size();
+    GatherLines(argument, [] { return Outcome::Stop(OutOfMemoryLine); });
 }
-EMSCRIPTEN_KEEPALIVE const char* TovrikStats()
+
+EMSCRIPTEN_KEEPALIVE const char* TovrikText(int which)
 {
-    return LastRun()->stats.text.data();
+    return TextOf(which).data();
 }
-EMSCRIPTEN_KEEPALIVE std::size_t TovrikStatsSize()
+
+EMSCRIPTEN_KEEPALIVE std::size_t TovrikTextSize(int which)
 {
-    return LastRun()->stats.text.size();
-}
-// The entries, `EntryFields` numbers each, in the order in which they were listed.
-EMSCRIPTEN_KEEPALIVE const std::uint32_t* TovrikEntries()
-{
-    return LastRun()->entries.data();
-}
-EMSCRIPTEN_KEEPALIVE std::size_t TovrikEntryCount()
-{
-    return LastRun()->entries.size() / EntryFields;
-}
-EMSCRIPTEN_KEEPALIVE const char* TovrikPlan()
-{
-    return LastRun()->plan.data();
-}
-EMSCRIPTEN_KEEPALIVE std::size_t TovrikPlanSize()
-{
-    return LastRun()->plan.size();
+    return TextOf(which).size();
 }
 }

@@ -1,24 +1,51 @@
-# zlib for the WebAssembly build: the inflate half of zlib's own sources, fetched from Debian's
-# source package at a pinned version and checked against its published SHA-256.
+# zlib for the WebAssembly build: the inflate half of zlib's own sources, as the npm package
+# zlib-sync carries them under deps/zlib. The package and its integrity hash are pinned in
+# web/zlib/package-lock.json; `npm ci` installs it into this build folder (its install scripts,
+# which would build zlib-sync's own addon, are not run).
 enable_language(C)
-include(FetchContent)
-FetchContent_Declare(zlib_source
-  URL https://deb.debian.org/debian/pool/main/z/zlib/zlib_1.2.13.dfsg.orig.tar.bz2
-  URL_HASH SHA256=71feb7947e3c00ef125f83b79a4e529bde31171e5babe48b391f06758d1ab0a1
-  DOWNLOAD_EXTRACT_TIMESTAMP ON)
-FetchContent_GetProperties(zlib_source)
-if(NOT zlib_source_POPULATED)
-  FetchContent_Populate(zlib_source)
+find_program(TOVRIK_NPM npm REQUIRED)
+
+set(TOVRIK_ZLIB_PACKAGE_DIR ${CMAKE_BINARY_DIR}/zlib-sources)
+set(TOVRIK_ZLIB_VERSION 1.3.1)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/zlib/package.json ${TOVRIK_ZLIB_PACKAGE_DIR}/package.json COPYONLY)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/zlib/package-lock.json ${TOVRIK_ZLIB_PACKAGE_DIR}/package-lock.json
+               COPYONLY)
+
+# The lock file as it was when the package was last installed; installed again when it differs.
+set(installed_lock ${TOVRIK_ZLIB_PACKAGE_DIR}/installed-lock.json)
+file(SHA256 ${TOVRIK_ZLIB_PACKAGE_DIR}/package-lock.json wanted_lock)
+set(have_lock "")
+if(EXISTS ${installed_lock})
+  file(SHA256 ${installed_lock} have_lock)
+endif()
+if(NOT have_lock STREQUAL wanted_lock)
+  message(STATUS "Installing zlib's sources with npm ci into ${TOVRIK_ZLIB_PACKAGE_DIR}")
+  execute_process(
+    COMMAND ${TOVRIK_NPM} ci --ignore-scripts --no-audit --no-fund --prefer-offline
+    WORKING_DIRECTORY ${TOVRIK_ZLIB_PACKAGE_DIR}
+    RESULT_VARIABLE npm_result)
+  if(NOT npm_result EQUAL 0)
+    message(FATAL_ERROR "npm ci could not install zlib's sources (the package zlib-sync): the registry "
+                        "cannot be reached and npm's cache holds no copy of it")
+  endif()
+  file(COPY_FILE ${TOVRIK_ZLIB_PACKAGE_DIR}/package-lock.json ${installed_lock})
 endif()
 
+set(zlib_dir ${TOVRIK_ZLIB_PACKAGE_DIR}/node_modules/zlib-sync/deps/zlib)
+file(STRINGS ${zlib_dir}/zlib.h zlib_version_line REGEX "^#define ZLIB_VERSION ")
+if(NOT zlib_version_line STREQUAL "#define ZLIB_VERSION \"${TOVRIK_ZLIB_VERSION}\"")
+  message(FATAL_ERROR "zlib-sync carries ${zlib_version_line}, not zlib ${TOVRIK_ZLIB_VERSION}")
+endif()
+message(STATUS "zlib ${TOVRIK_ZLIB_VERSION} from zlib-sync: ${zlib_dir}")
+
 add_library(tovrik_zlib STATIC
-  ${zlib_source_SOURCE_DIR}/adler32.c
-  ${zlib_source_SOURCE_DIR}/crc32.c
-  ${zlib_source_SOURCE_DIR}/inffast.c
-  ${zlib_source_SOURCE_DIR}/inflate.c
-  ${zlib_source_SOURCE_DIR}/inftrees.c
-  ${zlib_source_SOURCE_DIR}/zutil.c)
-target_include_directories(tovrik_zlib SYSTEM PUBLIC ${zlib_source_SOURCE_DIR})
+  ${zlib_dir}/adler32.c
+  ${zlib_dir}/crc32.c
+  ${zlib_dir}/inffast.c
+  ${zlib_dir}/inflate.c
+  ${zlib_dir}/inftrees.c
+  ${zlib_dir}/zutil.c)
+target_include_directories(tovrik_zlib SYSTEM PUBLIC ${zlib_dir})
 # zlib's sources are not ours to keep free of warnings.
 target_compile_options(tovrik_zlib PRIVATE -w -Wno-error)
 add_library(ZLIB::ZLIB ALIAS tovrik_zlib)

@@ -242,27 +242,36 @@ describe('bad files', () => {
   });
 });
 
-describe('a run that runs out of memory', () => {
-  test('ends with one clear message, and the page takes the next map', async () => {
-    await withPage(async (page) => {
-      // The worker's module is made to fail as a module does whose memory cannot grow any more.
-      const [worker] = page.workers().length ? page.workers() : [await page.waitForEvent('worker')];
-      await worker.evaluate(() =>
-        ready.then((module) => {
-          module._TovrikRun = () => {
-            throw new WebAssembly.RuntimeError('Aborted(OOM)');
-          };
-        }),
-      );
-      await choose(page, demoPath);
-      assert.equal(await page.getAttribute('body', 'data-state'), 'error');
-      assert.match(await page.textContent('#status'), /^This map needs more memory than this browser tab can give/);
-      assert.equal(await page.isVisible('#console'), false);
-      assert.equal(await page.isVisible('a#stats'), false);
-      await choose(page, demoPath);
-      assert.equal(await page.getAttribute('body', 'data-state'), 'done');
-      assert.equal(await page.textContent('#console'), withoutPause(expectedConsole));
-    });
+describe('a run that the module ends without an error of its own', () => {
+  test('is a failed run, and the page takes the next map', async () => {
+    for (const thrown of ['abort', 'number']) {
+      await withPage(async (page) => {
+        // The worker's module is made to end as a module does whose memory cannot grow any more,
+        // or as one that lets a C++ exception out as a bare number.
+        const [worker] = page.workers().length ? page.workers() : [await page.waitForEvent('worker')];
+        await worker.evaluate((kind) => {
+          const value = kind === 'number' ? 20361024 : new WebAssembly.RuntimeError('Aborted(OOM)');
+          return ready.then((module) => {
+            module._TovrikRun = () => {
+              throw value;
+            };
+          });
+        }, thrown);
+        await choose(page, demoPath);
+        assert.equal(await page.getAttribute('body', 'data-state'), 'error', thrown);
+        assert.match(
+          await page.textContent('#status'),
+          thrown === 'number'
+            ? /^This map could not be read \(the run failed\)\. Another map can be chosen\.$/
+            : /^This map needs more memory than this browser tab can give/,
+        );
+        assert.equal(await page.isVisible('#console'), false);
+        assert.equal(await page.isVisible('a#stats'), false);
+        await choose(page, demoPath);
+        assert.equal(await page.getAttribute('body', 'data-state'), 'done');
+        assert.equal(await page.textContent('#console'), withoutPause(expectedConsole));
+      });
+    }
   });
 });
 

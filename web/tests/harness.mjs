@@ -3,11 +3,16 @@
 import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
-import { chromium } from 'playwright-core';
+
+// playwright-core is installed by `npm ci` into the build folder that TOVRIK_TEST_TOOLS names.
+const { chromium } = createRequire(join(process.env.TOVRIK_TEST_TOOLS, 'package.json'))('playwright-core');
 
 export const webDir = process.env.TOVRIK_WEB_DIR;
+// The same page with a module whose memory cannot grow past 64 MiB.
+export const cappedWebDir = process.env.TOVRIK_CAPPED_WEB_DIR;
 export const nativeExe = process.env.TOVRIK_EXE;
 export const sourceDir = process.env.TOVRIK_SOURCE_DIR;
 export const makeBenchMap = process.env.TOVRIK_MAKE_BENCH_MAP;
@@ -21,11 +26,11 @@ const types = {
   '.wasm': 'application/wasm',
 };
 
-// Serves `webDir` on a free port of 127.0.0.1; answers the server and its address.
-export async function serve() {
+// Serves `dir` on a free port of 127.0.0.1; answers the server and its address.
+export async function serve(dir = webDir) {
   const server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    const file = join(webDir, path === '/' ? 'index.html' : path);
+    const file = join(dir, path === '/' ? 'index.html' : path);
     try {
       const body = readFileSync(file);
       response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
@@ -87,9 +92,13 @@ export async function openPage(browser, origin) {
   return { context, page, foreign, problems };
 }
 
-// Chooses `file` with the file button and waits until the run has ended.
-export async function choose(page, file) {
-  await page.setInputFiles('#map', file);
+// Chooses `file` (or several) with the file button, or a folder with the folder button, and
+// waits until the run has ended.
+export async function choose(page, file, button = '#map') {
+  await page.evaluate(() => {
+    document.body.dataset.state = 'chosen';
+  });
+  await page.setInputFiles(button, file);
   await page.waitForSelector('body[data-state="done"], body[data-state="error"]');
 }
 
@@ -98,13 +107,19 @@ export function nativeRun(bytes, name) {
   const folder = mkdtempSync(join(tmpdir(), 'tovrik-native-'));
   try {
     writeFileSync(join(folder, name), bytes);
-    const run = spawnSync(nativeExe, [name], { cwd: folder, stdio: ['ignore', 'pipe', 'inherit'] });
+    const run = spawnSync(nativeExe, [name], { cwd: folder, stdio: ['ignore', 'pipe', 'inherit'], maxBuffer: 1 << 30 });
     const statsNames = readdirSync(folder).filter((file) => file !== name);
     const stats = statsNames.length === 1 ? readFileSync(join(folder, statsNames[0])) : null;
     return { console: run.stdout.toString('utf8'), statsName: statsNames[0] ?? null, stats };
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }
+}
+
+// The standard output of the native program run with `args` in `folder`, and its exit code.
+export function nativeData(args, folder) {
+  const run = spawnSync(nativeExe, args, { cwd: folder, stdio: ['ignore', 'pipe', 'inherit'], maxBuffer: 1 << 30 });
+  return { output: run.stdout, status: run.status };
 }
 
 // The native console text without the closing wait, which the page does not have.

@@ -1,29 +1,41 @@
 #!/usr/bin/env bash
 # Builds the browser edition if needed and runs its tests in headless Chromium.
 # usage: run_browser_tests.sh <source dir> <native build dir> <tovrik> <make_bench_map>
-# Exits with 77 (skipped) when emscripten, Chromium or Node is missing.
+# Exits with 77 (skipped) when emscripten, Chromium or Node is missing, or when npm can install
+# neither the test tools nor zlib's sources (no network and no cached copy).
 set -euo pipefail
 source_dir=$1 build_dir=$2
 skip() {
-  echo "SKIPPED: $* - the browser edition's tests need emscripten, chromium and nodejs/npm (Debian packages)"
+  echo "SKIPPED: $*"
   exit 77
 }
-command -v emcmake >/dev/null || skip "emscripten (emcmake) is not installed"
+needs="the browser edition's tests need emscripten, chromium and nodejs/npm (Debian packages)"
+command -v emcmake >/dev/null || skip "emscripten (emcmake) is not installed - $needs"
 chromium=${TOVRIK_CHROMIUM:-/usr/bin/chromium}
-[ -x "$chromium" ] || skip "Chromium is not installed at $chromium"
-command -v node >/dev/null || skip "node is not installed"
-command -v npm >/dev/null || skip "npm is not installed"
+[ -x "$chromium" ] || skip "Chromium is not installed at $chromium - $needs"
+command -v node >/dev/null || skip "node is not installed - $needs"
+command -v npm >/dev/null || skip "npm is not installed - $needs"
+offline="npm's registry cannot be reached and npm's cache holds no copy of"
+
+# The test tools (playwright-core) are installed into the build folder, pinned by the lock file.
+tools="$build_dir/web-test-tools"
+mkdir -p "$tools"
+if ! cmp -s "$source_dir/web/tests/package-lock.json" "$tools/installed-lock.json"; then
+  cp "$source_dir/web/tests/package.json" "$source_dir/web/tests/package-lock.json" "$tools/"
+  (cd "$tools" && npm ci --no-audit --no-fund --prefer-offline) || skip "$offline playwright-core"
+  cp "$tools/package-lock.json" "$tools/installed-lock.json"
+fi
 
 web_build="$build_dir/build-web"
-if [ ! -f "$web_build/CMakeCache.txt" ]; then
-  emcmake cmake -S "$source_dir" -B "$web_build" -DTOVRIK_WERROR=ON
+if [ ! -f "$web_build/CMakeCache.txt" ] || [ ! -f "$web_build/zlib-sources/installed-lock.json" ]; then
+  if ! emcmake cmake -S "$source_dir" -B "$web_build" -DTOVRIK_WERROR=ON; then
+    [ -f "$web_build/zlib-sources/installed-lock.json" ] || skip "$offline zlib's sources (zlib-sync)"
+    exit 1
+  fi
 fi
 cmake --build "$web_build" -j2
 
-cd "$source_dir/web/tests"
-if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
-  npm ci --no-audit --no-fund
-fi
-export TOVRIK_WEB_DIR="$web_build/web" TOVRIK_SOURCE_DIR="$source_dir" TOVRIK_EXE=$3 TOVRIK_MAKE_BENCH_MAP=$4
+export TOVRIK_WEB_DIR="$web_build/web" TOVRIK_CAPPED_WEB_DIR="$web_build/web-capped"
+export TOVRIK_SOURCE_DIR="$source_dir" TOVRIK_EXE=$3 TOVRIK_MAKE_BENCH_MAP=$4 TOVRIK_TEST_TOOLS="$tools"
 export TOVRIK_CHROMIUM="$chromium" TOVRIK_SCREENSHOT="$build_dir/browser-edition.png"
-node --test browser.test.mjs
+node --test "$source_dir/web/tests/browser.test.mjs" "$source_dir/web/tests/pack.test.mjs"

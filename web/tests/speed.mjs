@@ -1,25 +1,57 @@
-// Times the browser edition against the native program on the same generated map, side by side:
-// from choosing the file to `done` in the page, and one whole native run in an empty folder.
-// usage: node speed.mjs [objects [runs]]   (with the variables that the browser tests take)
+// Times the browser edition against the native program, side by side, run after run:
+// - one generated map: from choosing the file to `done` in the page, against one whole native
+//   run in an empty folder; the page's time split into reading the file, the module, taking its
+//   results and the page's own work;
+// - a level pack of small generated maps: from choosing them to `done`, against one native
+//   `--json` run over the same files.
+// usage: node speed.mjs [objects [runs [maps]]]   (with the variables that the browser tests take)
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, rmSync, statSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { basename, dirname, join } from 'node:path';
+import { join } from 'node:path';
 
-import { benchMap, choose, launch, nativeExe, openPage, serve, webDir } from './harness.mjs';
+import { benchMap, launch, nativeExe, openPage, serve, webDir } from './harness.mjs';
 
 const objects = Number(process.argv[2] ?? 100000);
 const runs = Number(process.argv[3] ?? 5);
+const packSize = Number(process.argv[4] ?? 100);
 const folder = mkdtempSync(join(tmpdir(), 'tovrik-speed-'));
 const file = benchMap(folder, 'Bench.WWD', objects, true);
+const packFolder = join(folder, 'pack');
+mkdirSync(packFolder);
+const packNames = [];
+for (let i = 0; i < packSize; i += 1) {
+  const name = `Level${String(i + 1).padStart(3, '0')}.WWD`;
+  benchMap(packFolder, name, 20 + ((i * 37) % 200), i % 2 === 0);
+  packNames.push(name);
+}
+
+function timed(args, cwd) {
+  const start = process.hrtime.bigint();
+  const run = spawnSync(nativeExe, args, { cwd, stdio: ['ignore', 'ignore', 'inherit'] });
+  if (run.status !== 0) {
+    throw new Error(`tovrik ${args[0]} ended with ${run.status}`);
+  }
+  return Number(process.hrtime.bigint() - start) / 1e6;
+}
 
 function nativeOnce() {
   const work = mkdtempSync(join(folder, 'native-'));
-  const start = process.hrtime.bigint();
-  spawnSync(nativeExe, [file], { cwd: work, stdio: ['ignore', 'ignore', 'inherit'] });
-  const elapsed = Number(process.hrtime.bigint() - start) / 1e6;
-  rmSync(work, { recursive: true, force: true });
-  return elapsed;
+  try {
+    return timed([file], work);
+  } finally {
+    rmSync(work, { recursive: true, force: true });
+  }
+}
+
+// Chooses `files` on a page that is not busy, and answers the page's timings of the run.
+async function pageRun(page, files) {
+  await page.evaluate(() => {
+    document.body.dataset.state = 'ready';
+  });
+  await page.setInputFiles('#map', files);
+  await page.waitForSelector('body[data-state="done"]');
+  return page.evaluate(() => window.tovrikTimings);
 }
 
 const served = await serve();
@@ -27,23 +59,31 @@ const chromium = await launch();
 const { page, context } = await openPage(chromium.browser, served.origin);
 const native = [];
 const web = [];
+const nativePack = [];
+const webPack = [];
+const packFiles = packNames.map((name) => join(packFolder, name));
 for (let i = 0; i < runs; i += 1) {
   native.push(nativeOnce());
-  await page.evaluate(() => {
-    document.body.dataset.state = 'ready';
-  });
-  await choose(page, file);
-  web.push(await page.evaluate(() => window.tovrikTimings));
+  web.push(await pageRun(page, file));
+  nativePack.push(timed(['--json', ...packNames], packFolder));
+  webPack.push((await pageRun(page, packFiles)).total);
 }
-const best = (times) => Math.min(...times);
-const fastest = web.reduce((a, b) => (b.total < a.total ? b : a));
-console.log(`map: ${basename(file)} in ${basename(dirname(file))}, ${objects} objects, ${statSync(file).size} bytes`);
-console.log(`native run:  best ${best(native).toFixed(1)} ms  (${native.map((t) => t.toFixed(0)).join(' ')})`);
+const median = (times) => [...times].sort((a, b) => a - b)[Math.floor(times.length / 2)];
+const list = (times) => times.map((t) => t.toFixed(0)).join(' ');
+const part = (key) => median(web.map((t) => t[key])).toFixed(1);
+const webTotal = web.map((t) => t.total);
+console.log(`one map: ${objects} objects, compressed, ${statSync(file).size} bytes (medians of ${runs} runs)`);
+console.log(`  native run:  ${median(native).toFixed(1)} ms  (${list(native)})`);
 console.log(
-  `browser run: best ${fastest.total.toFixed(1)} ms (module ${fastest.module.toFixed(1)} ms, page ${fastest.page.toFixed(1)} ms)` +
-    `  (${web.map((t) => t.total.toFixed(0)).join(' ')})`,
+  `  browser run: ${median(webTotal).toFixed(1)} ms  (${list(webTotal)}); reading ${part('read')}, module ${part('module')},` +
+    ` taking the results ${part('extract')}, page ${part('page')}`,
 );
-console.log(`ratio: ${(fastest.total / best(native)).toFixed(2)}`);
+console.log(`  ratio: ${(median(webTotal) / median(native)).toFixed(2)} (goal 2.00)`);
+console.log(`  module / native run: ${(median(web.map((t) => t.module)) / median(native)).toFixed(2)}`);
+console.log(`level pack: ${packSize} maps of 20 to 219 objects`);
+console.log(`  native --json: ${median(nativePack).toFixed(1)} ms  (${list(nativePack)})`);
+console.log(`  browser:       ${median(webPack).toFixed(1)} ms  (${list(webPack)})`);
+console.log(`  ratio: ${(median(webPack) / median(nativePack)).toFixed(2)} (goal 5.00)`);
 console.log(`tovrik.wasm: ${statSync(join(webDir, 'tovrik.wasm')).size} bytes`);
 await context.close();
 await chromium.close();

@@ -1,0 +1,47 @@
+// The entries of one run, read from the listing as the module holds it: each section's entries
+// in the module's own layout, one after another, with the console line where each is listed.
+export class Entries {
+  // `bytes`: the sections' entries; `plan`: the layout of an entry and, per section, how many
+  // entries it has and the console line of its first.
+  constructor(bytes, plan) {
+    const { size, number, column, row } = plan.entry;
+    this.signed = new Int32Array(bytes);
+    this.unsigned = new Uint32Array(bytes);
+    this.stride = size / 4;
+    this.numberAt = number / 4;
+    this.columnAt = column / 4;
+    this.rowAt = row / 4;
+    this.count = bytes.byteLength / size;
+    this.sectionOf = new Uint8Array(this.count);
+    this.lineOf = new Int32Array(this.count);
+    this.firstOf = [];
+    let index = 0;
+    plan.sections.forEach((section, s) => {
+      this.firstOf.push(section.count > 0 ? index : -1);
+      for (let i = 0; i < section.count; i += 1, index += 1) {
+        this.sectionOf[index] = s;
+        this.lineOf[index] = section.firstLine + i;
+      }
+    });
+  }
+
+  static none() {
+    return new Entries(new ArrayBuffer(0), { entry: { size: 4, number: 0, column: 0, row: 0 }, sections: [] });
+  }
+
+  section(index) {
+    return this.sectionOf[index];
+  }
+  number(index) {
+    return this.signed[index * this.stride + this.numberAt];
+  }
+  column(index) {
+    return this.unsigned[index * this.stride + this.columnAt];
+  }
+  row(index) {
+    return this.unsigned[index * this.stride + this.rowAt];
+  }
+  line(index) {
+    return this.lineOf[index];
+  }
+}
