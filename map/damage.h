@@ -17,6 +17,12 @@ inline Outcome DamagedBody()
     return Damaged("its compressed body is damaged.");
 }
 
+// The compressed body ends before its stream does: the file was cut short.
+inline Outcome BodyEndsEarly()
+{
+    return Damaged("its compressed body ends early.");
+}
+
 // The line of a run that ran out of memory.
 extern const char* const OutOfMemoryLine;
 

@@ -110,9 +110,9 @@ private:
 extern CMap theMap;
 
 // Inflates the zlib stream that `nextPiece` hands out piece by piece (an empty piece: the source
-// has ended) and appends the bytes to `document`. A stream cut short keeps what could be
-// inflated; a damaged one, one larger than the document's limit, or memory running out stops the
-// run.
+// has ended) and appends the bytes to `document`. A stream that is cut short or damaged, one
+// larger than the document's limit, or memory running out stops the run; the bytes inflated
+// until then stay in `document`.
 Outcome InflateBody(const std::function<std::string_view()>& nextPiece, DocumentStream& document);
 // Fills `object` from the record at `start` and moves the document to the next record; stops
 // the run when the record does not fit in the data.

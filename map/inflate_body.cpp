@@ -95,10 +95,10 @@ Outcome InflateBody(const std::function<std::string_view()>& nextPiece, Document
             return OutcomeOf(step);
         }
         // No progress: with input left the stream is stuck; without, what the inflater still held
-        // back for want of room has all been written once the source has ended, and a stream cut
-        // short keeps what could be inflated.
+        // back for want of room has all been written once the source has ended, and the stream is
+        // cut short. What could be inflated stays in the document all the same.
         if (step == Step::NoProgress && (zs.avail_in != 0 || sourceEnded)) {
-            return zs.avail_in != 0 ? DamagedBody() : Outcome::GoOn();
+            return zs.avail_in != 0 ? DamagedBody() : BodyEndsEarly();
         }
     }
 }

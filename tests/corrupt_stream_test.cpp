@@ -1,6 +1,7 @@
 // Compressed bodies whose zlib stream has been tampered with: flipped bits, a wrong check value, a
-// header that asks for a preset dictionary. Each run ends as a damaged body, or lists what zlib
-// itself inflates from the stream, never anything in between.
+// header that asks for a preset dictionary. Each run ends as a damaged body, as a body that ends
+// early where zlib can only take the stream as cut short, or lists the whole map as it is: never
+// anything in between.
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
@@ -13,12 +14,13 @@ using namespace testing_support;
 
 namespace {
 
-// The whole console text of a run on a map whose compressed body is damaged.
-std::string DamagedBodyRun()
+// The whole console text of a run on a map whose compressed body is damaged, or ends early.
+std::string DamagedBodyRun(const std::string& what = "is damaged")
 {
     return OpeningBanner + " This document uses compression.\n\n" +
-           "The map document is damaged: its compressed body is damaged.\n\n";
+           "The map document is damaged: its compressed body " + what + ".\n\n";
 }
+const std::string EndsEarly = "ends early";
 
 // The demo map as stored with its body compressed at this level.
 std::string CompressedDemo(int level)
@@ -76,8 +78,7 @@ std::string WithStream(const std::string& stored, const std::string& stream)
 }
 
 // Checks the run on `tampered` against how zlib reads its stream: a damaged body; the intact
-// map's listing; or, for a stream that zlib can only take as cut short, what a sound stream of
-// the bytes zlib inflated from it lists.
+// map's listing; or, for a stream that zlib can only take as cut short, a body that ends early.
 Reading ExpectReadAsZlibReadsIt(const std::string& tampered, const InProcessResult& intact,
                                 const ReaderSizes& sizes)
 {
@@ -93,14 +94,10 @@ Reading ExpectReadAsZlibReadsIt(const std::string& tampered, const InProcessResu
         EXPECT_EQ(run.console, intact.console);
         EXPECT_EQ(run.stats, intact.stats);
         break;
-    case Reading::CutShort: {
-        const std::string sound =
-            wwdwriter::CompressBody(tampered.substr(0, wwdwriter::HeaderSize) + verdict.bytes);
-        const InProcessResult kept = RunInProcess(sound, "Demo.WWD");
-        EXPECT_EQ(run.console, kept.console);
-        EXPECT_EQ(run.stats, kept.stats);
+    case Reading::CutShort:
+        EXPECT_EQ(run.console, DamagedBodyRun(EndsEarly));
+        EXPECT_EQ(run.stats, "");
         break;
-    }
     }
     return reading;
 }
@@ -120,7 +117,7 @@ const ReaderSizes Sizes[] = {{}, {7, 7, std::uint64_t{1} << 30}};
 
 } // namespace
 
-TEST(CorruptStream, EachFlippedBitIsADamagedBodyOrListsWhatZlibInflates)
+TEST(CorruptStream, EachFlippedBitIsADamagedBodyOrListsTheWholeMap)
 {
     // How the body is compressed, and which bits are flipped: every bit of every `byteStep`-th
     // byte, or one bit of it.
@@ -158,14 +155,14 @@ TEST(CorruptStream, EachFlippedBitIsADamagedBodyOrListsWhatZlibInflates)
     }
 }
 
-TEST(CorruptStream, AWrongCheckValueOrAPresetDictionaryIsADamagedBody)
+TEST(CorruptStream, AWrongOrMissingCheckValueOrAPresetDictionaryIsADamagedBody)
 {
-    // A change to the stream, and whether the run must then end as a damaged body or, for a
-    // check value that is only cut off, list all of the map as it is.
+    // A change to the stream, and how the body then reads: damaged, or, for a check value that
+    // is cut off, ending early.
     struct Case {
         const char* what;
         void (*tamper)(std::string& stream);
-        bool damaged;
+        std::string reads;
     };
     const Case cases[] = {
         {"each byte of the check value one more",
@@ -174,32 +171,33 @@ TEST(CorruptStream, AWrongCheckValueOrAPresetDictionaryIsADamagedBody)
                  s[i] = static_cast<char>(s[i] + 1);
              }
          },
-         true},
+         "is damaged"},
         {"the last byte of the check value one more",
-         [](std::string& s) { s.back() = static_cast<char>(s.back() + 1); }, true},
-        {"the check value zero", [](std::string& s) { s.replace(s.size() - 4, 4, 4, '\0'); }, true},
+         [](std::string& s) { s.back() = static_cast<char>(s.back() + 1); }, "is damaged"},
+        {"the check value zero", [](std::string& s) { s.replace(s.size() - 4, 4, 4, '\0'); }, "is damaged"},
         {"the check value's bytes in the wrong order",
-         [](std::string& s) { std::reverse(s.end() - 4, s.end()); }, true},
+         [](std::string& s) { std::reverse(s.end() - 4, s.end()); }, "is damaged"},
         {"a preset dictionary asked for, with a sound header check",
          [](std::string& s) {
              s[1] = static_cast<char>(s[1] | 0x20);
              MendHeaderCheck(s);
              s.insert(2, "\x01\x02\x03\x04");
          },
-         true},
+         "is damaged"},
         {"a preset dictionary flag alone, which breaks the header check",
-         [](std::string& s) { s[1] = static_cast<char>(s[1] ^ 0x20); }, true},
+         [](std::string& s) { s[1] = static_cast<char>(s[1] ^ 0x20); }, "is damaged"},
         {"a method that is not deflate, with a sound header check",
          [](std::string& s) {
              s[0] = static_cast<char>((s[0] & 0xF0) | 0x07);
              MendHeaderCheck(s);
          },
-         true},
-        {"the check value's last two bytes cut off", [](std::string& s) { s.resize(s.size() - 2); }, false},
-        {"the check value cut off", [](std::string& s) { s.resize(s.size() - 4); }, false},
+         "is damaged"},
+        {"the check value's last two bytes cut off", [](std::string& s) { s.resize(s.size() - 2); },
+         EndsEarly},
+        {"the check value cut off", [](std::string& s) { s.resize(s.size() - 4); }, EndsEarly},
+        {"the stream cut in half", [](std::string& s) { s.resize(s.size() / 2); }, EndsEarly},
     };
     const std::string stored = CompressedDemo(9);
-    const InProcessResult intact = RunInProcess(stored, "Demo.WWD");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string stream = stored.substr(wwdwriter::HeaderSize);
@@ -207,8 +205,8 @@ TEST(CorruptStream, AWrongCheckValueOrAPresetDictionaryIsADamagedBody)
         for (const ReaderSizes& sizes : Sizes) {
             SCOPED_TRACE(testing::Message() << "chunk " << sizes.chunk << ", piece " << sizes.inflatePiece);
             const InProcessResult run = RunInProcess(WithStream(stored, stream), "Demo.WWD", sizes);
-            EXPECT_EQ(run.console, c.damaged ? DamagedBodyRun() : intact.console);
-            EXPECT_EQ(run.stats, c.damaged ? "" : intact.stats);
+            EXPECT_EQ(run.console, DamagedBodyRun(c.reads));
+            EXPECT_EQ(run.stats, "");
         }
     }
 }
