@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/map_reading.h"
+#include "map/map_reading.h"
 #include "app/program_flow.h"
 #include "app/version.h"
 #include "map/global.h"

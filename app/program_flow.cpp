@@ -9,7 +9,7 @@
 
 #include "app/closing_lines.h"
 #include "app/listing_report.h"
-#include "app/map_reading.h"
+#include "map/map_reading.h"
 #include "app/version.h"
 #include "app/wait_for_key.h"
 #include "map/global.h"

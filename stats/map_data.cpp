@@ -4,7 +4,7 @@
 #include <new>
 #include <ostream>
 
-#include "app/map_reading.h"
+#include "map/map_reading.h"
 #include "map/global.h"
 #include "map/map_text.h"
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <sstream>
 
-#include "app/map_reading.h"
+#include "map/map_reading.h"
 #include "bomb_map.h"
 #include "stats/map_data.h"
 #include "test_support.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/map_reading.h"
+#include "map/map_reading.h"
 #include "app/program_flow.h"
 #include "map/global.h"
 #include "stats/listing.h"

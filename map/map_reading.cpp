@@ -1,4 +1,4 @@
-#include "app/map_reading.h"
+#include "map/map_reading.h"
 
 #include <new>
 
