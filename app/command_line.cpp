@@ -6,10 +6,10 @@
 #include <cstring>
 #include <new>
 
-#include "map/map_reading.h"
 #include "app/program_flow.h"
 #include "app/version.h"
 #include "map/global.h"
+#include "map/map_reading.h"
 #include "map/map_text.h"
 #include "stats/map_data.h"
 

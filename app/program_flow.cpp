@@ -9,10 +9,10 @@
 
 #include "app/closing_lines.h"
 #include "app/listing_report.h"
-#include "map/map_reading.h"
 #include "app/version.h"
 #include "app/wait_for_key.h"
 #include "map/global.h"
+#include "map/map_reading.h"
 #include "map/map_text.h"
 #include "map/report.h"
 

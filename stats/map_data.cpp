@@ -4,8 +4,8 @@
 #include <new>
 #include <ostream>
 
-#include "map/map_reading.h"
 #include "map/global.h"
+#include "map/map_reading.h"
 #include "map/map_text.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <sstream>
 
-#include "map/map_reading.h"
 #include "bomb_map.h"
+#include "map/map_reading.h"
 #include "stats/map_data.h"
 #include "test_support.h"
 #include "wwd_writer/demo_map.h"

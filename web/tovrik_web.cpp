@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "map/map_reading.h"
 #include "app/program_flow.h"
 #include "map/global.h"
+#include "map/map_reading.h"
 #include "stats/listing.h"
 #include "stats/map_data.h"
 #include "stats/sections.h"
