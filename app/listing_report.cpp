@@ -11,19 +11,21 @@ namespace {
 
 // Entry lines are gathered into blocks of about this size, each written in one go.
 constexpr std::size_t BlockSize = std::size_t{1} << 16;
+// Room past a block's end, in which a line of any catalogue name fits.
+constexpr std::size_t ShortLineRoom = 256;
 
 } // namespace
 
 void ReportListing(const Listing& listing)
 {
     // Room for a whole block and one more line of the longest kind: an item's name is short.
-    std::string block(BlockSize + 256, '\0');
+    std::string block(BlockSize + ShortLineRoom, '\0');
     std::size_t used = 0;
     const auto flush = [&block, &used] {
         if (used > 0) {
             block.resize(used);
             Report(ConsoleAndLog, block);
-            block.resize(BlockSize + 256);
+            block.resize(BlockSize + ShortLineRoom);
             used = 0;
         }
     };

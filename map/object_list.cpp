@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -50,8 +51,13 @@ Outcome ReadObject(DocumentStream& input, TextStore& texts, MapObject& object, s
     object.megaphoneItem = I32(record + wwd::ObjectMegaphoneItem);
     object.heldItem = I32(record + wwd::ObjectMegaphoneItem + 4);
     object.coveredTile = I32(record + wwd::ObjectCoveredTile);
-    for (std::size_t i = 0; i < wwd::NearbyTileCount; ++i) {
-        object.nearbyTiles[i] = I32(record + wwd::ObjectNearbyTiles + 4 * i);
+    static_assert(sizeof object.nearbyTiles == 4 * wwd::NearbyTileCount);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(object.nearbyTiles, record + wwd::ObjectNearbyTiles, sizeof object.nearbyTiles);
+    } else {
+        for (std::size_t i = 0; i < wwd::NearbyTileCount; ++i) {
+            object.nearbyTiles[i] = I32(record + wwd::ObjectNearbyTiles + 4 * i);
+        }
     }
     object.targetTileX = I32(record + wwd::ObjectTargetTile);
     object.targetTileY = I32(record + wwd::ObjectTargetTile + 4);

@@ -22,11 +22,8 @@ char* PutNumber(char* out, auto value)
 
 } // namespace
 
-std::size_t EntryLineRoom(const Entry& entry)
-{
-    return 1 + NumberWidth + 2 + entry.item.size() + NoteAnnotation(entry.note).size() + TileOpening.size() +
-           2 * NumberWidth + 3;
-}
+// "#", the number, two blanks, the longest note, the tile's opening, two numbers, ",", ")\n".
+static_assert(EntryLineFixedRoom >= 1 + NumberWidth + 2 + 19 + TileOpening.size() + 2 * NumberWidth + 1 + 2);
 
 char* WriteEntryLine(char* out, const Entry& entry)
 {
