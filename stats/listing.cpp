@@ -15,6 +15,20 @@ constexpr std::string_view MegaphoneImageSet = "GAME_INGAMEICONZ_POWERUPZ_MEGAPH
 constexpr std::string_view SecretTeleporter = "Secret Teleporter";
 constexpr std::string_view SecretSwitch = "Secret Switch";
 
+// What each note is as data and as the entry line carries it, in the order of Note.
+struct NoteForms {
+    std::string_view text;
+    std::string_view annotation;
+};
+constexpr NoteForms NoteTexts[] = {
+    {"", " "},
+    {"hidden", " (hidden)"},
+    {"megaphone", " (megaphone)"},
+    {"hidden megaphone", " (hidden megaphone)"},
+    {"", ""},
+};
+static_assert(std::size(NoteTexts) == static_cast<std::size_t>(Note::Bare) + 1);
+
 // The nine tiles under and around a giant rock, as (element of nearbyTiles, column offset,
 // row offset), in the order in which they are tried.
 struct RockCell {
@@ -174,32 +188,12 @@ void ListObjects(CMap& map, std::span<const ItemTable> tables, std::span<Entries
 
 std::string_view NoteText(Note note)
 {
-    switch (note) {
-    case Note::Hidden:
-        return "hidden";
-    case Note::Megaphone:
-        return "megaphone";
-    case Note::HiddenMegaphone:
-        return "hidden megaphone";
-    default:
-        return "";
-    }
+    return NoteTexts[static_cast<std::size_t>(note)].text;
 }
 
 std::string_view NoteAnnotation(Note note)
 {
-    switch (note) {
-    case Note::Plain:
-        return " ";
-    case Note::Hidden:
-        return " (hidden)";
-    case Note::Megaphone:
-        return " (megaphone)";
-    case Note::HiddenMegaphone:
-        return " (hidden megaphone)";
-    default:
-        return "";
-    }
+    return NoteTexts[static_cast<std::size_t>(note)].annotation;
 }
 
 Listing MakeListing(CMap& map)
