@@ -35,6 +35,7 @@ public:
     }
 
 private:
+    // Room for a text that the block being filled cannot take.
     char* ReserveInNewBlock(std::size_t length);
     static constexpr std::size_t BlockSize = std::size_t{2} << 20;
     std::vector<LargeArray<char>> blocks;
