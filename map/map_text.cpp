@@ -156,8 +156,7 @@ std::string ConsoleText(std::string_view text)
     shown.reserve(utf8.size());
     for (std::size_t at = 0; at < utf8.size(); ++at) {
         const auto byte = static_cast<unsigned char>(utf8[at]);
-        const bool c1 =
-            byte == 0xC2 && at + 1 < utf8.size() && static_cast<unsigned char>(utf8[at + 1]) < 0xA0;
+        const bool c1 = Utf8C1At(utf8, at);
         if (byte < 0x20 || byte == 0x7F || c1) {
             shown.push_back('?');
             at += c1 ? 1 : 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,3 +22,11 @@ std::string NameAsUtf8(std::string_view bytes);
 // already), and every C0 control, DEL and C1 control shown as '?', so that nothing can send
 // escape sequences to the user's console.
 std::string ConsoleText(std::string_view text);
+
+// Whether a C1 control (U+0080 to U+009F) written as UTF-8 begins at `at` of the text.
+inline bool Utf8C1At(std::string_view text, std::size_t at)
+{
+    return static_cast<unsigned char>(text[at]) == 0xC2 && at + 1 < text.size() &&
+           static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
+           static_cast<unsigned char>(text[at + 1]) < 0xA0;
+}

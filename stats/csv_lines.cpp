@@ -1,5 +1,6 @@
 #include <string>
 
+#include "map/map_text.h"
 #include "stats/map_data.h"
 #include "stats/sections.h"
 
@@ -16,9 +17,7 @@ void AppendField(std::string& out, std::string_view text)
     }
     for (std::size_t at = 0; at < text.size(); ++at) {
         const auto byte = static_cast<unsigned char>(text[at]);
-        const bool c1 = byte == 0xC2 && at + 1 < text.size() &&
-                        static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
-                        static_cast<unsigned char>(text[at + 1]) < 0xA0;
+        const bool c1 = Utf8C1At(text, at);
         if (c1 || byte == 0x7F || (byte < 0x20 && byte != '\r' && byte != '\n')) {
             out.push_back('?');
             at += c1 ? 1 : 0;

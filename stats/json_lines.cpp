@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "map/map_text.h"
 #include "stats/map_data.h"
 #include "stats/sections.h"
 
@@ -45,10 +46,9 @@ char* PutString(char* at, std::string_view text)
         }
         if (byte == 0xC2) {
             // The lead byte of U+0080 to U+00BF; only the C1 controls among them are escaped.
-            const unsigned code = next + 1 < text.size() ? static_cast<unsigned char>(text[next + 1]) : 0;
-            if (code >= 0x80 && code < 0xA0) {
-                at = PutEscape(at, code);
+            if (Utf8C1At(text, next)) {
                 ++next;
+                at = PutEscape(at, static_cast<unsigned char>(text[next]));
             } else {
                 *at++ = text[next];
             }
@@ -101,15 +101,10 @@ template <typename Writer> void AppendWritten(std::string& out, std::size_t boun
     out.resize(static_cast<std::size_t>(put(begin + start) - begin));
 }
 
-void AppendString(std::string& out, std::string_view text)
-{
-    AppendWritten(out, StringBound(text), [text](char* at) { return PutString(at, text); });
-}
-
 void AppendOptionalString(std::string& out, const std::optional<std::string>& text)
 {
     if (text) {
-        AppendString(out, *text);
+        AppendJsonString(out, *text);
     } else {
         out.append("null");
     }
@@ -136,7 +131,7 @@ void AppendMainPlane(std::string& out, const std::optional<MainPlaneData>& plane
         return;
     }
     out.append("{\"name\":");
-    AppendString(out, plane->name);
+    AppendJsonString(out, plane->name);
     out.append(",\"width\":");
     AppendNumber(out, plane->width);
     out.append(",\"height\":");
@@ -186,7 +181,7 @@ void AppendSections(std::string& out, const std::optional<Listing>& listing, con
         for (std::size_t section = 0; section < SectionCount; ++section) {
             const Entries& entries = listing->sections[section];
             out.append(section == 0 ? "{\"section\":" : ",{\"section\":");
-            AppendString(out, listingSections[section].name);
+            AppendJsonString(out, listingSections[section].name);
             out.append(",\"total\":");
             AppendNumber(out, entries.size());
             out.append(",\"entries\":[");
@@ -219,6 +214,11 @@ void AppendSections(std::string& out, const std::optional<Listing>& listing, con
 
 } // namespace
 
+void AppendJsonString(std::string& out, std::string_view text)
+{
+    AppendWritten(out, StringBound(text), [text](char* at) { return PutString(at, text); });
+}
+
 void AppendJsonLine(std::string& out, const MapData& data)
 {
     AppendJsonLine(out, data, nullptr);
@@ -227,7 +227,7 @@ void AppendJsonLine(std::string& out, const MapData& data)
 void AppendJsonLine(std::string& out, const MapData& data, const JsonBlocks* blocks)
 {
     out.append("{\"schema\":1,\"map\":");
-    AppendString(out, data.map);
+    AppendJsonString(out, data.map);
     out.append(",\"name\":");
     AppendOptionalString(out, data.name);
     out.append(",\"compressed\":");

@@ -72,29 +72,9 @@ PackLines& LastLines()
     return lines;
 }
 
-void AppendJsonText(std::string& out, std::string_view text)
-{
-    static constexpr char Hex[] = "0123456789abcdef";
-    out += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            out += "\\u00";
-            out += Hex[byte >> 4];
-            out += Hex[byte & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
 void AppendNumber(std::string& out, std::string_view key, std::size_t value)
 {
-    AppendJsonText(out, key);
+    AppendJsonString(out, key);
     out += ':';
     out += std::to_string(value);
 }
@@ -134,7 +114,7 @@ std::string PlanOf(const PageRun& run, std::int32_t width, std::int32_t height, 
     plan += ',';
     AppendNumber(plan, "height", static_cast<std::size_t>(height));
     plan += ",\"statsName\":";
-    AppendJsonText(plan, statsName);
+    AppendJsonString(plan, statsName);
     plan += ",\"entry\":{";
     AppendNumber(plan, "size", sizeof(Entry));
     plan += ',';
@@ -148,7 +128,7 @@ std::string PlanOf(const PageRun& run, std::int32_t width, std::int32_t height, 
     for (std::size_t s = 0; s < SectionCount; ++s) {
         const auto& entries = run.listing.sections[s];
         plan += s > 0 ? ",{\"name\":" : "{\"name\":";
-        AppendJsonText(plan, listingSections[s].name);
+        AppendJsonString(plan, listingSections[s].name);
         plan += ',';
         AppendNumber(plan, "at", reinterpret_cast<std::uintptr_t>(entries.data()));
         plan += ',';
@@ -198,7 +178,7 @@ const std::string& TextOf(int which)
             if (names.size() > 1) {
                 names += ',';
             }
-            AppendJsonText(names, section.name);
+            AppendJsonString(names, section.name);
         }
         return names + "]";
     }();
