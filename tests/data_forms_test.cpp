@@ -29,11 +29,8 @@ struct Streams {
 Streams RunForm(const fs::path& folder, const std::vector<std::string>& arguments)
 {
     const TempDir errors;
-    std::string command = "cd " + ShellQuote(folder.string()) + " && exec " + ShellQuote(TOVRIK_EXE);
-    for (const std::string& argument : arguments) {
-        command.append(" ").append(ShellQuote(argument));
-    }
-    command.append(" </dev/null 2>").append(ShellQuote((errors.Path() / "err").string()));
+    const std::string command = CommandIn(folder, "exec " + ShellQuote(TOVRIK_EXE), arguments) +
+                                " </dev/null 2>" + ShellQuote((errors.Path() / "err").string());
     Streams streams;
     streams.out = CaptureOutput(command, &streams.exitCode);
     streams.err = ReadFile(errors.Path() / "err");

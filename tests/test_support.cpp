@@ -74,16 +74,22 @@ std::filesystem::path TempDir::Write(const std::string& name, const std::string&
     return file;
 }
 
-RunResult RunTovrik(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
+std::string CommandIn(const std::filesystem::path& folder, const std::string& program,
+                      const std::vector<std::string>& arguments)
 {
     std::string command = "cd ";
-    command.append(ShellQuote(folder.string())).append(" && exec ").append(ShellQuote(TOVRIK_EXE));
+    command.append(ShellQuote(folder.string())).append(" && ").append(program);
     for (const std::string& argument : arguments) {
         command.append(" ").append(ShellQuote(argument));
     }
-    command.append(" </dev/null");
+    return command;
+}
+
+RunResult RunTovrik(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
+{
     RunResult result;
-    result.console = CaptureOutput(command, &result.exitCode);
+    result.console = CaptureOutput(
+        CommandIn(folder, "exec " + ShellQuote(TOVRIK_EXE), arguments) + " </dev/null", &result.exitCode);
     return result;
 }
 

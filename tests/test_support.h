@@ -33,6 +33,10 @@ protected:
 
 // The text as one word for the shell, whatever it holds.
 std::string ShellQuote(const std::string& text);
+// The shell command that runs `program` (shell text, its words already quoted) in `folder` with
+// each of the arguments as one word.
+std::string CommandIn(const std::filesystem::path& folder, const std::string& program,
+                      const std::vector<std::string>& arguments);
 // What a shell command writes to its standard output.
 std::string CaptureOutput(const std::string& command, int* exitCode = nullptr);
 

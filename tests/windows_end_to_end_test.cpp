@@ -36,23 +36,6 @@ std::string WindowsPath(const fs::path& path)
     return windows;
 }
 
-// The console text of a run up to the prompt of the PAUSE command, whose wording is the command
-// processor's own.
-std::string RunExe(const fs::path& folder, const std::vector<std::string>& arguments)
-{
-    std::string command = "cd ";
-    command.append(ShellQuote(folder.string()))
-        .append(" && WINEDEBUG=-all wine ")
-        .append(ShellQuote(WineExe()));
-    for (const std::string& argument : arguments) {
-        command.append(" ").append(ShellQuote(argument));
-    }
-    command.append(" </dev/null 2>/dev/null");
-    const std::string console = CaptureOutput(command);
-    const std::size_t prompt = console.rfind("\r\n\r\n");
-    return prompt == std::string::npos ? console : console.substr(0, prompt + 4);
-}
-
 // What a run of the exe wrote to its standard output, untouched, and answered.
 struct ExeRun {
     std::string out;
@@ -61,17 +44,20 @@ struct ExeRun {
 
 ExeRun RunExeForm(const fs::path& folder, const std::vector<std::string>& arguments)
 {
-    std::string command = "cd ";
-    command.append(ShellQuote(folder.string()))
-        .append(" && WINEDEBUG=-all wine ")
-        .append(ShellQuote(WineExe()));
-    for (const std::string& argument : arguments) {
-        command.append(" ").append(ShellQuote(argument));
-    }
-    command.append(" </dev/null 2>/dev/null");
     ExeRun run;
-    run.out = CaptureOutput(command, &run.exitCode);
+    run.out = CaptureOutput(CommandIn(folder, "WINEDEBUG=-all wine " + ShellQuote(WineExe()), arguments) +
+                                " </dev/null 2>/dev/null",
+                            &run.exitCode);
     return run;
+}
+
+// The console text of a run up to the prompt of the PAUSE command, whose wording is the command
+// processor's own.
+std::string RunExe(const fs::path& folder, const std::vector<std::string>& arguments)
+{
+    const std::string console = RunExeForm(folder, arguments).out;
+    const std::size_t prompt = console.rfind("\r\n\r\n");
+    return prompt == std::string::npos ? console : console.substr(0, prompt + 4);
 }
 
 // Skips every test when no exe is given.
@@ -326,12 +312,10 @@ TEST_F(WindowsEndToEnd, DataFormsGiveWhatTheyGiveOnLinuxInUtf8WithTheirOwnLineEn
     const ExeRun exe = RunExeForm(dir.Path(), json);
     EXPECT_EQ(exe.exitCode, 1);
     EXPECT_EQ(exe.out.find('\r'), std::string::npos);
-    std::string command =
-        "cd " + ShellQuote(dir.Path().string()) + " && exec " + ShellQuote(TOVRIK_EXE) + " --json";
-    for (const std::string& map : maps) {
-        command += " " + ShellQuote(map);
-    }
-    const std::string onLinux = CaptureOutput(command + " </dev/null");
+    std::vector<std::string> linuxJson = {"--json"};
+    linuxJson.insert(linuxJson.end(), maps.begin(), maps.end());
+    const std::string onLinux =
+        CaptureOutput(CommandIn(dir.Path(), "exec " + ShellQuote(TOVRIK_EXE), linuxJson) + " </dev/null");
     std::size_t exeAt = 0;
     std::size_t onLinuxAt = 0;
     for (const std::string& map : windowsMaps) {
