@@ -8,7 +8,7 @@
 // Stops the run on a damaged document, saying what is wrong with it.
 inline Outcome Damaged(const std::string& what)
 {
-    return Outcome::Stop("The map document is damaged: " + what);
+    return Outcome::Stop(StopReason::Damaged, "The map document is damaged: " + what);
 }
 
 // The compressed body cannot be inflated: its data, or its check value, is wrong.

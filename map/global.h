@@ -39,7 +39,11 @@ struct MapObject {
 // values found by the walk and the main plane's objects.
 class CMap {
 public:
+    // The header's fixed text fields, as the map holds them.
+    char title[wwd::TextFieldSize] = {};
     char author[wwd::TextFieldSize] = {};
+    char date[wwd::TextFieldSize] = {};
+    char tileSet[wwd::TileSetFieldSize] = {};
     std::unique_ptr<char[]> fileName;
     std::unique_ptr<char[]> baseName;
     std::unique_ptr<char[]> directory;

@@ -37,7 +37,7 @@ Step StepOf(int code)
 
 Outcome OutcomeOf(Step step)
 {
-    return step == Step::OutOfMemory ? Outcome::Stop(OutOfMemoryLine) : DamagedBody();
+    return step == Step::OutOfMemory ? Outcome::Stop(StopReason::OutOfMemory, OutOfMemoryLine) : DamagedBody();
 }
 
 // Ends the inflater however the inflation ends.
@@ -62,7 +62,7 @@ Outcome InflateBody(const std::function<std::string_view()>& nextPiece, Document
     Inflater inflater;
     if (inflater.initialised != Z_OK) {
         // Only memory or a zlib of another make can fail the start; neither is the map's fault.
-        return Outcome::Stop(OutOfMemoryLine);
+        return Outcome::Stop(StopReason::OutOfMemory, OutOfMemoryLine);
     }
     z_stream& zs = inflater.zs;
     // Once the document is full, one byte more tells a stream that is too large from one that ends.

@@ -20,7 +20,7 @@ const std::string NotADocument = " The file is not a WapWorldDocument!";
 Outcome TooLarge(std::uint64_t limit, const char* how)
 {
     const auto mebibytes = static_cast<std::int32_t>(std::min<std::uint64_t>(limit >> 20, INT32_MAX));
-    return Outcome::Stop(" The map is too large to read: it holds more than " + IntToString(mebibytes) +
+    return Outcome::Stop(StopReason::TooLarge, " The map is too large to read: it holds more than " + IntToString(mebibytes) +
                          " MiB" + how + ".");
 }
 
@@ -49,14 +49,20 @@ Outcome CMap::TakeHeader()
 {
     header.assign(wwd::HeaderSize, '\0');
     header.resize(mapFile.Read(header.data(), header.size()));
-    if (header.size() >= wwd::AuthorOffset + sizeof author) {
-        std::memcpy(author, header.data() + wwd::AuthorOffset, sizeof author);
-    }
+    const auto takeField = [this](char* field, std::size_t size, std::uint32_t offset) {
+        if (header.size() >= offset + size) {
+            std::memcpy(field, header.data() + offset, size);
+        }
+    };
+    takeField(title, sizeof title, wwd::TitleOffset);
+    takeField(author, sizeof author, wwd::AuthorOffset);
+    takeField(date, sizeof date, wwd::DateOffset);
+    takeField(tileSet, sizeof tileSet, wwd::TileSetOffset);
     compressed = header.size() > wwd::FlagsOffset &&
                  wwd::IsCompressedFlag(static_cast<unsigned char>(header[wwd::FlagsOffset]));
     recognised = header.size() >= 2 && static_cast<unsigned char>(header[0]) == wwd::SignatureByte0 &&
                  static_cast<unsigned char>(header[1]) == wwd::SignatureByte1;
-    return recognised ? Outcome::GoOn() : Outcome::Stop(NotADocument);
+    return recognised ? Outcome::GoOn() : Outcome::Stop(StopReason::NotAMap, NotADocument);
 }
 
 // A document that ends inside its header is what there is of it; nothing follows to inflate.

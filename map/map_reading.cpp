@@ -24,6 +24,6 @@ Outcome ReadMap(CMap& map, const std::function<Outcome()>& load, const ReadingSt
         }
         return map.LoadObjects();
     } catch (const std::bad_alloc&) {
-        return Outcome::Stop(OutOfMemoryLine);
+        return Outcome::Stop(StopReason::OutOfMemory, OutOfMemoryLine);
     }
 }

@@ -3,12 +3,25 @@
 #include <string>
 #include <utility>
 
-// How a step of the run ended: the run goes on, or it stops and the console shows one line
-// that says why.
+// Why a run stopped before its listing was complete.
+enum class StopReason {
+    None,
+    CannotOpen,
+    NotAMap,
+    TooLarge,
+    Damaged,
+    OutOfMemory,
+    NoMainPlane,
+    NoObjects,
+};
+
+// How a step of the run ended: the run goes on, or it stops for a reason and the console shows
+// one line that says why.
 struct Outcome {
+    StopReason reason = StopReason::None;
     std::string stopLine;
 
     static Outcome GoOn() { return {}; }
-    static Outcome Stop(std::string line) { return {std::move(line)}; }
-    bool Stops() const { return !stopLine.empty(); }
+    static Outcome Stop(StopReason reason, std::string line) { return {reason, std::move(line)}; }
+    bool Stops() const { return reason != StopReason::None; }
 };

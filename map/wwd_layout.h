@@ -12,8 +12,12 @@ constexpr std::uint32_t HeaderSize = 1524;
 constexpr unsigned char SignatureByte0 = 0xF4;
 constexpr unsigned char SignatureByte1 = 0x05;
 constexpr std::uint32_t FlagsOffset = 8;
+constexpr std::uint32_t TitleOffset = 16;
 constexpr std::uint32_t AuthorOffset = 80;
+constexpr std::uint32_t DateOffset = 144;
+constexpr std::uint32_t TileSetOffset = 464;
 constexpr std::size_t TextFieldSize = 64;
+constexpr std::size_t TileSetFieldSize = 128;
 constexpr std::uint32_t PlaneCountOffset = 732;
 constexpr std::uint32_t PlanesOffsetOffset = 736;
 

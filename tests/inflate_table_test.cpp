@@ -139,7 +139,7 @@ TEST(InflateTable, WholeStreamsGiveWhatZlibGivesWithEveryBufferSize)
         for (const std::size_t chunk : {1, 7, 8, 13, 16, 64, 65536}) {
             for (const std::size_t piece : {1, 5, 7, 11, 16, 262144}) {
                 SCOPED_TRACE(testing::Message() << "chunk " << chunk << ", piece " << piece);
-                Outcome end = Outcome::Stop("not run");
+                Outcome end = Outcome::Stop(StopReason::Damaged, "not run");
                 EXPECT_EQ(Inflated(stream, chunk, piece, &end), plain);
                 EXPECT_FALSE(end.Stops()) << end.stopLine;
             }

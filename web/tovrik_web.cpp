@@ -156,7 +156,7 @@ void GatherLines(std::string_view argument, const std::function<Outcome()>& load
         lines.json.clear();
         lines.csv.clear();
         theMap = CMap();
-        MapData data = GatherMapData(theMap, argument, [] { return Outcome::Stop(OutOfMemoryLine); });
+        MapData data = GatherMapData(theMap, argument, [] { return Outcome::Stop(StopReason::OutOfMemory, OutOfMemoryLine); });
         AppendJsonLine(lines.json, data);
         AppendCsvLine(lines.csv, data);
     }
@@ -231,7 +231,7 @@ EMSCRIPTEN_KEEPALIVE void TovrikGather(const char* document, std::size_t size, c
 // or its run ended the module.
 EMSCRIPTEN_KEEPALIVE void TovrikGatherFailed(const char* argument)
 {
-    GatherLines(argument, [] { return Outcome::Stop(OutOfMemoryLine); });
+    GatherLines(argument, [] { return Outcome::Stop(StopReason::OutOfMemory, OutOfMemoryLine); });
 }
 
 EMSCRIPTEN_KEEPALIVE const char* TovrikText(int which)
