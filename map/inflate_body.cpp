@@ -37,7 +37,8 @@ Step StepOf(int code)
 
 Outcome OutcomeOf(Step step)
 {
-    return step == Step::OutOfMemory ? Outcome::Stop(StopReason::OutOfMemory, OutOfMemoryLine) : DamagedBody();
+    return step == Step::OutOfMemory ? Outcome::Stop(StopReason::OutOfMemory, OutOfMemoryLine)
+                                     : DamagedBody();
 }
 
 // Ends the inflater however the inflation ends.

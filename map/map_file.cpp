@@ -86,7 +86,8 @@ MapFile& MapFile::operator=(MapFile&& other) noexcept
 Outcome MapFile::Open(const std::string& path)
 {
     Close();
-    const Outcome notRegular = Outcome::Stop(StopReason::CannotOpen, CannotOpen + "it is not a regular file.");
+    const Outcome notRegular =
+        Outcome::Stop(StopReason::CannotOpen, CannotOpen + "it is not a regular file.");
     // A device or a FIFO is not opened at all; the test after opening catches a name that was
     // swapped in between.
     FileStatus status{};

@@ -20,8 +20,8 @@ const std::string NotADocument = " The file is not a WapWorldDocument!";
 Outcome TooLarge(std::uint64_t limit, const char* how)
 {
     const auto mebibytes = static_cast<std::int32_t>(std::min<std::uint64_t>(limit >> 20, INT32_MAX));
-    return Outcome::Stop(StopReason::TooLarge, " The map is too large to read: it holds more than " + IntToString(mebibytes) +
-                         " MiB" + how + ".");
+    return Outcome::Stop(StopReason::TooLarge, " The map is too large to read: it holds more than " +
+                                                   IntToString(mebibytes) + " MiB" + how + ".");
 }
 
 CMap::CMap() : console(&std::cout) {}

@@ -98,7 +98,8 @@ Outcome ReadObject(DocumentStream& input, TextStore& texts, MapObject& object, s
 Outcome CMap::LoadObjects()
 {
     if (objectsOffset == 0 || objectCount <= 0) {
-        return Outcome::Stop(StopReason::NoObjects, "CMap is unable to load the objects. Application is being terminated.");
+        return Outcome::Stop(StopReason::NoObjects,
+                             "CMap is unable to load the objects. Application is being terminated.");
     }
     // Every record takes at least its fixed part, so the data bounds the count before anything
     // is allocated for it.

@@ -98,7 +98,8 @@ Outcome CMap::PlaneWalk()
 
     // A main plane that stores -1 objects counts as none.
     if (objectCount == -1) {
-        return Outcome::Stop(StopReason::NoMainPlane, "No Main plane have been found, thus no objects can be retrieved.");
+        return Outcome::Stop(StopReason::NoMainPlane,
+                             "No Main plane have been found, thus no objects can be retrieved.");
     }
     if (negativeSize) {
         return Damaged("a plane has a negative width or height.");

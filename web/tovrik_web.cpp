@@ -156,7 +156,8 @@ void GatherLines(std::string_view argument, const std::function<Outcome()>& load
         lines.json.clear();
         lines.csv.clear();
         theMap = CMap();
-        MapData data = GatherMapData(theMap, argument, [] { return Outcome::Stop(StopReason::OutOfMemory, OutOfMemoryLine); });
+        MapData data = GatherMapData(theMap, argument,
+                                     [] { return Outcome::Stop(StopReason::OutOfMemory, OutOfMemoryLine); });
         AppendJsonLine(lines.json, data);
         AppendCsvLine(lines.csv, data);
     }
