@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "map/map_text.h"
+#include "stats/error_code.h"
 #include "stats/map_data.h"
 #include "stats/sections.h"
 
@@ -92,13 +94,18 @@ template <typename Integer> char* PutNumber(char* at, Integer value)
 }
 
 // Makes room for `bound` more bytes at the end of `out`, has `put` write them from where it
-// ends, and keeps what was written.
+// ends, and keeps what was written. A writer that went past its bound ends the program at once,
+// so that a fuzzer finds any bound that is too small.
 template <typename Writer> void AppendWritten(std::string& out, std::size_t bound, Writer put)
 {
     const std::size_t start = out.size();
     out.resize(start + bound);
     char* const begin = out.data();
-    out.resize(static_cast<std::size_t>(put(begin + start) - begin));
+    const auto written = static_cast<std::size_t>(put(begin + start) - begin);
+    if (written > start + bound) {
+        std::abort();
+    }
+    out.resize(written);
 }
 
 void AppendOptionalString(std::string& out, const std::optional<std::string>& text)
@@ -144,7 +151,17 @@ void AppendMainPlane(std::string& out, const std::optional<MainPlaneData>& plane
 // The most bytes that an entry takes: its texts escaped, the rest as long as it can be.
 std::size_t EntryBound(const Entry& entry)
 {
-    return 100 + StringBound(entry.item);
+    return 140 + StringBound(entry.item);
+}
+
+bool IsHidden(Note note)
+{
+    return note == Note::Hidden || note == Note::HiddenMegaphone;
+}
+
+bool IsMegaphone(Note note)
+{
+    return note == Note::Megaphone || note == Note::HiddenMegaphone;
 }
 
 char* PutEntry(char* at, const Entry& entry)
@@ -157,7 +174,9 @@ char* PutEntry(char* at, const Entry& entry)
     const std::string_view note = NoteText(entry.note);
     std::memcpy(at, note.data(), note.size());
     at += note.size();
-    at = Put(at, "\",\"column\":");
+    at = IsHidden(entry.note) ? Put(at, "\",\"hidden\":true") : Put(at, "\",\"hidden\":false");
+    at = IsMegaphone(entry.note) ? Put(at, ",\"megaphone\":true") : Put(at, ",\"megaphone\":false");
+    at = Put(at, ",\"column\":");
     at = PutNumber(at, entry.column);
     at = Put(at, ",\"row\":");
     at = PutNumber(at, entry.row);
@@ -170,7 +189,7 @@ void AppendSections(std::string& out, const std::optional<Listing>& listing, con
     if (listing && blocks == nullptr) {
         // Most entries take less than this; room for them all is made once, not doubled again
         // and again.
-        constexpr std::size_t TypicalEntry = 72;
+        constexpr std::size_t TypicalEntry = 104;
         std::size_t entries = 0;
         for (const Entries& section : listing->sections) {
             entries += section.size();
@@ -212,7 +231,64 @@ void AppendSections(std::string& out, const std::optional<Listing>& listing, con
     out.push_back(']');
 }
 
+void AppendTextArray(std::string& out, const std::vector<std::string_view>& texts)
+{
+    out.push_back('[');
+    for (std::size_t at = 0; at < texts.size(); ++at) {
+        if (at > 0) {
+            out.push_back(',');
+        }
+        AppendJsonString(out, texts[at]);
+    }
+    out.push_back(']');
+}
+
+// A finding's code first, its own data by name, and its sentence last.
+void AppendFinding(std::string& out, const Finding& finding)
+{
+    out.append("{\"finding\":");
+    AppendJsonString(out, FindingCode(finding.kind));
+    switch (finding.kind) {
+    case FindingKind::WarpLetters:
+        out.append(",\"missing\":");
+        AppendTextArray(out, finding.missing);
+        out.append(",\"repeated\":");
+        AppendTextArray(out, finding.repeated);
+        break;
+    case FindingKind::OffPlane:
+        out.append(",\"count\":");
+        AppendNumber(out, finding.count);
+        out.append(",\"entries\":[");
+        for (std::size_t at = 0; at < finding.entries.size(); ++at) {
+            out.append(at > 0 ? ",{\"section\":" : "{\"section\":");
+            AppendJsonString(out, finding.entries[at].section);
+            out.append(",\"number\":");
+            AppendNumber(out, finding.entries[at].number);
+            out.push_back('}');
+        }
+        out.push_back(']');
+        break;
+    case FindingKind::NoItems:
+        break;
+    }
+    out.append(",\"text\":");
+    AppendJsonString(out, finding.text);
+    out.push_back('}');
+}
+
 } // namespace
+
+void AppendJsonFindings(std::string& out, const std::vector<Finding>& findings)
+{
+    out.push_back('[');
+    for (std::size_t at = 0; at < findings.size(); ++at) {
+        if (at > 0) {
+            out.push_back(',');
+        }
+        AppendFinding(out, findings[at]);
+    }
+    out.push_back(']');
+}
 
 void AppendJsonString(std::string& out, std::string_view text)
 {
@@ -226,10 +302,18 @@ void AppendJsonLine(std::string& out, const MapData& data)
 
 void AppendJsonLine(std::string& out, const MapData& data, const JsonBlocks* blocks)
 {
-    out.append("{\"schema\":1,\"map\":");
+    out.append("{\"schema\":2,\"map\":");
     AppendJsonString(out, data.map);
     out.append(",\"name\":");
     AppendOptionalString(out, data.name);
+    out.append(",\"title\":");
+    AppendOptionalString(out, data.title);
+    out.append(",\"date\":");
+    AppendOptionalString(out, data.date);
+    out.append(",\"tileSet\":");
+    AppendOptionalString(out, data.tileSet);
+    out.append(",\"size\":");
+    AppendOptionalNumber(out, data.size);
     out.append(",\"compressed\":");
     out.append(!data.compressed ? "null" : *data.compressed ? "true" : "false");
     out.append(",\"author\":");
@@ -240,6 +324,16 @@ void AppendJsonLine(std::string& out, const MapData& data, const JsonBlocks* blo
     AppendMainPlane(out, data.mainPlane);
     out.append(",\"sections\":");
     AppendSections(out, data.listing, blocks);
+    out.append(",\"findings\":");
+    // Findings are of a listing: a map without one has none to tell.
+    static const std::vector<Finding> none;
+    AppendJsonFindings(out, data.listing ? data.findings : none);
+    out.append(",\"errorCode\":");
+    if (const std::string_view code = ErrorCode(data.reason); !code.empty()) {
+        AppendJsonString(out, code);
+    } else {
+        out.append("null");
+    }
     out.append(",\"error\":");
     AppendOptionalString(out, data.error);
     out.append("}\n");

@@ -24,13 +24,17 @@ private:
     std::ostream none{nullptr};
 };
 
-// Takes from `map` what its reading came to know.
+} // namespace
+
 void TakeWhatWasRead(const CMap& map, MapData& data)
 {
     if (map.baseName) {
         data.name = NameAsUtf8(map.baseName.get());
     }
     if (map.recognised) {
+        data.title = TextAsUtf8(std::string_view(map.title, ::strnlen(map.title, sizeof map.title)));
+        data.date = TextAsUtf8(std::string_view(map.date, ::strnlen(map.date, sizeof map.date)));
+        data.tileSet = TextAsUtf8(std::string_view(map.tileSet, ::strnlen(map.tileSet, sizeof map.tileSet)));
         data.compressed = map.compressed;
         data.author = TextAsUtf8(std::string_view(map.author, ::strnlen(map.author, sizeof map.author)));
     }
@@ -43,7 +47,13 @@ void TakeWhatWasRead(const CMap& map, MapData& data)
     }
 }
 
-} // namespace
+void SetOutOfMemory(MapData& data)
+{
+    data.listing.reset();
+    data.findings.clear();
+    data.reason = StopReason::OutOfMemory;
+    data.error = ErrorText(OutOfMemoryLine);
+}
 
 std::string ErrorText(std::string_view stopLine)
 {
@@ -61,17 +71,26 @@ MapData GatherMapData(CMap& map, std::string_view argument, const std::function<
     MapData data;
     data.map = NameAsUtf8(argument);
     const SilentConsole silent(map);
-    const Outcome read = ReadMap(map, load);
+    // The file's size is known once it is open; a load that stops for want of the file or of
+    // memory has none.
+    const Outcome read = ReadMap(map, [&map, &load, &data] {
+        Outcome loaded = load();
+        if (loaded.reason != StopReason::CannotOpen && loaded.reason != StopReason::OutOfMemory) {
+            data.size = map.mapFile.Size();
+        }
+        return loaded;
+    });
     try {
         TakeWhatWasRead(map, data);
         if (read.Stops()) {
+            data.reason = read.reason;
             data.error = ErrorText(read.stopLine);
         } else {
             data.listing = MakeListing(map);
+            data.findings = FindFindings(*data.listing, map.mainWidth, map.mainHeight, map.objectCount);
         }
     } catch (const std::bad_alloc&) {
-        data.listing.reset();
-        data.error = ErrorText(OutOfMemoryLine);
+        SetOutOfMemory(data);
     }
     return data;
 }

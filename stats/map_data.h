@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "map/outcome.h"
+#include "stats/findings.h"
 #include "stats/listing.h"
 
 class CMap;
@@ -21,22 +23,36 @@ struct MainPlaneData {
 };
 
 // What the data forms tell of one map. Texts are UTF-8; a value that the reading did not reach
-// before it stopped is empty. A map listed to the end has its listing and no error; any other
-// has an error and no listing.
+// before it stopped is empty. A map listed to the end has its listing, its findings and no error;
+// any other has an error, the reason it stopped, and neither listing nor findings.
 struct MapData {
     std::string map;
     std::optional<std::string> name;
+    std::optional<std::string> title;
+    std::optional<std::string> date;
+    std::optional<std::string> tileSet;
+    std::optional<std::uint64_t> size;
     std::optional<bool> compressed;
     std::optional<std::string> author;
     std::optional<std::uint32_t> planes;
     std::optional<MainPlaneData> mainPlane;
     std::optional<Listing> listing;
+    std::vector<Finding> findings;
+    StopReason reason = StopReason::None;
     std::optional<std::string> error;
 };
 
 // Reads the map that `load` opens into `map` with no console and no stats file, and gathers its
 // data; `argument` is the map as it was named. `map` is fresh, as CMap() makes it.
 MapData GatherMapData(CMap& map, std::string_view argument, const std::function<Outcome()>& load);
+
+// Takes from `map` what its reading came to know: the name, the header's texts, the planes and
+// the main plane; the rest of `data` stays as it is.
+void TakeWhatWasRead(const CMap& map, MapData& data);
+
+// The map's data once its text needs more memory than there is: no listing and no findings, the
+// memory line as its error and running out of memory as its reason.
+void SetOutOfMemory(MapData& data);
 
 // A stop line as the data forms give it: without its surrounding blanks and line breaks.
 std::string ErrorText(std::string_view stopLine);
@@ -47,6 +63,9 @@ void AppendJsonString(std::string& out, std::string_view text);
 // One JSON object and "\n".
 void AppendJsonLine(std::string& out, const MapData& data);
 
+// The findings as a JSON array, as the JSON lines write them.
+void AppendJsonFindings(std::string& out, const std::vector<Finding>& findings);
+
 // Where a JSON line that is long goes while it is made: `hand` takes `out` (and empties it) each
 // time it holds `size` bytes or more, so that a map of many entries needs no room for all of them.
 struct JsonBlocks {
@@ -55,7 +74,11 @@ struct JsonBlocks {
 };
 // The same line; what `out` holds at the end is the rest of it.
 void AppendJsonLine(std::string& out, const MapData& data, const JsonBlocks* blocks);
-// "map,author,Tools,Toys,Powerups,Coins,WARP Letters,Secrets,error\r\n".
+// The start of the CSV: the UTF-8 byte order mark, so that spreadsheets read it as UTF-8, and
+// "map,author,Tools,Toys,Powerups,Coins,WARP Letters,Secrets,error,title,date,tileSet,errorCode,
+// findings\r\n".
 void AppendCsvHeader(std::string& out);
-// One RFC 4180 line, ending in "\r\n"; the counts are empty for a map that was not listed.
+// One RFC 4180 line, ending in "\r\n"; the counts are empty for a map that was not listed, and
+// the last field is the number of findings. A field that a spreadsheet would take for a formula
+// (one that starts with '=', '+', '-', '@', a tab or a carriage return) starts with a ' first.
 void AppendCsvLine(std::string& out, const MapData& data);

@@ -1,0 +1,24 @@
+#include "stats/error_code.h"
+
+std::string_view ErrorCode(StopReason reason)
+{
+    switch (reason) {
+    case StopReason::None:
+        break;
+    case StopReason::CannotOpen:
+        return "cannot-open";
+    case StopReason::NotAMap:
+        return "not-a-map";
+    case StopReason::TooLarge:
+        return "too-large";
+    case StopReason::Damaged:
+        return "damaged";
+    case StopReason::OutOfMemory:
+        return "out-of-memory";
+    case StopReason::NoMainPlane:
+        return "no-main-plane";
+    case StopReason::NoObjects:
+        return "no-objects";
+    }
+    return {};
+}
