@@ -1,5 +1,6 @@
 // The data of one map as a JSON line and as a CSV line, read back with a JSON parser, and the
 // data gathered from maps read in process.
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <sstream>
 
 #include "bomb_map.h"
+#include "csv_reader.h"
 #include "map/map_reading.h"
 #include "stats/map_data.h"
 #include "test_support.h"
@@ -24,6 +26,10 @@ MapData ListedMap()
     MapData data;
     data.map = "Pack/\xc5\x81\xc4\x85ka.WWD";
     data.name = "\xc5\x81\xc4\x85ka";
+    data.title = "Gruntz - Level 2";
+    data.date = "February 18, 2007";
+    data.tileSet = "\\AREA1\\TILEZ";
+    data.size = 5000000000u;
     data.compressed = true;
     data.author = "J\xc3\xbcrgen";
     data.planes = 3;
@@ -65,29 +71,53 @@ std::vector<std::string> Keys(const Json& object)
 
 TEST(JsonLine, AListedMapHasEveryKeyInOrderAndEveryEntry)
 {
-    const std::string line = JsonLine(ListedMap());
+    MapData data = ListedMap();
+    data.findings = FindFindings(*data.listing, 24, 16, 3);
+    const std::string line = JsonLine(data);
     EXPECT_EQ(
         line,
-        "{\"schema\":1,\"map\":\"Pack/\xc5\x81\xc4\x85ka.WWD\",\"name\":\"\xc5\x81\xc4\x85ka\","
-        "\"compressed\":true,\"author\":\"J\xc3\xbcrgen\",\"planes\":3,"
+        "{\"schema\":2,\"map\":\"Pack/\xc5\x81\xc4\x85ka.WWD\",\"name\":\"\xc5\x81\xc4\x85ka\","
+        "\"title\":\"Gruntz - Level 2\",\"date\":\"February 18, 2007\",\"tileSet\":\"\\\\AREA1\\\\TILEZ\","
+        "\"size\":5000000000,\"compressed\":true,\"author\":\"J\xc3\xbcrgen\",\"planes\":3,"
         "\"mainPlane\":{\"name\":\"Action\",\"width\":24,\"height\":16,\"objects\":3},\"sections\":["
         "{\"section\":\"Tools\",\"total\":2,\"entries\":["
-        "{\"number\":1,\"item\":\"Bomb\",\"note\":\"\",\"column\":3,\"row\":4},"
-        "{\"number\":2,\"item\":\"Shovel\",\"note\":\"hidden megaphone\",\"column\":4294967295,\"row\":0}]},"
+        "{\"number\":1,\"item\":\"Bomb\",\"note\":\"\",\"hidden\":false,\"megaphone\":false,\"column\":3,"
+        "\"row\":4},"
+        "{\"number\":2,\"item\":\"Shovel\",\"note\":\"hidden megaphone\",\"hidden\":true,\"megaphone\":true,"
+        "\"column\":4294967295,\"row\":0}]},"
         "{\"section\":\"Toys\",\"total\":0,\"entries\":[]},"
         "{\"section\":\"Powerups\",\"total\":0,\"entries\":[]},"
         "{\"section\":\"Coins\",\"total\":0,\"entries\":[]},"
         "{\"section\":\"WARP Letters\",\"total\":1,\"entries\":["
-        "{\"number\":1,\"item\":\"\\\"W\\\" Letter\",\"note\":\"megaphone\",\"column\":16,\"row\":5}]},"
+        "{\"number\":1,\"item\":\"\\\"W\\\" "
+        "Letter\",\"note\":\"megaphone\",\"hidden\":false,\"megaphone\":true,"
+        "\"column\":16,\"row\":5}]},"
         "{\"section\":\"Secrets\",\"total\":2,\"entries\":["
-        "{\"number\":1,\"item\":\"Secret Teleporter\",\"note\":\"\",\"column\":22,\"row\":2},"
-        "{\"number\":2,\"item\":\"Secret Switch\",\"note\":\"hidden\",\"column\":1,\"row\":12}]}],"
-        "\"error\":null}\n");
+        "{\"number\":1,\"item\":\"Secret Teleporter\",\"note\":\"\",\"hidden\":false,\"megaphone\":false,"
+        "\"column\":22,\"row\":2},"
+        "{\"number\":2,\"item\":\"Secret Switch\",\"note\":\"hidden\",\"hidden\":true,\"megaphone\":false,"
+        "\"column\":1,\"row\":12}]}],"
+        "\"findings\":["
+        "{\"finding\":\"warp-letters\",\"missing\":[\"A\",\"R\",\"P\"],\"repeated\":[],"
+        "\"text\":\"WARP letters: only W is on this map; A, R and P are not.\"},"
+        "{\"finding\":\"off-plane\",\"count\":1,\"entries\":[{\"section\":\"Tools\",\"number\":2}],"
+        "\"text\":\"1 entry lies outside the main plane of 24 by 16 tiles.\"}],"
+        "\"errorCode\":null,\"error\":null}\n");
 
     const Json object = Json::parse(line);
-    EXPECT_EQ(Keys(object), (std::vector<std::string>{"schema", "map", "name", "compressed", "author",
-                                                      "planes", "mainPlane", "sections", "error"}));
+    EXPECT_EQ(Keys(object), (std::vector<std::string>{"schema", "map", "name", "title", "date", "tileSet",
+                                                      "size", "compressed", "author", "planes", "mainPlane",
+                                                      "sections", "findings", "errorCode", "error"}));
     EXPECT_EQ(Keys(object["mainPlane"]), (std::vector<std::string>{"name", "width", "height", "objects"}));
+    for (const char* key : {"map", "name", "title", "date", "tileSet", "author"}) {
+        EXPECT_TRUE(object[key].is_string()) << key;
+    }
+    EXPECT_TRUE(object["schema"].is_number_unsigned());
+    EXPECT_TRUE(object["size"].is_number_unsigned());
+    EXPECT_EQ(object["size"], 5000000000u);
+    EXPECT_TRUE(object["compressed"].is_boolean());
+    EXPECT_TRUE(object["findings"].is_array());
+    EXPECT_EQ(object["tileSet"], "\\AREA1\\TILEZ");
     const Json& sections = object["sections"];
     ASSERT_EQ(sections.size(), SectionCount);
     for (std::size_t section = 0; section < SectionCount; ++section) {
@@ -95,11 +125,22 @@ TEST(JsonLine, AListedMapHasEveryKeyInOrderAndEveryEntry)
         EXPECT_EQ(sections[section]["section"], std::string(listingSections[section].name));
         EXPECT_EQ(sections[section]["total"], sections[section]["entries"].size());
         for (const Json& entry : sections[section]["entries"]) {
-            EXPECT_EQ(Keys(entry), (std::vector<std::string>{"number", "item", "note", "column", "row"}));
+            EXPECT_EQ(Keys(entry), (std::vector<std::string>{"number", "item", "note", "hidden", "megaphone",
+                                                             "column", "row"}));
+            const std::string note = entry["note"];
+            EXPECT_TRUE(entry["hidden"].is_boolean());
+            EXPECT_TRUE(entry["megaphone"].is_boolean());
+            EXPECT_EQ(entry["hidden"], note.find("hidden") != std::string::npos);
+            EXPECT_EQ(entry["megaphone"], note.find("megaphone") != std::string::npos);
         }
     }
     EXPECT_EQ(sections[4]["entries"][0]["item"], "\"W\" Letter");
     EXPECT_EQ(sections[0]["entries"][1]["column"], 4294967295u);
+    const Json& findings = object["findings"];
+    ASSERT_EQ(findings.size(), 2u);
+    EXPECT_EQ(Keys(findings[0]), (std::vector<std::string>{"finding", "missing", "repeated", "text"}));
+    EXPECT_EQ(Keys(findings[1]), (std::vector<std::string>{"finding", "count", "entries", "text"}));
+    EXPECT_EQ(Keys(findings[1]["entries"][0]), (std::vector<std::string>{"section", "number"}));
 }
 
 TEST(JsonLine, AMapThatStoppedKeepsWhatWasReadAndTheRestIsNull)
@@ -110,44 +151,113 @@ TEST(JsonLine, AMapThatStoppedKeepsWhatWasReadAndTheRestIsNull)
         std::function<void(MapData&)> stop;
         std::string line;
     };
-    const std::string start = "{\"schema\":1,\"map\":\"Pit.WWD\",\"name\":\"Pit\",";
+    const std::string start = "{\"schema\":2,\"map\":\"Pit.WWD\",\"name\":\"Pit\",";
+    const std::string header = "\"title\":\"T\",\"date\":\"\",\"tileSet\":\"\\\\AREA1\",\"size\":2000,";
     const Case cases[] = {
         {"not opened",
          [](MapData& data) {
+             data.title.reset();
+             data.date.reset();
+             data.tileSet.reset();
+             data.size.reset();
              data.compressed.reset();
              data.author.reset();
              data.planes.reset();
              data.mainPlane.reset();
          },
-         start + "\"compressed\":null,\"author\":null,\"planes\":null,\"mainPlane\":null,\"sections\":[],"},
+         start + "\"title\":null,\"date\":null,\"tileSet\":null,\"size\":null,\"compressed\":null,"
+                 "\"author\":null,\"planes\":null,\"mainPlane\":null,\"sections\":[],"},
+        {"not a map",
+         [](MapData& data) {
+             data.title.reset();
+             data.date.reset();
+             data.tileSet.reset();
+             data.compressed.reset();
+             data.author.reset();
+             data.planes.reset();
+             data.mainPlane.reset();
+         },
+         start + "\"title\":null,\"date\":null,\"tileSet\":null,\"size\":2000,\"compressed\":null,"
+                 "\"author\":null,\"planes\":null,\"mainPlane\":null,\"sections\":[],"},
         {"no planes counted",
          [](MapData& data) {
              data.planes.reset();
              data.mainPlane.reset();
          },
-         start + "\"compressed\":false,\"author\":\"\",\"planes\":null,\"mainPlane\":null,\"sections\":[],"},
+         start + header +
+             "\"compressed\":false,\"author\":\"\",\"planes\":null,\"mainPlane\":null,\"sections\":[],"},
         {"no main plane", [](MapData& data) { data.mainPlane.reset(); },
-         start + "\"compressed\":false,\"author\":\"\",\"planes\":2,\"mainPlane\":null,\"sections\":[],"},
+         start + header +
+             "\"compressed\":false,\"author\":\"\",\"planes\":2,\"mainPlane\":null,\"sections\":[],"},
         {"objects not loaded", [](MapData&) {},
-         start + "\"compressed\":false,\"author\":\"\",\"planes\":2,"
-                 "\"mainPlane\":{\"name\":\"\",\"width\":-1,\"height\":0,\"objects\":-5},\"sections\":[],"},
+         start + header +
+             "\"compressed\":false,\"author\":\"\",\"planes\":2,"
+             "\"mainPlane\":{\"name\":\"\",\"width\":-1,\"height\":0,\"objects\":-5},\"sections\":[],"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MapData data;
         data.map = "Pit.WWD";
         data.name = "Pit";
+        data.title = "T";
+        data.date = "";
+        data.tileSet = "\\AREA1";
+        data.size = 2000;
         data.compressed = false;
         data.author = "";
         data.planes = 2;
         data.mainPlane = MainPlaneData{"", -1, 0, -5};
+        data.reason = StopReason::Damaged;
         data.error = "The map document is damaged: its plane records end early.";
         c.stop(data);
         const std::string line = JsonLine(data);
-        EXPECT_EQ(line,
-                  c.line + "\"error\":\"The map document is damaged: its plane records end early.\"}\n");
+        EXPECT_EQ(line, c.line +
+                            "\"findings\":[],\"errorCode\":\"damaged\","
+                            "\"error\":\"The map document is damaged: its plane records end early.\"}\n");
         EXPECT_EQ(Json::parse(line)["error"], *data.error);
     }
+}
+
+TEST(JsonLine, EveryReasonHasItsErrorCode)
+{
+    const std::pair<StopReason, Json> codes[] = {
+        {StopReason::None, Json()},
+        {StopReason::CannotOpen, "cannot-open"},
+        {StopReason::NotAMap, "not-a-map"},
+        {StopReason::TooLarge, "too-large"},
+        {StopReason::Damaged, "damaged"},
+        {StopReason::OutOfMemory, "out-of-memory"},
+        {StopReason::NoMainPlane, "no-main-plane"},
+        {StopReason::NoObjects, "no-objects"},
+    };
+    for (const auto& [reason, code] : codes) {
+        SCOPED_TRACE(code.dump());
+        MapData data;
+        data.map = "Pit.WWD";
+        data.reason = reason;
+        if (reason != StopReason::None) {
+            data.error = "Some line";
+        }
+        const Json object = Json::parse(JsonLine(data));
+        EXPECT_EQ(object["errorCode"], code);
+        EXPECT_EQ(object["error"].is_null(), code.is_null());
+        const std::string csv = CsvLine(data);
+        const std::string expected = code.is_null() ? "" : code.get<std::string>();
+        EXPECT_EQ(csv.substr(csv.size() - expected.size() - 4), expected + ",0\r\n");
+    }
+}
+
+TEST(JsonLine, AMapWhoseTextNeedsTooMuchMemoryLosesItsListingAndFindings)
+{
+    MapData data = ListedMap();
+    data.findings = FindFindings(*data.listing, 24, 16, 3);
+    SetOutOfMemory(data);
+    const Json object = Json::parse(JsonLine(data));
+    EXPECT_EQ(object["sections"], Json::array());
+    EXPECT_EQ(object["findings"], Json::array());
+    EXPECT_EQ(object["errorCode"], "out-of-memory");
+    EXPECT_EQ(object["error"], "The map is too large to read: there is not enough memory for it.");
+    EXPECT_EQ(object["title"], "Gruntz - Level 2");
 }
 
 TEST(JsonLine, TextsParseBackAsTheyAreAndNoControlCharacterIsLeftRaw)
@@ -173,6 +283,9 @@ TEST(JsonLine, TextsParseBackAsTheyAreAndNoControlCharacterIsLeftRaw)
         data.map = text;
         data.name = text;
         data.author = text;
+        data.title = text;
+        data.date = text;
+        data.tileSet = text;
         data.mainPlane->name = text;
         data.error = text;
         const std::string line = JsonLine(data);
@@ -180,6 +293,9 @@ TEST(JsonLine, TextsParseBackAsTheyAreAndNoControlCharacterIsLeftRaw)
         EXPECT_EQ(object["map"], text);
         EXPECT_EQ(object["name"], text);
         EXPECT_EQ(object["author"], text);
+        EXPECT_EQ(object["title"], text);
+        EXPECT_EQ(object["date"], text);
+        EXPECT_EQ(object["tileSet"], text);
         EXPECT_EQ(object["mainPlane"]["name"], text);
         EXPECT_EQ(object["error"], text);
         for (std::size_t at = 0; at + 1 < line.size(); ++at) {
@@ -195,7 +311,9 @@ TEST(CsvLine, HeaderAndLinesAsRfc4180Has)
 {
     std::string header;
     AppendCsvHeader(header);
-    EXPECT_EQ(header, "map,author,Tools,Toys,Powerups,Coins,WARP Letters,Secrets,error\r\n");
+    EXPECT_EQ(header,
+              "\xef\xbb\xbfmap,author,Tools,Toys,Powerups,Coins,WARP Letters,Secrets,error,title,date,"
+              "tileSet,errorCode,findings\r\n");
 
     // A map's data and its line.
     struct Case {
@@ -203,43 +321,147 @@ TEST(CsvLine, HeaderAndLinesAsRfc4180Has)
         std::function<void(MapData&)> change;
         std::string line;
     };
+    const std::string headerTexts = "Gruntz - Level 2,\"February 18, 2007\",\\AREA1\\TILEZ";
     const Case cases[] = {
-        {"listed", [](MapData&) {}, "Pack/\xc5\x81\xc4\x85ka.WWD,J\xc3\xbcrgen,2,0,0,0,1,2,\r\n"},
+        {"listed", [](MapData&) {},
+         "Pack/\xc5\x81\xc4\x85ka.WWD,J\xc3\xbcrgen,2,0,0,0,1,2,," + headerTexts + ",,2\r\n"},
         {"commas and quotes",
          [](MapData& data) {
              data.map = "a,b.WWD";
              data.author = "The \"Best\", really";
          },
-         "\"a,b.WWD\",\"The \"\"Best\"\", really\",2,0,0,0,1,2,\r\n"},
+         "\"a,b.WWD\",\"The \"\"Best\"\", really\",2,0,0,0,1,2,," + headerTexts + ",,2\r\n"},
         {"line breaks", [](MapData& data) { data.author = "two\r\nlines\n"; },
-         "Pack/\xc5\x81\xc4\x85ka.WWD,\"two\r\nlines\n\",2,0,0,0,1,2,\r\n"},
+         "Pack/\xc5\x81\xc4\x85ka.WWD,\"two\r\nlines\n\",2,0,0,0,1,2,," + headerTexts + ",,2\r\n"},
         {"control characters",
          [](MapData& data) {
              data.map = "\x1b]0;t\x07.WWD";
              data.author = "A\xc2\x9b"
                            "2J\x7f\ttab\xc2\xa0\xc2\x9f";
+             data.title = "\x1b[2J";
          },
-         "?]0;t?.WWD,A?2J??tab\xc2\xa0?,2,0,0,0,1,2,\r\n"},
+         "?]0;t?.WWD,A?2J??tab\xc2\xa0?,2,0,0,0,1,2,,?[2J,\"February 18, 2007\",\\AREA1\\TILEZ,,2\r\n"},
         {"not listed",
          [](MapData& data) {
              data.listing.reset();
+             data.reason = StopReason::NotAMap;
              data.error = "The file is not a WapWorldDocument!";
+             data.title.reset();
+             data.date.reset();
+             data.tileSet.reset();
          },
-         "Pack/\xc5\x81\xc4\x85ka.WWD,J\xc3\xbcrgen,,,,,,,The file is not a WapWorldDocument!\r\n"},
+         "Pack/\xc5\x81\xc4\x85ka.WWD,J\xc3\xbcrgen,,,,,,,The file is not a "
+         "WapWorldDocument!,,,,not-a-map,0\r\n"},
         {"not opened",
          [](MapData& data) {
              data = MapData();
              data.map = "Pit.WWD";
+             data.reason = StopReason::CannotOpen;
              data.error = "The file cannot be opened: No such file or directory";
          },
-         "Pit.WWD,,,,,,,,The file cannot be opened: No such file or directory\r\n"},
+         "Pit.WWD,,,,,,,,The file cannot be opened: No such file or directory,,,,cannot-open,0\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MapData data = ListedMap();
+        data.findings = FindFindings(*data.listing, 24, 16, 3);
         c.change(data);
         EXPECT_EQ(CsvLine(data), c.line);
     }
+}
+
+TEST(CsvLine, AFieldThatASpreadsheetWouldTakeForAFormulaStartsWithAQuote)
+{
+    // A text, the field it makes and what a CSV reader reads from that field.
+    struct Case {
+        std::string text;
+        std::string field;
+        std::string read;
+    };
+    const Case cases[] = {
+        {"=HYPERLINK(\"http://x.invalid\",\"Click\")",
+         "\"'=HYPERLINK(\"\"http://x.invalid\"\",\"\"Click\"\")\"",
+         "'=HYPERLINK(\"http://x.invalid\",\"Click\")"},
+        {"=1+2", "'=1+2", "'=1+2"},
+        {"+1", "'+1", "'+1"},
+        {"-1", "'-1", "'-1"},
+        {"-dash.WWD", "'-dash.WWD", "'-dash.WWD"},
+        {"@SUM(A1)", "'@SUM(A1)", "'@SUM(A1)"},
+        {"\tx", "'?x", "'?x"},
+        {"\r=1", "\"'\r=1\"", "'\r=1"},
+        {"a=1", "a=1", "a=1"},
+        {" =1", " =1", " =1"},
+        {"'=1", "'=1", "'=1"},
+        {"#1", "#1", "#1"},
+        {"", "", ""},
+    };
+    std::string header;
+    AppendCsvHeader(header);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        MapData data = ListedMap();
+        data.map = c.text;
+        data.author = c.text;
+        data.title = c.text;
+        data.date = c.text;
+        data.tileSet = c.text;
+        data.error = c.text;
+        data.listing.reset();
+        const std::string line = CsvLine(data);
+        const std::string f = c.field;
+        EXPECT_EQ(line, f + "," + f + ",,,,,,," + f + "," + f + "," + f + "," + f + ",,0\r\n");
+        const auto records = ReadCsv(header.substr(3) + line);
+        ASSERT_EQ(records.size(), 2u);
+        ASSERT_EQ(records[1].size(), records[0].size());
+        for (const std::size_t column : {0, 1, 8, 9, 10, 11}) {
+            EXPECT_EQ(records[1][column], c.read) << records[0][column];
+        }
+    }
+}
+
+TEST(CsvLine, TheNewColumnsReadBackByName)
+{
+    std::string text;
+    AppendCsvHeader(text);
+    MapData listed = ListedMap();
+    listed.findings = FindFindings(*listed.listing, 24, 16, 3);
+    AppendCsvLine(text, listed);
+    MapData stopped;
+    stopped.map = "Pit.WWD";
+    stopped.reason = StopReason::NoMainPlane;
+    stopped.error = "No Main plane have been found, thus no objects can be retrieved.";
+    stopped.title = "Pit, the deep one";
+    stopped.date = "";
+    stopped.tileSet = "\\AREA4\\TILEZ";
+    AppendCsvLine(text, stopped);
+    ASSERT_EQ(text.substr(0, 3), "\xef\xbb\xbf");
+    const auto records = ReadCsv(text.substr(3));
+    ASSERT_EQ(records.size(), 3u);
+    const std::vector<std::string>& names = records[0];
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 9),
+              (std::vector<std::string>{"map", "author", "Tools", "Toys", "Powerups", "Coins", "WARP Letters",
+                                        "Secrets", "error"}));
+    const auto field = [&names](const std::vector<std::string>& record, const std::string& name) {
+        const auto at = std::find(names.begin(), names.end(), name);
+        EXPECT_NE(at, names.end()) << name;
+        return record.at(static_cast<std::size_t>(at - names.begin()));
+    };
+    for (const auto& record : records) {
+        EXPECT_EQ(record.size(), 14u);
+    }
+    EXPECT_EQ(field(records[1], "title"), "Gruntz - Level 2");
+    EXPECT_EQ(field(records[1], "date"), "February 18, 2007");
+    EXPECT_EQ(field(records[1], "tileSet"), "\\AREA1\\TILEZ");
+    EXPECT_EQ(field(records[1], "errorCode"), "");
+    EXPECT_EQ(field(records[1], "findings"), "2");
+    EXPECT_EQ(field(records[1], "Secrets"), "2");
+    EXPECT_EQ(field(records[2], "title"), "Pit, the deep one");
+    EXPECT_EQ(field(records[2], "date"), "");
+    EXPECT_EQ(field(records[2], "tileSet"), "\\AREA4\\TILEZ");
+    EXPECT_EQ(field(records[2], "errorCode"), "no-main-plane");
+    EXPECT_EQ(field(records[2], "findings"), "0");
+    EXPECT_EQ(field(records[2], "Tools"), "");
+    EXPECT_EQ(field(records[2], "error"), *stopped.error);
 }
 
 TEST(ErrorText, LosesTheBlanksAndLineBreaksAroundTheStopLine)
@@ -263,6 +485,7 @@ struct GatherCase {
     std::array<std::int32_t, 3> mainValues{}; // width, height, objects
     std::optional<std::array<std::size_t, SectionCount>> totals;
     std::optional<std::string> error;
+    StopReason reason = StopReason::None;
     ReaderSizes sizes{};
 };
 
@@ -325,7 +548,8 @@ std::vector<GatherCase> GatherCases()
          std::nullopt,
          {},
          std::nullopt,
-         "The file is not a WapWorldDocument!"},
+         "The file is not a WapWorldDocument!",
+         StopReason::NotAMap},
         {"a header cut short",
          wwdwriter::WriteLogical(BombMap()).substr(0, 100),
          false,
@@ -334,7 +558,8 @@ std::vector<GatherCase> GatherCases()
          std::nullopt,
          {},
          std::nullopt,
-         "The map document is damaged: its header ends early."},
+         "The map document is damaged: its header ends early.",
+         StopReason::Damaged},
         {"plane records cut short",
          cutPlanes,
          false,
@@ -343,7 +568,8 @@ std::vector<GatherCase> GatherCases()
          std::nullopt,
          {},
          std::nullopt,
-         "The map document is damaged: its plane records end early."},
+         "The map document is damaged: its plane records end early.",
+         StopReason::Damaged},
         {"no main plane",
          wwdwriter::Write(noMain),
          false,
@@ -352,7 +578,8 @@ std::vector<GatherCase> GatherCases()
          std::nullopt,
          {},
          std::nullopt,
-         "No Main plane have been found, thus no objects can be retrieved."},
+         "No Main plane have been found, thus no objects can be retrieved.",
+         StopReason::NoMainPlane},
         {"no objects",
          wwdwriter::Write(MapWithObjects({})),
          false,
@@ -361,7 +588,8 @@ std::vector<GatherCase> GatherCases()
          "Action",
          {8, 8, 0},
          std::nullopt,
-         "CMap is unable to load the objects. Application is being terminated."},
+         "CMap is unable to load the objects. Application is being terminated.",
+         StopReason::NoObjects},
         {"more than the limit once inflated",
          wwdwriter::Write(wide),
          true,
@@ -371,6 +599,7 @@ std::vector<GatherCase> GatherCases()
          {},
          std::nullopt,
          "The map is too large to read: it holds more than 1 MiB once inflated.",
+         StopReason::TooLarge,
          oneMebibyte},
     };
 }
@@ -412,6 +641,74 @@ TEST_F(GatheredData, EveryMapKeepsWhatWasReadBeforeItStoppedAndNothingReachesThe
             EXPECT_EQ(totals, *c.totals);
         }
         EXPECT_EQ(data.error, c.error);
+        EXPECT_EQ(data.reason, c.reason);
+        EXPECT_EQ(data.size, c.document.size());
+        // A recognised header has its texts, which these maps leave empty.
+        const std::optional<std::string> empty = c.compressed ? std::optional<std::string>("") : std::nullopt;
+        EXPECT_EQ(data.title, empty);
+        EXPECT_EQ(data.date, empty);
+        EXPECT_EQ(data.tileSet, empty);
+        EXPECT_EQ(data.findings.size(), 0u);
+    }
+}
+
+namespace {
+
+// The map with these header texts, stored as the flags say.
+std::string WithHeaderTexts(const wwdwriter::Document& map, const std::string& title, const std::string& date,
+                            const std::string& tileSet)
+{
+    std::string logical = wwdwriter::WriteLogical(map);
+    const std::pair<std::size_t, const std::string*> fields[] = {{16, &title}, {144, &date}, {464, &tileSet}};
+    for (const auto& [offset, text] : fields) {
+        logical.replace(offset, text->size(), *text);
+    }
+    return map.flags == 2 ? wwdwriter::CompressBody(logical) : logical;
+}
+
+} // namespace
+
+TEST_F(GatheredData, TheHeadersTitleDateAndTileSetAreReadLikeTheAuthor)
+{
+    // The header's texts as stored, and as the data gives them.
+    struct Case {
+        const char* what;
+        std::string title;
+        std::string date;
+        std::string tileSet;
+        std::string titleRead;
+        std::string dateRead;
+        std::string tileSetRead;
+    };
+    const Case cases[] = {
+        {"ASCII", "Gruntz - Level 2", "February 18, 2007", "\\AREA1\\TILEZ", "Gruntz - Level 2",
+         "February 18, 2007", "\\AREA1\\TILEZ"},
+        {"Windows-1252", "J\xfcrgens Gr\xfc\xdf\x65", "18. M\xe4rz 2007", "\\\xc4REA1",
+         "J\xc3\xbcrgens Gr\xc3\xbc\xc3\x9f\x65", "18. M\xc3\xa4rz 2007", "\\\xc3\x84REA1"},
+        {"UTF-8", "\xc5\x81\xc4\x85ka", "\xd0\x9c\xd0\xb0\xd1\x80\xd1\x82", "\\\xc5\x81\xc4\x85KA",
+         "\xc5\x81\xc4\x85ka", "\xd0\x9c\xd0\xb0\xd1\x80\xd1\x82", "\\\xc5\x81\xc4\x85KA"},
+        {"whole fields", std::string(64, 'T'), std::string(64, 'D'), std::string(128, 'S'),
+         std::string(64, 'T'), std::string(64, 'D'), std::string(128, 'S')},
+    };
+    for (const Case& c : cases) {
+        for (const unsigned char flags : {0, 2}) {
+            SCOPED_TRACE(std::string(c.what) + (flags ? ", compressed" : ", plain"));
+            theMap = CMap();
+            const std::string document = WithHeaderTexts(BombMap(flags), c.title, c.date, c.tileSet);
+            const MapData data = GatherMapData(
+                theMap, "Level.WWD", [&document] { return theMap.LoadFrom("Level.WWD", document); });
+            EXPECT_FALSE(data.error);
+            EXPECT_EQ(data.title, c.titleRead);
+            EXPECT_EQ(data.date, c.dateRead);
+            EXPECT_EQ(data.tileSet, c.tileSetRead);
+            EXPECT_EQ(data.author, "Tester");
+            EXPECT_EQ(data.size, document.size());
+            const Json object = Json::parse(JsonLine(data));
+            EXPECT_EQ(object["title"], c.titleRead);
+            EXPECT_EQ(object["date"], c.dateRead);
+            EXPECT_EQ(object["tileSet"], c.tileSetRead);
+            EXPECT_EQ(object["size"], document.size());
+        }
     }
 }
 
