@@ -10,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "bomb_map.h"
+#include "csv_reader.h"
 #include "test_support.h"
 #include "wwd_writer/demo_map.h"
 
@@ -82,6 +83,10 @@ std::vector<EntryData> JsonEntries(const Json& section)
 {
     std::vector<EntryData> entries;
     for (const Json& entry : section["entries"]) {
+        // The flags say what the note says.
+        const std::string note = entry["note"];
+        EXPECT_EQ(entry["hidden"], note == "hidden" || note == "hidden megaphone") << note;
+        EXPECT_EQ(entry["megaphone"], note == "megaphone" || note == "hidden megaphone") << note;
         entries.emplace_back(entry["number"].get<std::int64_t>(), entry["item"].get<std::string>(),
                              entry["note"].get<std::string>(), entry["column"].get<std::uint64_t>(),
                              entry["row"].get<std::uint64_t>());
@@ -100,13 +105,35 @@ wwdwriter::Document CrowdedDemo(int times)
     return map;
 }
 
-// A map of the pack, as its file is named and made, and what a data form says of it.
+// A map of the pack, as its file is named and made (and then made this large, a hole after its
+// bytes, when a size is given), and what a data form says of it.
 struct PackMap {
     std::string name;
     std::optional<std::string> bytes;
     std::optional<std::string> author;
     std::optional<std::string> error;
+    std::optional<std::string> errorCode = std::nullopt;
+    std::uintmax_t size = 0;
 };
+
+// The map with these header texts, stored as the flags say.
+std::string WithHeaderTexts(const wwdwriter::Document& map, const std::string& title, const std::string& date,
+                            const std::string& tileSet)
+{
+    std::string logical = wwdwriter::WriteLogical(map);
+    logical.replace(16, title.size(), title);
+    logical.replace(144, date.size(), date);
+    logical.replace(464, tileSet.size(), tileSet);
+    return map.flags == 2 ? wwdwriter::CompressBody(logical) : logical;
+}
+
+// A level with its title, date and tile set, and a W with no A, R or P.
+std::string LevelTwo()
+{
+    wwdwriter::Document map = BombMap(2);
+    map.objects.push_back(MakeObject("InGameIcon", "GAME_INGAMEICONZ_SECRETW", 48, 48));
+    return WithHeaderTexts(map, "Gruntz - Level 2", "February 18, 2007", "\\AREA1\\TILEZ");
+}
 
 std::vector<PackMap> Pack()
 {
@@ -125,19 +152,25 @@ std::vector<PackMap> Pack()
     utf8.author = "\xc5\x81\xc4\x85ka \xd0\x9a\xd0\xb0\xd1\x80\xd1\x82\xd1\x8b";
     return {
         {"Demo.WWD", wwdwriter::Write(wwdwriter::DemoMap()), "Tovrik demo", std::nullopt},
-        {"Missing.WWD", std::nullopt, std::nullopt, "The file cannot be opened: No such file or directory"},
+        {"Missing.WWD", std::nullopt, std::nullopt, "The file cannot be opened: No such file or directory",
+         "cannot-open"},
         {"J\xc3\xbcrgen.WWD", wwdwriter::Write(windows), "J\xc3\xbcrgen", std::nullopt},
-        {"Notes.WWD", "Nothing but notes", std::nullopt, "The file is not a WapWorldDocument!"},
+        {"Notes.WWD", "Nothing but notes", std::nullopt, "The file is not a WapWorldDocument!", "not-a-map"},
         {"NoMain.WWD", wwdwriter::Write(noMain), "Tester",
-         "No Main plane have been found, thus no objects can be retrieved."},
+         "No Main plane have been found, thus no objects can be retrieved.", "no-main-plane"},
         {"Evil\x1b]0;owned\x07.WWD", wwdwriter::Write(evil),
          "A\xc2\x9b"
          "2J\x1b]0;owned\x07",
          std::nullopt},
-        {"Cut.WWD", cutPlanes, "Tester", "The map document is damaged: its plane records end early."},
+        {"Cut.WWD", cutPlanes, "Tester", "The map document is damaged: its plane records end early.",
+         "damaged"},
         {"Empty.WWD", wwdwriter::Write(MapWithObjects({})), "Tester",
-         "CMap is unable to load the objects. Application is being terminated."},
+         "CMap is unable to load the objects. Application is being terminated.", "no-objects"},
         {"\xc5\x81\xc4\x85ka.WWD", wwdwriter::Write(utf8), utf8.author, std::nullopt},
+        {"Huge.WWD", wwdwriter::WriteLogical(BombMap()).substr(0, wwdwriter::HeaderSize), "Tester",
+         "The map is too large to read: it holds more than 1024 MiB.", "too-large",
+         (std::uintmax_t{1} << 30) + 1},
+        {"Level2.WWD", LevelTwo(), "Tester", std::nullopt},
     };
 }
 
@@ -147,7 +180,10 @@ std::vector<std::string> WritePack(const TempDir& dir, const std::vector<PackMap
     std::vector<std::string> names;
     for (const PackMap& map : pack) {
         if (map.bytes) {
-            dir.Write(map.name, *map.bytes);
+            const fs::path file = dir.Write(map.name, *map.bytes);
+            if (map.size > 0) {
+                fs::resize_file(file, map.size);
+            }
         }
         names.push_back(map.name);
     }
@@ -192,20 +228,36 @@ TEST(DataForms, JsonGivesEachMapOfAPackItsObjectInOrderWithTheReasonForEveryBadO
     for (std::size_t at = 0; at < pack.size(); ++at) {
         SCOPED_TRACE(pack[at].name);
         const Json object = Json::parse(lines[at]);
-        EXPECT_EQ(object["schema"], 1);
+        EXPECT_EQ(object["schema"], 2);
         EXPECT_EQ(object["map"], pack[at].name);
         EXPECT_EQ(object["name"], pack[at].name.substr(0, pack[at].name.size() - 4));
         if (pack[at].error) {
             EXPECT_EQ(object["error"], *pack[at].error);
             EXPECT_EQ(object["sections"], Json::array());
+            EXPECT_EQ(object["findings"], Json::array());
         } else {
             EXPECT_TRUE(object["error"].is_null());
             EXPECT_EQ(object["sections"].size(), 6u);
         }
+        EXPECT_EQ(object["errorCode"], pack[at].errorCode ? Json(*pack[at].errorCode) : Json());
         EXPECT_EQ(object["author"], pack[at].author ? Json(*pack[at].author) : Json());
+        if (pack[at].bytes) {
+            EXPECT_EQ(object["size"], pack[at].size > 0 ? pack[at].size : pack[at].bytes->size());
+        } else {
+            EXPECT_TRUE(object["size"].is_null());
+        }
+        EXPECT_EQ(object["title"].is_null(), !pack[at].author);
     }
+    const Json levelTwo = Json::parse(lines.back());
+    EXPECT_EQ(levelTwo["title"], "Gruntz - Level 2");
+    EXPECT_EQ(levelTwo["date"], "February 18, 2007");
+    EXPECT_EQ(levelTwo["tileSet"], "\\AREA1\\TILEZ");
+    EXPECT_EQ(levelTwo["findings"],
+              Json::parse(R"([{"finding":"warp-letters","missing":["A","R","P"],"repeated":[],)"
+                          R"("text":"WARP letters: only W is on this map; A, R and P are not."}])"));
     const Json missing = Json::parse(lines[1]);
-    for (const char* key : {"compressed", "author", "planes", "mainPlane"}) {
+    for (const char* key :
+         {"title", "date", "tileSet", "size", "compressed", "author", "planes", "mainPlane"}) {
         EXPECT_TRUE(missing[key].is_null()) << key;
     }
     const Json windows = Json::parse(lines[2]);
@@ -228,17 +280,32 @@ TEST(DataForms, CsvGivesAHeaderAndOneLineAMapWithEmptyCountsForEveryBadOne)
     const std::vector<std::string> before = FilesIn(dir.Path());
     const Streams run = RunForm(dir.Path(), With({"--csv", "--"}, names));
     const std::string expected =
-        "map,author,Tools,Toys,Powerups,Coins,WARP Letters,Secrets,error\r\n"
-        "Demo.WWD,Tovrik demo,5,4,5,4,4,4,\r\n"
-        "Missing.WWD,,,,,,,,The file cannot be opened: No such file or directory\r\n"
-        "J\xc3\xbcrgen.WWD,J\xc3\xbcrgen,1,0,0,0,0,0,\r\n"
-        "Notes.WWD,,,,,,,,The file is not a WapWorldDocument!\r\n"
-        "NoMain.WWD,Tester,,,,,,,\"No Main plane have been found, thus no objects can be retrieved.\"\r\n"
-        "Evil?]0;owned?.WWD,A?2J?]0;owned?,1,0,0,0,0,0,\r\n"
-        "Cut.WWD,Tester,,,,,,,The map document is damaged: its plane records end early.\r\n"
-        "Empty.WWD,Tester,,,,,,,CMap is unable to load the objects. Application is being terminated.\r\n"
-        "\xc5\x81\xc4\x85ka.WWD,\xc5\x81\xc4\x85ka \xd0\x9a\xd0\xb0\xd1\x80\xd1\x82\xd1\x8b,1,0,0,0,0,0,\r\n";
+        "\xef\xbb\xbfmap,author,Tools,Toys,Powerups,Coins,WARP "
+        "Letters,Secrets,error,title,date,tileSet,errorCode,"
+        "findings\r\n"
+        "Demo.WWD,Tovrik demo,5,4,5,4,4,4,,,,,,0\r\n"
+        "Missing.WWD,,,,,,,,The file cannot be opened: No such file or directory,,,,cannot-open,0\r\n"
+        "J\xc3\xbcrgen.WWD,J\xc3\xbcrgen,1,0,0,0,0,0,,,,,,0\r\n"
+        "Notes.WWD,,,,,,,,The file is not a WapWorldDocument!,,,,not-a-map,0\r\n"
+        "NoMain.WWD,Tester,,,,,,,\"No Main plane have been found, thus no objects can be retrieved.\",,,,"
+        "no-main-plane,0\r\n"
+        "Evil?]0;owned?.WWD,A?2J?]0;owned?,1,0,0,0,0,0,,,,,,0\r\n"
+        "Cut.WWD,Tester,,,,,,,The map document is damaged: its plane records end early.,,,,damaged,0\r\n"
+        "Empty.WWD,Tester,,,,,,,CMap is unable to load the objects. Application is being "
+        "terminated.,,,,no-objects,"
+        "0\r\n"
+        "\xc5\x81\xc4\x85ka.WWD,\xc5\x81\xc4\x85ka "
+        "\xd0\x9a\xd0\xb0\xd1\x80\xd1\x82\xd1\x8b,1,0,0,0,0,0,,,,,,0\r\n"
+        "Huge.WWD,Tester,,,,,,,The map is too large to read: it holds more than 1024 MiB.,,,,too-large,0\r\n"
+        "Level2.WWD,Tester,1,0,0,0,1,0,,Gruntz - Level 2,\"February 18, 2007\",\\AREA1\\TILEZ,,1\r\n";
     EXPECT_EQ(run.out, expected);
+    const auto records = ReadCsv(run.out.substr(3));
+    ASSERT_EQ(records.size(), pack.size() + 1);
+    for (std::size_t at = 0; at < pack.size(); ++at) {
+        SCOPED_TRACE(pack[at].name);
+        EXPECT_EQ(records[at + 1].size(), 14u);
+        EXPECT_EQ(records[at + 1][12], pack[at].errorCode.value_or(""));
+    }
     ExpectNoControlCharacters(run.out, "\r\n");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "");
@@ -272,6 +339,15 @@ TEST(DataForms, JsonListsTheSameEntriesNumbersAndTilesAsTheConsole)
                                "\". Objects count: " + object["mainPlane"]["objects"].dump() + "\n"),
                   std::string::npos);
         EXPECT_NE(console.find("  Author: " + object["author"].get<std::string>() + "\n"), std::string::npos);
+        EXPECT_EQ(object["size"], fs::file_size(dir.Path() / "Level.WWD"));
+        EXPECT_EQ(object["errorCode"], Json());
+        // Once each, the demo's letters say nothing; forty times over, each is repeated.
+        EXPECT_EQ(object["findings"],
+                  map.objects.size() == wwdwriter::DemoMap().objects.size()
+                      ? Json::array()
+                      : Json::parse(R"([{"finding":"warp-letters","missing":[],"repeated":["W","A","R","P"],)"
+                                    R"("text":"WARP letters: there are 40 W, 40 A, 40 R and 40 P letters on )"
+                                    R"(this map, not one each."}])"));
     }
 }
 
@@ -284,15 +360,16 @@ TEST(DataForms, ExitCodesAndWhereTheTextGoes)
         std::string out;
         std::string err;
     };
-    const std::string listed = "{\"schema\":1,\"map\":\"Demo.WWD\"";
+    const std::string listed = "{\"schema\":2,\"map\":\"Demo.WWD\"";
+    const std::string table = "\xef\xbb\xbfmap,author,";
     const Case cases[] = {
         {{"--json", "Demo.WWD"}, 0, listed, ""},
         {{"--json", "Demo.WWD", "Demo.WWD"}, 0, listed, ""},
-        {{"--csv", "Demo.WWD", "Bomb.WWD"}, 0, "map,author,", ""},
+        {{"--csv", "Demo.WWD", "Bomb.WWD"}, 0, table, ""},
         {{"--json", "Demo.WWD", "Missing.WWD"}, 1, listed, ""},
-        {{"--csv", "Missing.WWD"}, 1, "map,author,", ""},
-        {{"--json", "--", "-dash.WWD"}, 0, "{\"schema\":1,\"map\":\"-dash.WWD\"", ""},
-        {{"--json", "-"}, 1, "{\"schema\":1,\"map\":\"-\"", ""},
+        {{"--csv", "Missing.WWD"}, 1, table, ""},
+        {{"--json", "--", "-dash.WWD"}, 0, "{\"schema\":2,\"map\":\"-dash.WWD\"", ""},
+        {{"--json", "-"}, 1, "{\"schema\":2,\"map\":\"-\"", ""},
         {{"--json"}, 2, "", "tovrik: no map given\n\n" + std::string(HelpText)},
         {{"--csv", "--"}, 2, "", "tovrik: no map given\n\n"},
         {{"--json", "--bogus", "Demo.WWD"}, 2, "", "tovrik: unknown option: --bogus\n\n"},
@@ -375,5 +452,6 @@ TEST(DataForms, TheReadmesExamplesAreWhatTheProgramWrites)
     }
     EXPECT_EQ(RunForm(dir.Path(), {"--json", "Demo.WWD", "Missing.WWD"}).out, json);
     const std::string csv = block("```text\n", "`tovrik --csv Demo.WWD Missing.WWD` writes");
-    EXPECT_EQ(RunForm(dir.Path(), {"--csv", "Demo.WWD", "Missing.WWD"}).out, WithCrLf(csv));
+    // The byte order mark that starts the CSV is not shown in the README.
+    EXPECT_EQ(RunForm(dir.Path(), {"--csv", "Demo.WWD", "Missing.WWD"}).out, "\xef\xbb\xbf" + WithCrLf(csv));
 }
