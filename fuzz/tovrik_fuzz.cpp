@@ -1,11 +1,121 @@
-// libFuzzer target over one whole run, from loading to the last listing.
+// libFuzzer target over one whole run, from loading to the last listing, and over the data forms
+// of the same document: its JSON line, whole and in blocks, and its CSV line, each held to a bound
+// worked out from the data before it is written and read back.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 
 #include "app/program_flow.h"
 #include "fuzz_input.h"
+#include "map/global.h"
+#include "stats/map_data.h"
+
+namespace {
+
+// Ends the run as a finding of the fuzzer when `holds` is false.
+void Require(bool holds)
+{
+    if (!holds) {
+        std::abort();
+    }
+}
+
+// The texts of the data that either form writes.
+std::size_t TextBytes(const MapData& data)
+{
+    std::size_t bytes = data.map.size();
+    for (const std::optional<std::string>* text :
+         {&data.name, &data.title, &data.date, &data.tileSet, &data.author, &data.error}) {
+        bytes += text->value_or("").size();
+    }
+    return bytes + (data.mainPlane ? data.mainPlane->name.size() : 0);
+}
+
+std::size_t EntryCount(const MapData& data)
+{
+    std::size_t entries = 0;
+    if (data.listing) {
+        for (const Entries& section : data.listing->sections) {
+            entries += section.size();
+        }
+    }
+    return entries;
+}
+
+// The most bytes that the JSON line can take: each text escaped at six bytes a byte, each entry
+// and finding at its longest.
+std::size_t JsonBound(const MapData& data)
+{
+    std::size_t bound = 1024 + 6 * TextBytes(data) + 200 * EntryCount(data);
+    if (data.listing) {
+        for (const Entries& section : data.listing->sections) {
+            for (const Entry& entry : section) {
+                bound += 6 * entry.item.size();
+            }
+        }
+    }
+    for (const Finding& finding : data.findings) {
+        bound += 256 + 6 * finding.text.size() + 16 * (finding.missing.size() + finding.repeated.size()) +
+                 64 * finding.entries.size();
+    }
+    return bound;
+}
+
+// The most bytes that the CSV line can take: each text quoted, guarded and its quotes doubled.
+std::size_t CsvBound(const MapData& data)
+{
+    return 256 + 2 * TextBytes(data);
+}
+
+// The number of fields of one CSV line, counted outside its quotes.
+std::size_t CsvFields(const std::string& line)
+{
+    std::size_t fields = 1;
+    bool quoted = false;
+    for (const char c : line) {
+        quoted = c == '"' ? !quoted : quoted;
+        fields += !quoted && c == ',' ? 1 : 0;
+    }
+    return fields;
+}
+
+void CheckDataForms(const std::string& document, const ReaderSizes& sizes, std::size_t blockSize)
+{
+    theMap = CMap();
+    theMap.sizes = sizes;
+    const MapData data =
+        GatherMapData(theMap, "Fuzz.WWD", [&document] { return theMap.LoadFrom("Fuzz.WWD", document); });
+    theMap = CMap();
+
+    const std::size_t jsonBound = JsonBound(data);
+    std::string json;
+    AppendJsonLine(json, data);
+    Require(json.size() <= jsonBound && !json.empty() && json.back() == '\n' &&
+            json.find('\n') == json.size() - 1);
+    const auto object = nlohmann::ordered_json::parse(json);
+    Require(object["schema"] == 2 && object["sections"].size() == (data.listing ? SectionCount : 0) &&
+            object["findings"].size() == (data.listing ? data.findings.size() : 0) &&
+            object["errorCode"].is_null() == !data.error);
+
+    std::string pieces;
+    std::string rest;
+    const JsonBlocks blocks{blockSize, [&pieces](std::string& text) {
+                                pieces += text;
+                                text.clear();
+                            }};
+    AppendJsonLine(rest, data, &blocks);
+    Require(pieces + rest == json);
+
+    std::string csv;
+    AppendCsvLine(csv, data);
+    Require(csv.size() <= CsvBound(data) && csv.size() >= 2 && csv.compare(csv.size() - 2, 2, "\r\n") == 0 &&
+            CsvFields(csv) == 14);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -14,6 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::ostream discard(nullptr);
     const std::string document = DocumentFromFuzzInput(data, size);
-    RunDocument(document, "Fuzz.WWD", discard, discard, ReaderSizesFromFuzzInput(data, size));
+    const ReaderSizes sizes = ReaderSizesFromFuzzInput(data, size);
+    RunDocument(document, "Fuzz.WWD", discard, discard, sizes);
+    CheckDataForms(document, sizes, 1 + size % 4096);
     return 0;
 }

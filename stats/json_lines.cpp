@@ -290,6 +290,19 @@ void AppendJsonFindings(std::string& out, const std::vector<Finding>& findings)
     out.push_back(']');
 }
 
+void AppendJsonLevel(std::string& out, const MapData& data)
+{
+    out.append("{\"title\":");
+    AppendOptionalString(out, data.title);
+    out.append(",\"date\":");
+    AppendOptionalString(out, data.date);
+    out.append(",\"tileSet\":");
+    AppendOptionalString(out, data.tileSet);
+    out.append(",\"findings\":");
+    AppendJsonFindings(out, data.findings);
+    out.push_back('}');
+}
+
 void AppendJsonString(std::string& out, std::string_view text)
 {
     AppendWritten(out, StringBound(text), [text](char* at) { return PutString(at, text); });

@@ -66,6 +66,10 @@ void AppendJsonLine(std::string& out, const MapData& data);
 // The findings as a JSON array, as the JSON lines write them.
 void AppendJsonFindings(std::string& out, const std::vector<Finding>& findings);
 
+// What a map tells of itself as a level, as the JSON line writes it: one object with its
+// "title", "date", "tileSet" and "findings".
+void AppendJsonLevel(std::string& out, const MapData& data);
+
 // Where a JSON line that is long goes while it is made: `hand` takes `out` (and empties it) each
 // time it holds `size` bytes or more, so that a map of many entries needs no room for all of them.
 struct JsonBlocks {

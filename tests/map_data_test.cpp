@@ -751,3 +751,22 @@ TEST(JsonLine, ALineHandedOutInBlocksIsTheSameLine)
     }
     EXPECT_EQ(Json::parse(whole)["sections"][2]["total"], 3000);
 }
+
+TEST(JsonLine, ALevelsOwnTextsAndFindingsAreTheLinesOwn)
+{
+    MapData data = ListedMap();
+    data.findings = FindFindings(*data.listing, 24, 16, 3);
+    std::string level;
+    AppendJsonLevel(level, data);
+    const Json object = Json::parse(level);
+    EXPECT_EQ(Keys(object), (std::vector<std::string>{"title", "date", "tileSet", "findings"}));
+    const Json line = Json::parse(JsonLine(data));
+    for (const char* key : {"title", "date", "tileSet", "findings"}) {
+        EXPECT_EQ(object[key], line[key]) << key;
+    }
+    EXPECT_EQ(object["findings"].size(), 2u);
+
+    std::string unread;
+    AppendJsonLevel(unread, MapData());
+    EXPECT_EQ(unread, "{\"title\":null,\"date\":null,\"tileSet\":null,\"findings\":[]}");
+}

@@ -16,6 +16,7 @@
 #include "app/program_flow.h"
 #include "map/global.h"
 #include "map/map_reading.h"
+#include "stats/findings.h"
 #include "stats/listing.h"
 #include "stats/map_data.h"
 #include "stats/sections.h"
@@ -43,7 +44,7 @@ protected:
 };
 
 // The texts that the page asks for, by number.
-enum class Text : int { Console, Stats, Plan, Json, Csv, CsvHeader, Sections };
+enum class Text : int { Console, Stats, Plan, Json, Csv, CsvHeader, Sections, Level };
 
 // What the last whole run handed back, kept until the next run; the page reads the listing's
 // entries where they are.
@@ -52,6 +53,8 @@ struct PageRun {
     TextSink stats;
     Listing listing;
     std::string plan;
+    // The map's title, date, tile set and findings, as the JSON line gives them.
+    std::string level;
 };
 
 // The lines of the last map of a pack.
@@ -141,6 +144,20 @@ std::string PlanOf(const PageRun& run, std::int32_t width, std::int32_t height, 
     return plan;
 }
 
+// The title, date, tile set and findings of the map that the last run read, as the JSON line gives
+// them; a map that was not listed has no findings.
+std::string LevelOf(const Listing& listing, bool listed)
+{
+    MapData data;
+    TakeWhatWasRead(theMap, data);
+    if (listed) {
+        data.findings = FindFindings(listing, theMap.mainWidth, theMap.mainHeight, theMap.objectCount);
+    }
+    std::string level;
+    AppendJsonLevel(level, data);
+    return level;
+}
+
 // The JSON and CSV lines of the map that `load` opens, named `argument`.
 void GatherLines(std::string_view argument, const std::function<Outcome()>& load)
 {
@@ -199,6 +216,8 @@ const std::string& TextOf(int which)
         return csvHeader;
     case Text::Sections:
         return sectionNames;
+    case Text::Level:
+        return run != nullptr ? run->level : none;
     }
     return none;
 }
@@ -214,7 +233,15 @@ EMSCRIPTEN_KEEPALIVE void TovrikRun(const char* document, std::size_t size, cons
     auto run = std::make_unique<PageRun>();
     std::ostream console(&run->console);
     std::ostream stats(&run->stats);
+    // An entry numbered 0, which no listing has, stays only when the run does not list its map.
+    run->listing.sections[SecretsSection].push_back({0, {}, Note::Bare, 0, 0});
     RunDocument(std::string_view(document, size), fileName, console, stats, {}, &run->listing);
+    const Entries& secrets = run->listing.sections[SecretsSection];
+    const bool listed = secrets.size() != 1 || secrets[0].number != 0;
+    if (!listed) {
+        run->listing = Listing();
+    }
+    run->level = LevelOf(run->listing, listed);
     run->plan = PlanOf(*run, theMap.mainWidth, theMap.mainHeight, theMap.logPath);
     theMap = CMap();
     LastRun() = std::move(run);
