@@ -26,7 +26,7 @@ std::string RunFormLimited(const fs::path& folder, const std::string& form, long
 
 } // namespace
 
-TEST(DataFormsLimits, AMapThatNeedsMoreMemoryThanThereIsIsOneLineWithItsCodeAndTheNextIsListed)
+TEST(DataForms, UnderAMemoryLimitAMapThatNeedsMoreIsOneLineWithItsCodeAndTheNextIsListed)
 {
 #ifdef TOVRIK_SANITIZED
     GTEST_SKIP() << "address-space limits do not work with the sanitizers";
