@@ -180,7 +180,9 @@ function runMaps(maps) {
   pack.clear();
   maps.sort((a, b) => compareNames(a.argument, b.argument));
   packRun = { id: runId, maps, lines: [], next: 0 };
-  setState('working', `Listing a level pack of ${maps.length} maps\u2026`);
+  // The status is left empty until the pack is done, so that it is announced once; the progress
+  // beside it moves meanwhile.
+  setState('working', '');
   showProgress(0, maps.length);
   worker.postMessage({ id: runId, maps, start: 0 });
 }
