@@ -38,4 +38,5 @@ cmake --build "$web_build" -j2
 export TOVRIK_WEB_DIR="$web_build/web" TOVRIK_CAPPED_WEB_DIR="$web_build/web-capped"
 export TOVRIK_SOURCE_DIR="$source_dir" TOVRIK_EXE=$3 TOVRIK_MAKE_BENCH_MAP=$4 TOVRIK_TEST_TOOLS="$tools"
 export TOVRIK_CHROMIUM="$chromium" TOVRIK_SCREENSHOT="$build_dir/browser-edition.png"
-node --test "$source_dir/web/tests/browser.test.mjs" "$source_dir/web/tests/pack.test.mjs"
+node --test "$source_dir/web/tests/browser.test.mjs" "$source_dir/web/tests/pack.test.mjs" \
+  "$source_dir/web/tests/page.test.mjs" "$source_dir/web/tests/pack_table.test.mjs"
