@@ -275,10 +275,12 @@ EMSCRIPTEN_KEEPALIVE void TovrikGatherFailed(const char* argument)
 }
 
 // The pack's lines of the map named `argument` whose file could no longer be read, for `reason`
-// (UTF-8), as the command line gives a file that cannot be opened.
+// (UTF-8), as the command line gives a file that cannot be opened: the map is named by its path,
+// and nothing of it is known.
 EMSCRIPTEN_KEEPALIVE void TovrikGatherUnreadable(const char* argument, const char* reason)
 {
-    GatherLines(argument, [reason] {
+    GatherLines(argument, [argument, reason] {
+        theMap.LoadFrom(argument, std::string_view());
         return Outcome::Stop(StopReason::CannotOpen, std::string(" The file cannot be opened: ") + reason);
     });
 }

@@ -44,10 +44,10 @@ function heapString(module, text) {
 const ReadAhead = 8;
 const SmallFile = 1 << 20;
 
-// The bytes of a small file, on their way; null for a larger one (or one that cannot be read
-// now), which is read a piece at a time when its turn comes.
+// The bytes of a small file, on their way; null for a larger one, which is read a piece at a
+// time when its turn comes, and `{ error }` for one that cannot be read.
 function readEarly(file) {
-  return file.size <= SmallFile ? file.arrayBuffer().catch(() => null) : Promise.resolve(null);
+  return file.size <= SmallFile ? file.arrayBuffer().catch((error) => ({ error })) : Promise.resolve(null);
 }
 
 // Runs `file` held in the module's memory through `body(document, size)`, with its bytes from
@@ -65,6 +65,10 @@ async function withDocument(module, file, body, early = Promise.resolve(null)) {
     const reader = new FileReaderSync();
     for (let offset = whole ? file.size : 0; offset < file.size; offset += ReadPiece) {
       const piece = new Uint8Array(reader.readAsArrayBuffer(file.slice(offset, offset + ReadPiece)));
+      // A file that is gone or has changed since it was chosen reads short instead of failing.
+      if (piece.length !== Math.min(ReadPiece, file.size - offset)) {
+        throw new DOMException('The file can no longer be read in full.', 'NotReadableError');
+      }
       module.HEAPU8.set(piece, document + offset);
     }
     const readMs = performance.now() - started;
@@ -191,8 +195,9 @@ async function listPack(module, maps, start, early, done) {
         early.set(next, readEarly(maps[next].file));
       }
     }
-    const bytes = early.get(index);
+    const pending = early.get(index);
     early.delete(index);
+    const read = await pending;
     const { file, argument, failed } = maps[index];
     const at = heapString(module, argument);
     try {
@@ -200,6 +205,10 @@ async function listPack(module, maps, start, early, done) {
         module._TovrikGatherFailed(at);
       } else {
         try {
+          if (read?.error) {
+            throw read.error;
+          }
+          const bytes = Promise.resolve(read ?? null);
           await withDocument(module, file, (document, size) => module._TovrikGather(document, size, at), bytes);
         } catch (error) {
           if (isUnreadable(error)) {
