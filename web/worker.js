@@ -83,7 +83,7 @@ async function runOne(file) {
   const module = await ready;
   const name = heapString(module, file.name);
   let runMs = 0;
-  let readMs = 0;
+  let readMs;
   try {
     readMs = await withDocument(module, file, (document, size) => {
       const started = performance.now();

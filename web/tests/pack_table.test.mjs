@@ -187,23 +187,23 @@ describe('a dropped folder', () => {
         (files) => {
           const root = { isDirectory: true, isFile: false, name: 'Pack', fullPath: '/Pack', children: [] };
           for (const [path, bytes] of Object.entries(files)) {
-            let folder = root;
+            let within = root;
             const parts = path.split('/');
             for (const part of parts.slice(0, -1)) {
-              let next = folder.children.find((child) => child.name === part);
+              let next = within.children.find((child) => child.name === part);
               if (!next) {
-                next = { isDirectory: true, isFile: false, name: part, fullPath: `${folder.fullPath}/${part}`, children: [] };
-                folder.children.push(next);
+                next = { isDirectory: true, isFile: false, name: part, fullPath: `${within.fullPath}/${part}`, children: [] };
+                within.children.push(next);
               }
-              folder = next;
+              within = next;
             }
             const name = parts[parts.length - 1];
             const file = new File([new Uint8Array(bytes)], name);
-            folder.children.push({
+            within.children.push({
               isDirectory: false,
               isFile: true,
               name,
-              fullPath: `${folder.fullPath}/${name}`,
+              fullPath: `${within.fullPath}/${name}`,
               file: (resolve) => setTimeout(() => resolve(file), 0),
             });
           }
