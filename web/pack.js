@@ -67,7 +67,8 @@ export class Pack {
     this.sortedBy = -1;
     this.showHead(['', ...Leading, ...sections, ...Trailing]);
     const numbers = new Set([...sections.map((_, s) => Leading.length + s), Leading.length + sections.length]);
-    const sums = new Array(sections.length + 1).fill(0);
+    // The six counts' sums start at 0; the findings' only once a map has findings.
+    const sums = [...new Array(sections.length).fill(0), null];
     this.rows = maps.map((map, index) => {
       const values = rowValues(map.row, sections.length);
       const row = document.createElement('tr');
@@ -88,7 +89,9 @@ export class Pack {
         cell.textContent = value === null ? '' : String(value);
         if (numbers.has(column)) {
           cell.className = 'number';
-          sums[column - Leading.length] += value ?? 0;
+          if (value !== null) {
+            sums[column - Leading.length] = (sums[column - Leading.length] ?? 0) + value;
+          }
         }
         row.append(cell);
       }
@@ -127,7 +130,7 @@ export class Pack {
     for (const sum of sums) {
       const cell = document.createElement('td');
       cell.className = 'number';
-      cell.textContent = String(sum);
+      cell.textContent = sum === null ? '' : String(sum);
       row.append(cell);
     }
     row.append(document.createElement('td'));

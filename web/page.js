@@ -144,8 +144,9 @@ function showProgress(done, total) {
   progress.text.textContent = `Listing ${Math.min(done + 1, total)} of ${total}\u2026`;
 }
 
-function newRun() {
-  chosenAt = performance.now();
+// A new run of maps chosen at `at` on the page's clock (the event that chose them).
+function newRun(at) {
+  chosenAt = at;
   runId += 1;
   if (document.body.dataset.state === 'working') {
     restartWorker();
@@ -153,8 +154,8 @@ function newRun() {
 }
 
 // Runs one map as a whole run; a pack's table, if one is shown, stays.
-function runMap(file) {
-  newRun();
+function runMap(file, at = performance.now()) {
+  newRun(at);
   if (packRun && !packRun.maps.some((map) => map.file === file)) {
     packRun = null;
     pack.clear();
@@ -165,17 +166,17 @@ function runMap(file) {
 
 // Maps chosen or dropped together, each with the name it is listed by: one alone is run whole,
 // several are a level pack.
-function runMaps(maps) {
+function runMaps(maps, at) {
   if (maps.length === 0) {
     return;
   }
   if (maps.length === 1) {
     packRun = null;
     pack.clear();
-    runMap(maps[0].file);
+    runMap(maps[0].file, at);
     return;
   }
-  newRun();
+  newRun(at);
   hideMap();
   pack.clear();
   maps.sort((a, b) => compareNames(a.argument, b.argument));
@@ -331,7 +332,10 @@ function chooseEntry(index, fromNavigation) {
 }
 
 $('map').addEventListener('change', (event) => {
-  runMaps([...event.target.files].map((file) => ({ file, argument: file.name })));
+  runMaps(
+    [...event.target.files].map((file) => ({ file, argument: file.name })),
+    event.timeStamp,
+  );
   event.target.value = '';
 });
 
@@ -342,10 +346,10 @@ $('folder').addEventListener('change', (event) => {
     .map((file) => ({ file, argument: file.webkitRelativePath.split('/').slice(1).join('/') || file.name }));
   event.target.value = '';
   if (maps.length === 0) {
-    setState('error', 'That folder holds no .WWD map. Another map or folder can be chosen.');
+    setState('error', 'That folder holds no .WWD map. Another map or folder can be chosen.', true);
     return;
   }
-  runMaps(maps);
+  runMaps(maps, event.timeStamp);
 });
 
 statsLink.addEventListener('click', makeStatsFile);
@@ -381,7 +385,7 @@ document.addEventListener('drop', async (event) => {
     setState('error', 'That folder holds no .WWD map. Another map or folder can be chosen.', true);
     return;
   }
-  runMaps(maps);
+  runMaps(maps, event.timeStamp);
 });
 
 if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {

@@ -22,6 +22,10 @@ export function drawThumbnail({ width, height, tiles }) {
   canvas.width = width;
   canvas.height = height;
   canvas.setAttribute('aria-hidden', 'true');
+  // Shown with its longer side at the full 64 pixels, a tile a block of pixels.
+  const scale = ThumbnailSide / Math.max(width, height, 1);
+  canvas.style.width = `${width * scale}px`;
+  canvas.style.height = `${height * scale}px`;
   if (width > 0 && height > 0) {
     const context = canvas.getContext('2d');
     const image = context.createImageData(width, height);

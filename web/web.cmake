@@ -74,17 +74,28 @@ tovrik_web_module(tovrik_web_capped ${CMAKE_BINARY_DIR}/web-capped 64MB)
 # build folder, pinned by web/tools/package-lock.json.
 tovrik_web_link(tovrik_web_single ${CMAKE_BINARY_DIR}/web-single 4GB -sSINGLE_FILE=1)
 set(TOVRIK_PAGE_TOOLS ${CMAKE_BINARY_DIR}/web-page-tools CACHE INTERNAL "Where npm installs the page's tools")
-set(tools_lock ${CMAKE_CURRENT_SOURCE_DIR}/web/tools/package-lock.json)
-add_custom_command(OUTPUT ${TOVRIK_PAGE_TOOLS}/installed-lock.json
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/tools/package.json ${tools_lock}
-          ${TOVRIK_PAGE_TOOLS}/
-  COMMAND ${TOVRIK_NPM} ci --ignore-scripts --no-audit --no-fund --prefer-offline
-  COMMAND ${CMAKE_COMMAND} -E copy ${tools_lock} ${TOVRIK_PAGE_TOOLS}/installed-lock.json
-  WORKING_DIRECTORY ${TOVRIK_PAGE_TOOLS}
-  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/tools/package.json ${tools_lock}
-  COMMENT "Installing the page's tools with npm ci"
-  VERBATIM)
-file(MAKE_DIRECTORY ${TOVRIK_PAGE_TOOLS})
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/tools/package.json ${TOVRIK_PAGE_TOOLS}/package.json COPYONLY)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/tools/package-lock.json ${TOVRIK_PAGE_TOOLS}/package-lock.json
+               COPYONLY)
+# The lock file as it was when the tools were last installed; installed again when it differs.
+set(page_tools_lock ${TOVRIK_PAGE_TOOLS}/installed-lock.json)
+file(SHA256 ${TOVRIK_PAGE_TOOLS}/package-lock.json wanted_lock)
+set(have_lock "")
+if(EXISTS ${page_tools_lock})
+  file(SHA256 ${page_tools_lock} have_lock)
+endif()
+if(NOT have_lock STREQUAL wanted_lock)
+  message(STATUS "Installing the page's tools with npm ci into ${TOVRIK_PAGE_TOOLS}")
+  execute_process(
+    COMMAND ${TOVRIK_NPM} ci --ignore-scripts --no-audit --no-fund --prefer-offline
+    WORKING_DIRECTORY ${TOVRIK_PAGE_TOOLS}
+    RESULT_VARIABLE npm_result)
+  if(NOT npm_result EQUAL 0)
+    message(FATAL_ERROR "npm ci could not install the page's tools (esbuild, ESLint): the registry "
+                        "cannot be reached and npm's cache holds no copy of them")
+  endif()
+  file(COPY_FILE ${TOVRIK_PAGE_TOOLS}/package-lock.json ${page_tools_lock})
+endif()
 find_program(TOVRIK_NODE node REQUIRED)
 set(page_sources)
 foreach(file IN LISTS TOVRIK_PAGE_FILES)
@@ -95,7 +106,7 @@ add_custom_command(OUTPUT ${TOVRIK_WEB_DIR}/tovrik.html
           ${CMAKE_CURRENT_SOURCE_DIR}/web $<TARGET_FILE:tovrik_web_single> ${TOVRIK_ICON}
           ${TOVRIK_WEB_DIR}/tovrik.html
   DEPENDS ${page_sources} ${CMAKE_CURRENT_SOURCE_DIR}/web/tools/bundle.mjs ${TOVRIK_ICON} tovrik_web_single
-          $<TARGET_FILE:tovrik_web_single> ${TOVRIK_PAGE_TOOLS}/installed-lock.json
+          $<TARGET_FILE:tovrik_web_single> ${page_tools_lock}
   COMMENT "Bundling the page into one file, tovrik.html"
   VERBATIM)
 add_custom_target(tovrik_page ALL DEPENDS ${TOVRIK_WEB_DIR}/tovrik.html)
