@@ -87,7 +87,7 @@ const policy = [
   'worker-src blob:',
   "connect-src 'none'",
   `style-src ${hash(style)}`,
-  'img-src data: blob:',
+  'img-src data:',
   "base-uri 'none'",
   "form-action 'none'",
 ].join('; ');
