@@ -1,9 +1,17 @@
 # What a user downloads, made by `cmake --build <folder> --target package`: for Windows a zip
 # with tovrik.exe, the demo map, the README and the licence as text for Notepad; elsewhere a
 # Debian package with the program in /usr/bin, its manual page, and the README, the demo map, the
-# copyright file and the changelog in /usr/share/doc/tovrik.
+# copyright file and the changelog in /usr/share/doc/tovrik. Both carry the browser edition's
+# page, tovrik.html (in /usr/share/tovrik in the Debian package), when TOVRIK_PAGE names it.
 set(TOVRIK_MAINTAINER "The Tovrik developers" CACHE STRING
   "Maintainer of the Debian package, as \"Name <address>\"; without an address lintian reports malformed-contact")
+
+# The browser edition's one-file page, built by the emscripten build (its web/tovrik.html); both
+# packages carry it when it is named here.
+set(TOVRIK_PAGE "" CACHE FILEPATH "The browser edition's tovrik.html for the packages; none when empty")
+if(TOVRIK_PAGE AND NOT EXISTS ${TOVRIK_PAGE})
+  message(WARNING "TOVRIK_PAGE names ${TOVRIK_PAGE}, which is not there yet: build the browser edition first")
+endif()
 
 set(CPACK_PACKAGE_NAME tovrik)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -47,6 +55,9 @@ if(WIN32)
   install(TARGETS tovrik RUNTIME DESTINATION .)
   install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt examples/Demo.WWD
     DESTINATION .)
+  if(TOVRIK_PAGE)
+    install(FILES ${TOVRIK_PAGE} DESTINATION . RENAME tovrik.html)
+  endif()
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME tovrik-${PROJECT_VERSION}-win64)
   # Explorer's "Extract all" already makes a folder named after the zip.
@@ -108,6 +119,9 @@ else()
   install(FILES README.md examples/Demo.WWD ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
     DESTINATION ${docs})
   install(FILES ${PROJECT_BINARY_DIR}/tovrik.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  if(TOVRIK_PAGE)
+    install(FILES ${TOVRIK_PAGE} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/tovrik RENAME tovrik.html)
+  endif()
   set(CPACK_GENERATOR DEB)
   # A plain `cmake --install` still goes to /usr/local; the package installs into /usr.
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -202,7 +202,8 @@ TEST_F(WindowsEndToEnd, VersionResourceNamesTheProgramAndItsVersion)
     }
 }
 
-// What the release zip holds, unzipped where a user may put it, with the demo map run in place.
+// What the release zip holds, unzipped where a user may put it, with the demo map run in place; the
+// zip is the one CI makes, with the browser edition's page in it.
 class WindowsZip : public WindowsEndToEnd {
 protected:
     void SetUp() override
@@ -228,8 +229,10 @@ TEST_F(WindowsZip, UnzippedIntoFoldersWithSpacesAndLettersBeyondAsciiTheDemoMapI
         fs::create_directories(where);
         CaptureOutput("cd " + ShellQuote(where.string()) + " && " + ShellQuote(TOVRIK_CMAKE) + " -E tar xf " +
                       ShellQuote(std::getenv("TOVRIK_WINE_ZIP")));
-        EXPECT_EQ(FilesIn(where),
-                  (std::vector<std::string>{"Demo.WWD", "LICENSE.txt", "README.txt", "tovrik.exe"}));
+        EXPECT_EQ(FilesIn(where), (std::vector<std::string>{"Demo.WWD", "LICENSE.txt", "README.txt",
+                                                            "tovrik.exe", "tovrik.html"}));
+        // The browser edition as one page, opened by a double-click.
+        EXPECT_EQ(ReadFile(where / "tovrik.html").rfind("<!doctype html>\n<html lang=\"en\">", 0), 0U);
         const std::string readme = ReadFile(where / "README.txt");
         EXPECT_EQ(readme, "\xEF\xBB\xBF" + WithCrLf(ReadFile(fs::path(TOVRIK_SOURCE_DIR) / "README.md")));
         EXPECT_EQ(ReadFile(where / "LICENSE.txt"),

@@ -1,25 +1,33 @@
-// A level pack: the table of its maps, one row a map with its author, the six counts and the
-// error, sortable by any column, and the pack's CSV and JSON Lines downloads.
+// A level pack: the table of its maps, one row a map with its thumbnail, author, title, the six
+// counts, its findings and the error, sortable by any column, with a totals row, and the pack's
+// CSV and JSON Lines downloads.
+import { drawThumbnail } from './thumbnail.js';
 
 // The columns before and after the six counts.
-const Leading = ['Map', 'Author'];
-const Trailing = ['Error'];
+const Leading = ['Map', 'Author', 'Title'];
+const Trailing = ['Findings', 'Error'];
 
-// The values of one row from the map's JSON object: map, author, the six totals, the error.
-function rowValues(data, sectionCount) {
-  const totals = new Array(sectionCount).fill(null);
-  for (const [s, section] of (data.sections ?? []).entries()) {
-    totals[s] = section.total;
-  }
-  return [data.map, data.author, ...totals, data.error];
+const collator = new Intl.Collator('en', { numeric: true, sensitivity: 'base' });
+
+// Orders two names naturally and without regard to case (Level2, level3, Level10); names that
+// are alike that way keep an order by their code units.
+export function compareNames(a, b) {
+  return collator.compare(a, b) || (a < b ? -1 : a > b ? 1 : 0);
 }
 
-// Orders two values of a column: numbers by size, texts by their code units.
+// The values of one row from the totals that the worker posts with the map's lines: map,
+// author, title, the six totals, the number of findings, the error.
+function rowValues(row, sectionCount) {
+  const totals = row.totals ?? new Array(sectionCount).fill(null);
+  return [row.map, row.author, row.title, ...totals, row.findings?.length ?? null, row.error];
+}
+
+// Orders two values of a column: numbers by size, texts naturally.
 function compareValues(a, b) {
   if (typeof a === 'number' && typeof b === 'number') {
     return a - b;
   }
-  return a < b ? -1 : a > b ? 1 : 0;
+  return compareNames(String(a), String(b));
 }
 
 export class Pack {
@@ -52,14 +60,17 @@ export class Pack {
   }
 
   // Shows the pack: `maps` in the order listed, each with the bytes of its `json` and `csv`
-  // lines; the CSV download starts with `csvHeader`. `sections` names the six counts' columns.
+  // lines, the `row` of its totals and its `thumbnail`; the CSV download starts with
+  // `csvHeader`. `sections` names the six counts' columns.
   show(maps, sections, csvHeader) {
     this.clear();
     this.sortedBy = -1;
-    this.showHead([...Leading, ...sections, ...Trailing]);
-    const decoder = new TextDecoder('utf-8');
+    this.showHead(['', ...Leading, ...sections, ...Trailing]);
+    const numbers = new Set([...sections.map((_, s) => Leading.length + s), Leading.length + sections.length]);
+    // The six counts' sums start at 0; the findings' only once a map has findings.
+    const sums = [...new Array(sections.length).fill(0), null];
     this.rows = maps.map((map, index) => {
-      const values = rowValues(JSON.parse(decoder.decode(map.json)), sections.length);
+      const values = rowValues(map.row, sections.length);
       const row = document.createElement('tr');
       row.tabIndex = 0;
       row.dataset.map = map.argument;
@@ -67,14 +78,31 @@ export class Pack {
       if (values[values.length - 1] !== null) {
         row.className = 'failed';
       }
-      for (const value of values) {
+      const picture = document.createElement('td');
+      picture.className = 'thumbnail';
+      if (map.thumbnail) {
+        picture.append(drawThumbnail(map.thumbnail));
+      }
+      row.append(picture);
+      for (const [column, value] of values.entries()) {
         const cell = document.createElement('td');
         cell.textContent = value === null ? '' : String(value);
+        if (numbers.has(column)) {
+          cell.className = 'number';
+          if (value !== null) {
+            sums[column - Leading.length] = (sums[column - Leading.length] ?? 0) + value;
+          }
+        }
         row.append(cell);
+      }
+      const findings = map.row.findings ?? [];
+      if (findings.length > 0) {
+        row.cells[1 + Leading.length + sections.length].title = findings.map((finding) => finding.text).join('\n');
       }
       return { row, values };
     });
     this.parts.body.replaceChildren(...this.rows.map(({ row }) => row));
+    this.showTotals(maps.length, sums);
     this.offer(this.parts.csv, [csvHeader, ...maps.map((map) => map.csv)], 'text/csv', 'pack.csv');
     this.offer(this.parts.json, maps.map((map) => map.json), 'application/jsonl', 'pack.jsonl');
     this.parts.area.hidden = false;
@@ -87,16 +115,40 @@ export class Pack {
     this.urls = [];
     this.rows = [];
     this.parts.body.replaceChildren();
+    this.parts.foot.replaceChildren();
     this.parts.area.hidden = true;
   }
 
+  // The totals row: the number of maps, then the sums of the six counts and of the findings.
+  showTotals(mapCount, sums) {
+    const row = document.createElement('tr');
+    const label = document.createElement('th');
+    label.scope = 'row';
+    label.colSpan = 1 + Leading.length;
+    label.textContent = `Total of ${mapCount} maps`;
+    row.append(label);
+    for (const sum of sums) {
+      const cell = document.createElement('td');
+      cell.className = 'number';
+      cell.textContent = sum === null ? '' : String(sum);
+      row.append(cell);
+    }
+    row.append(document.createElement('td'));
+    this.parts.foot.replaceChildren(row);
+  }
+
+  // The heading row: the thumbnails' column is not sorted by; the others are buttons.
   showHead(names) {
     const cells = names.map((name, column) => {
       const cell = document.createElement('th');
       cell.scope = 'col';
+      if (column === 0) {
+        cell.append(Object.assign(document.createElement('span'), { className: 'hidden-label', textContent: 'Plan' }));
+        return cell;
+      }
       const button = document.createElement('button');
       button.type = 'button';
-      button.dataset.column = String(column);
+      button.dataset.column = String(column - 1);
       button.textContent = name;
       cell.append(button);
       return cell;
@@ -121,7 +173,7 @@ export class Pack {
     };
     const sorted = [...this.rows].sort((a, b) => compare(a, b) || a.row.dataset.index - b.row.dataset.index);
     this.parts.body.replaceChildren(...sorted.map(({ row }) => row));
-    for (const cell of this.parts.head.querySelectorAll('th')) {
+    for (const cell of this.parts.head.querySelectorAll('th:has(button)')) {
       const sorting = Number(cell.firstChild.dataset.column) === column;
       if (sorting) {
         cell.setAttribute('aria-sort', this.ascending ? 'ascending' : 'descending');

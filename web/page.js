@@ -1,13 +1,16 @@
 // The page: takes maps from the file button, the folder button or a drop and has the worker run
 // them. One map is shown whole: its listing, the stats file's download and the plan of the main
 // plane. Several are a level pack: a table of them with the pack's downloads; a row shows its map.
+import { droppedMaps } from './dropped.js';
 import { Entries } from './entries.js';
 import { Listing } from './listing.js';
-import { Pack } from './pack.js';
+import { Pack, compareNames } from './pack.js';
 import { Plan } from './plan.js';
+import { workerScript } from './worker_url.js';
 
 const $ = (id) => document.getElementById(id);
 const status = $('status');
+const progress = { area: $('progress'), bar: $('progress-bar'), text: $('progress-text') };
 const statsLink = $('stats');
 const listing = new Listing($('console'));
 const plan = new Plan(
@@ -31,7 +34,14 @@ const plan = new Plan(
   (index) => chooseEntry(index, false),
 );
 const pack = new Pack(
-  { area: $('pack-area'), head: $('pack-head'), body: $('pack-body'), csv: $('pack-csv'), json: $('pack-json') },
+  {
+    area: $('pack-area'),
+    head: $('pack-head'),
+    body: $('pack-body'),
+    foot: $('pack-foot'),
+    csv: $('pack-csv'),
+    json: $('pack-json'),
+  },
   (index) => runMap(packRun.maps[index].file),
 );
 
@@ -46,18 +56,53 @@ let statsBytes = new Uint8Array(0);
 // listed, and the map whose lines come next.
 let packRun = null;
 
-function setState(state, message) {
+// Shows `message` in the status; `alert` shows it as an error that is announced at once.
+function setState(state, message, alert = false) {
   document.body.dataset.state = state;
+  status.setAttribute('role', alert ? 'alert' : 'status');
+  status.classList.toggle('alert', alert);
   status.textContent = message;
+  progress.area.hidden = true;
 }
 
+// Says on the page why it cannot list maps here at all.
+function unavailable(reason) {
+  setState('unavailable', `This page cannot read maps in this browser: ${reason}`, true);
+  for (const input of document.querySelectorAll('.choose input')) {
+    input.disabled = true;
+  }
+}
+
+// Whether the worker's module has been loaded: until then a worker that fails takes the page down.
+let moduleLoaded = false;
+
 function startWorker() {
-  worker = new Worker('worker.js');
-  worker.onmessage = (event) => finish(event.data);
+  try {
+    worker = new Worker(workerScript());
+  } catch (error) {
+    worker = null;
+    unavailable(`its worker could not be started (${error.name}: ${error.message}).`);
+    return;
+  }
+  worker.onmessage = (event) => {
+    const { data } = event;
+    if (data.loaded) {
+      moduleLoaded = true;
+      if (document.body.dataset.state === 'loading') {
+        setState('ready', 'Ready for a map.');
+      }
+    } else if (data.unavailable) {
+      unavailable(`its WebAssembly module could not be loaded (${data.unavailable}).`);
+    } else {
+      finish(data);
+    }
+  };
   // A worker that dies without a word (the tab ran out of memory) is replaced all the same.
   worker.onerror = (event) => {
     event.preventDefault();
-    if (document.body.dataset.state === 'working') {
+    if (!moduleLoaded) {
+      unavailable(`its worker stopped before its module was loaded (${event.message || 'no reason given'}).`);
+    } else if (document.body.dataset.state === 'working') {
       finish({ id: runId, failure: event.message || 'the worker stopped' });
     }
   };
@@ -76,20 +121,32 @@ function hideMap() {
   $('plan-area').hidden = true;
 }
 
-function fail(reason) {
-  const memory = /memory|OOM|abort|RangeError/i.test(reason);
+// The status of a run that failed in the worker, by the kind of failure the worker saw.
+const failureLines = {
+  memory: () =>
+    'This map needs more memory than this browser tab can give; nothing was listed. Another map can be chosen.',
+  unreadable: (reason) =>
+    `This map's file can no longer be read (${reason}): it may have been moved or deleted. Another map can be chosen.`,
+  other: (reason) => `This map could not be read (${reason}). Another map can be chosen.`,
+};
+
+function fail(reason, kind = 'other') {
   restartWorker();
   hideMap();
-  setState(
-    'error',
-    memory
-      ? 'This map needs more memory than this browser tab can give; nothing was listed. Another map can be chosen.'
-      : `This map could not be read (${reason}). Another map can be chosen.`,
-  );
+  setState('error', (failureLines[kind] ?? failureLines.other)(reason), true);
 }
 
-function newRun() {
-  chosenAt = performance.now();
+// Shows how far a level pack has come, outside the status, which is announced only at the end.
+function showProgress(done, total) {
+  progress.area.hidden = false;
+  progress.bar.max = total;
+  progress.bar.value = done;
+  progress.text.textContent = `Listing ${Math.min(done + 1, total)} of ${total}\u2026`;
+}
+
+// A new run of maps chosen at `at` on the page's clock (the event that chose them).
+function newRun(at) {
+  chosenAt = at;
   runId += 1;
   if (document.body.dataset.state === 'working') {
     restartWorker();
@@ -97,8 +154,8 @@ function newRun() {
 }
 
 // Runs one map as a whole run; a pack's table, if one is shown, stays.
-function runMap(file) {
-  newRun();
+function runMap(file, at = performance.now()) {
+  newRun(at);
   if (packRun && !packRun.maps.some((map) => map.file === file)) {
     packRun = null;
     pack.clear();
@@ -109,22 +166,25 @@ function runMap(file) {
 
 // Maps chosen or dropped together, each with the name it is listed by: one alone is run whole,
 // several are a level pack.
-function runMaps(maps) {
+function runMaps(maps, at) {
   if (maps.length === 0) {
     return;
   }
   if (maps.length === 1) {
     packRun = null;
     pack.clear();
-    runMap(maps[0].file);
+    runMap(maps[0].file, at);
     return;
   }
-  newRun();
+  newRun(at);
   hideMap();
   pack.clear();
-  maps.sort((a, b) => (a.argument < b.argument ? -1 : a.argument > b.argument ? 1 : 0));
+  maps.sort((a, b) => compareNames(a.argument, b.argument));
   packRun = { id: runId, maps, lines: [], next: 0 };
-  setState('working', `Listing 1 of ${maps.length}\u2026`);
+  // The status is left empty until the pack is done, so that it is announced once; the progress
+  // beside it moves meanwhile.
+  setState('working', '');
+  showProgress(0, maps.length);
   worker.postMessage({ id: runId, maps, start: 0 });
 }
 
@@ -135,7 +195,7 @@ function packProgress(result) {
     // a map that could not be read and goes on with the next.
     const map = run.maps[run.next];
     if (map.failed) {
-      fail(result.failure);
+      fail(result.failure, result.kind);
       return;
     }
     map.failed = true;
@@ -143,10 +203,12 @@ function packProgress(result) {
     worker.postMessage({ id: run.id, maps: run.maps, start: run.next });
     return;
   }
-  run.lines[result.index] = result;
-  run.next = result.index + 1;
+  for (const line of result.lines) {
+    run.lines[line.index] = line;
+  }
+  run.next = result.lines[result.lines.length - 1].index + 1;
   if (run.next < run.maps.length) {
-    setState('working', `Listing ${run.next + 1} of ${run.maps.length}\u2026`);
+    showProgress(run.next, run.maps.length);
     return;
   }
   const shown = run.maps.map((map, index) => ({ argument: map.argument, ...run.lines[index] }));
@@ -210,14 +272,15 @@ function finish(result) {
     return;
   }
   if (result.failure) {
-    fail(result.failure);
+    fail(result.failure, result.kind);
     return;
   }
   const received = performance.now();
   entries = new Entries(result.entries, result.plan);
   const { count } = entries;
   $('listing-area').hidden = false;
-  listing.show(new TextDecoder('utf-8').decode(result.consoleBytes));
+  const text = new TextDecoder('utf-8').decode(result.consoleBytes);
+  listing.show(text);
   entryOfLine = new Int32Array(listing.lineCount).fill(-1);
   for (let i = 0; i < count; i += 1) {
     entryOfLine[entries.line(i)] = i;
@@ -237,7 +300,24 @@ function finish(result) {
   const now = performance.now();
   const { readMs, runMs, extractMs } = result.timings;
   window.tovrikTimings = { total: now - chosenAt, read: readMs, module: runMs, extract: extractMs, page: now - received };
-  setState('done', `${count} ${count === 1 ? 'entry' : 'entries'} listed.`);
+  const stop = stopLineOf(text);
+  if (stop !== null) {
+    setState('done', stop, true);
+  } else if (count === 0) {
+    setState('done', 'No items on this map.');
+  } else {
+    setState('done', `${count} ${count === 1 ? 'entry' : 'entries'} listed.`);
+  }
+}
+
+// The line that a run which stopped before its listing ends its console text with; null when
+// the map was listed, which the closing lines about the stats file tell.
+function stopLineOf(text) {
+  if (/\n\nLog (is|could not be) saved in: \n/.test(text)) {
+    return null;
+  }
+  const lines = text.split('\n').filter((line) => line.trim() !== '');
+  return lines.length > 0 ? lines[lines.length - 1].trim() : 'The run stopped before its listing.';
 }
 
 // Shows entry `index` in the listing and on the plan.
@@ -252,7 +332,10 @@ function chooseEntry(index, fromNavigation) {
 }
 
 $('map').addEventListener('change', (event) => {
-  runMaps([...event.target.files].map((file) => ({ file, argument: file.name })));
+  runMaps(
+    [...event.target.files].map((file) => ({ file, argument: file.name })),
+    event.timeStamp,
+  );
   event.target.value = '';
 });
 
@@ -263,10 +346,10 @@ $('folder').addEventListener('change', (event) => {
     .map((file) => ({ file, argument: file.webkitRelativePath.split('/').slice(1).join('/') || file.name }));
   event.target.value = '';
   if (maps.length === 0) {
-    setState('error', 'That folder holds no .WWD map. Another map or folder can be chosen.');
+    setState('error', 'That folder holds no .WWD map. Another map or folder can be chosen.', true);
     return;
   }
-  runMaps(maps);
+  runMaps(maps, event.timeStamp);
 });
 
 statsLink.addEventListener('click', makeStatsFile);
@@ -291,10 +374,22 @@ document.addEventListener('dragleave', (event) => {
     document.body.classList.remove('dragging');
   }
 });
-document.addEventListener('drop', (event) => {
+document.addEventListener('drop', async (event) => {
   event.preventDefault();
   document.body.classList.remove('dragging');
-  runMaps([...event.dataTransfer.files].map((file) => ({ file, argument: file.name })));
+  if (document.body.dataset.state === 'unavailable') {
+    return;
+  }
+  const maps = await droppedMaps(event.dataTransfer);
+  if (maps === null) {
+    setState('error', 'That folder holds no .WWD map. Another map or folder can be chosen.', true);
+    return;
+  }
+  runMaps(maps, event.timeStamp);
 });
 
-startWorker();
+if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+  unavailable('it has no WebAssembly, or WebAssembly is turned off.');
+} else {
+  startWorker();
+}

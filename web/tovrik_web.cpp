@@ -3,6 +3,7 @@
 // for its data, and its JSON and CSV lines come out.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/program_flow.h"
 #include "map/global.h"
@@ -57,11 +59,17 @@ struct PageRun {
     std::string level;
 };
 
-// The lines of the last map of a pack.
+// The lines of the last map of a pack, and its thumbnail: the main plane's tiles sampled to at
+// most ThumbnailSide on the longer side, row after row.
 struct PackLines {
     std::string json;
     std::string csv;
+    std::vector<std::int32_t> thumbnail;
+    std::int32_t thumbnailWidth = 0;
+    std::int32_t thumbnailHeight = 0;
 };
+
+constexpr std::int64_t ThumbnailSide = 64;
 
 std::unique_ptr<PageRun>& LastRun()
 {
@@ -158,17 +166,48 @@ std::string LevelOf(const Listing& listing, bool listed)
     return level;
 }
 
+// Samples the main plane of the map just read into the thumbnail of `lines`; a map without a
+// main plane, or one of no tiles, has an empty one.
+void TakeThumbnail(PackLines& lines)
+{
+    lines.thumbnail.clear();
+    lines.thumbnailWidth = 0;
+    lines.thumbnailHeight = 0;
+    const std::int64_t width = theMap.mainWidth;
+    const std::int64_t height = theMap.mainHeight;
+    if (!theMap.mainPlaneFound || width <= 0 || height <= 0) {
+        return;
+    }
+    const std::int64_t longer = std::max(width, height);
+    const std::int64_t side = std::min(longer, ThumbnailSide);
+    const std::int64_t across = std::max<std::int64_t>(1, width * side / longer);
+    const std::int64_t down = std::max<std::int64_t>(1, height * side / longer);
+    lines.thumbnail.reserve(static_cast<std::size_t>(across * down));
+    for (std::int64_t y = 0; y < down; ++y) {
+        for (std::int64_t x = 0; x < across; ++x) {
+            lines.thumbnail.push_back(theMap.TileAt(static_cast<std::int32_t>(x * width / across),
+                                                    static_cast<std::int32_t>(y * height / down)));
+        }
+    }
+    lines.thumbnailWidth = static_cast<std::int32_t>(across);
+    lines.thumbnailHeight = static_cast<std::int32_t>(down);
+}
+
 // The JSON and CSV lines of the map that `load` opens, named `argument`.
 void GatherLines(std::string_view argument, const std::function<Outcome()>& load)
 {
     PackLines& lines = LastLines();
     lines.json.clear();
     lines.csv.clear();
+    lines.thumbnail.clear();
+    lines.thumbnailWidth = 0;
+    lines.thumbnailHeight = 0;
     theMap = CMap();
     try {
         const MapData data = GatherMapData(theMap, argument, load);
         AppendJsonLine(lines.json, data);
         AppendCsvLine(lines.csv, data);
+        TakeThumbnail(lines);
     } catch (const std::bad_alloc&) {
         lines.json.clear();
         lines.csv.clear();
@@ -260,6 +299,33 @@ EMSCRIPTEN_KEEPALIVE void TovrikGather(const char* document, std::size_t size, c
 EMSCRIPTEN_KEEPALIVE void TovrikGatherFailed(const char* argument)
 {
     GatherLines(argument, [] { return Outcome::Stop(StopReason::OutOfMemory, OutOfMemoryLine); });
+}
+
+// The pack's lines of the map named `argument` whose file could no longer be read, for `reason`
+// (UTF-8), as the command line gives a file that cannot be opened: the map is named by its path,
+// and nothing of it is known.
+EMSCRIPTEN_KEEPALIVE void TovrikGatherUnreadable(const char* argument, const char* reason)
+{
+    GatherLines(argument, [argument, reason] {
+        theMap.LoadFrom(argument, std::string_view());
+        return Outcome::Stop(StopReason::CannotOpen, std::string(" The file cannot be opened: ") + reason);
+    });
+}
+
+// The last pack map's thumbnail: 0 where its tiles are, 1 its width, 2 its height.
+EMSCRIPTEN_KEEPALIVE std::uintptr_t TovrikThumbnail(int which)
+{
+    const PackLines& lines = LastLines();
+    switch (which) {
+    case 0:
+        return reinterpret_cast<std::uintptr_t>(lines.thumbnail.data());
+    case 1:
+        return static_cast<std::uintptr_t>(lines.thumbnailWidth);
+    case 2:
+        return static_cast<std::uintptr_t>(lines.thumbnailHeight);
+    default:
+        return 0;
+    }
 }
 
 EMSCRIPTEN_KEEPALIVE const char* TovrikText(int which)

@@ -44,10 +44,10 @@ function heapString(module, text) {
 const ReadAhead = 8;
 const SmallFile = 1 << 20;
 
-// The bytes of a small file, on their way; null for a larger one (or one that cannot be read
-// now), which is read a piece at a time when its turn comes.
+// The bytes of a small file, on their way; null for a larger one, which is read a piece at a
+// time when its turn comes, and `{ error }` for one that cannot be read.
 function readEarly(file) {
-  return file.size <= SmallFile ? file.arrayBuffer().catch(() => null) : Promise.resolve(null);
+  return file.size <= SmallFile ? file.arrayBuffer().catch((error) => ({ error })) : Promise.resolve(null);
 }
 
 // Runs `file` held in the module's memory through `body(document, size)`, with its bytes from
@@ -65,6 +65,10 @@ async function withDocument(module, file, body, early = Promise.resolve(null)) {
     const reader = new FileReaderSync();
     for (let offset = whole ? file.size : 0; offset < file.size; offset += ReadPiece) {
       const piece = new Uint8Array(reader.readAsArrayBuffer(file.slice(offset, offset + ReadPiece)));
+      // A file that is gone or has changed since it was chosen reads short instead of failing.
+      if (piece.length !== Math.min(ReadPiece, file.size - offset)) {
+        throw new DOMException('The file can no longer be read in full.', 'NotReadableError');
+      }
       module.HEAPU8.set(piece, document + offset);
     }
     const readMs = performance.now() - started;
@@ -79,7 +83,7 @@ async function runOne(file) {
   const module = await ready;
   const name = heapString(module, file.name);
   let runMs = 0;
-  let readMs = 0;
+  let readMs;
   try {
     readMs = await withDocument(module, file, (document, size) => {
       const started = performance.now();
@@ -110,21 +114,90 @@ async function runOne(file) {
   return { consoleBytes, stats, plan, entries: entries.buffer, timings: { readMs, runMs, extractMs } };
 }
 
-// Lists the maps of a pack from `start` on, posting each map's lines as it is done. A map marked
-// `failed` (its run ended the module before) gets the lines of a map that could not be read.
+// A file that could no longer be read when its turn came: moved, deleted or changed since it was
+// chosen.
+const isUnreadable = (error) => error?.name === 'NotReadableError' || error?.name === 'NotFoundError';
+
+// Why a file could not be read, as the command line says it of a file it cannot open.
+function unreadableReason(error) {
+  return error.name === 'NotFoundError' ? 'No such file or directory' : 'it could not be read any more.';
+}
+
+// What the table shows of a map, taken from its JSON line here so that the page parses none.
+function rowOf(json) {
+  const data = JSON.parse(decoder.decode(json));
+  return {
+    map: data.map,
+    author: data.author ?? null,
+    title: data.title ?? null,
+    totals: data.sections?.length ? data.sections.map((section) => section.total) : null,
+    findings: Array.isArray(data.findings) && data.error === null ? data.findings : null,
+    error: data.error ?? null,
+  };
+}
+
+// The last map's thumbnail, copied out of the module's memory; null when it has none.
+function thumbnailOf(module) {
+  const width = module._TovrikThumbnail(1);
+  const height = module._TovrikThumbnail(2);
+  if (width === 0 || height === 0) {
+    return null;
+  }
+  const at = module._TovrikThumbnail(0);
+  return { width, height, tiles: new Int32Array(module.HEAPU8.buffer.slice(at, at + width * height * 4)) };
+}
+
+// The maps' lines are posted in groups: when this many are waiting, or this long after the first.
+const GroupSize = 32;
+const GroupMs = 50;
+
+// Lists the maps of a pack from `start` on, posting the maps' lines a group at a time. A map
+// marked `failed` (its run ended the module before) gets the lines of a map that could not be
+// read.
 async function runPack(id, maps, start) {
   const module = await ready;
   const csvHeader = heapBytes(module, Text.csvHeader).slice();
   const sections = JSON.parse(heapText(module, Text.sections));
+  let group = [];
+  let transfers = [];
+  let groupStarted = 0;
+  const post = () => {
+    if (group.length > 0) {
+      self.postMessage({ id, lines: group, csvHeader, sections }, transfers);
+      group = [];
+      transfers = [];
+    }
+  };
   const early = new Map();
+  try {
+    await listPack(module, maps, start, early, (line, buffers) => {
+      if (group.length === 0) {
+        groupStarted = performance.now();
+      }
+      group.push(line);
+      transfers.push(...buffers);
+      if (group.length >= GroupSize || performance.now() - groupStarted >= GroupMs) {
+        post();
+      }
+    });
+  } finally {
+    // The maps listed before a map that ends the module's run are posted before its failure.
+    post();
+  }
+}
+
+// Lists the maps of a pack from `start` on, handing each map's line and the buffers it holds to
+// `done`; the small files are read ahead in `early`.
+async function listPack(module, maps, start, early, done) {
   for (let index = start; index < maps.length; index += 1) {
     for (let next = index; next < Math.min(maps.length, index + ReadAhead); next += 1) {
       if (!early.has(next) && !maps[next].failed) {
         early.set(next, readEarly(maps[next].file));
       }
     }
-    const bytes = early.get(index);
+    const pending = early.get(index);
     early.delete(index);
+    const read = await pending;
     const { file, argument, failed } = maps[index];
     const at = heapString(module, argument);
     try {
@@ -132,12 +205,24 @@ async function runPack(id, maps, start) {
         module._TovrikGatherFailed(at);
       } else {
         try {
+          if (read?.error) {
+            throw read.error;
+          }
+          const bytes = Promise.resolve(read ?? null);
           await withDocument(module, file, (document, size) => module._TovrikGather(document, size, at), bytes);
         } catch (error) {
-          if (!(error instanceof RangeError)) {
+          if (isUnreadable(error)) {
+            const reason = heapString(module, unreadableReason(error));
+            try {
+              module._TovrikGatherUnreadable(at, reason);
+            } finally {
+              module._free(reason);
+            }
+          } else if (error instanceof RangeError) {
+            module._TovrikGatherFailed(at);
+          } else {
             throw error;
           }
-          module._TovrikGatherFailed(at);
         }
       }
     } finally {
@@ -145,14 +230,31 @@ async function runPack(id, maps, start) {
     }
     const json = heapBytes(module, Text.json).slice();
     const csv = heapBytes(module, Text.csv).slice();
-    self.postMessage({ id, index, json, csv, csvHeader, sections }, [json.buffer, csv.buffer]);
+    const thumbnail = thumbnailOf(module);
+    done({ index, json, csv, row: rowOf(json), thumbnail }, [
+      json.buffer,
+      csv.buffer,
+      ...(thumbnail ? [thumbnail.tiles.buffer] : []),
+    ]);
   }
 }
 
 // What a throw tells the page: an Error by its name and message; anything else (a C++ exception
 // or an abort that left the module as a bare value) as a run that failed.
 function failureOf(error) {
-  return error instanceof Error ? `${error.name}: ${error.message}` : 'the run failed';
+  return error instanceof Error || error instanceof DOMException ? `${error.name}: ${error.message}` : 'the run failed';
+}
+
+// The kind of a throw: memory that could not be had (no room to reserve, or the module's memory
+// could not grow), a file that could no longer be read, or anything else.
+function kindOf(error) {
+  if (isUnreadable(error)) {
+    return 'unreadable';
+  }
+  if (error instanceof RangeError || (error instanceof Error && /\bOOM\b|out of memory/i.test(error.message))) {
+    return 'memory';
+  }
+  return 'other';
 }
 
 self.onmessage = async (event) => {
@@ -165,6 +267,12 @@ self.onmessage = async (event) => {
       self.postMessage({ id, ...result }, [result.entries, result.consoleBytes.buffer, result.stats.buffer]);
     }
   } catch (error) {
-    self.postMessage({ id, failure: failureOf(error) });
+    self.postMessage({ id, failure: failureOf(error), kind: kindOf(error) });
   }
 };
+
+// The page is told once whether the module could be loaded at all.
+ready.then(
+  () => self.postMessage({ loaded: true }),
+  (error) => self.postMessage({ unavailable: failureOf(error) }),
+);

@@ -101,13 +101,15 @@ const rowMaps = (page) => page.$$eval('#pack tbody tr', (rows) => rows.map((row)
 const rowCells = (page) =>
   page.$$eval('#pack tbody tr', (rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
 
-// The table's cells as the native JSON of each map gives them, in the order of `names`.
+// The table's cells as the native JSON of each map gives them, in the order of `names`: the
+// thumbnail's cell (no text), map, author, title, the six totals, the findings and the error.
 function expectedCells(dir, names) {
   const lines = nativeData(['--json', ...names], dir).output.toString('utf8').trimEnd().split('\n');
   return lines.map((line) => {
     const data = JSON.parse(line);
     const totals = data.sections.length ? data.sections.map((s) => String(s.total)) : new Array(6).fill('');
-    return [data.map, data.author ?? '', ...totals, data.error ?? ''];
+    const findings = Array.isArray(data.findings) && data.error === null ? String(data.findings.length) : '';
+    return ['', data.map, data.author ?? '', data.title ?? '', ...totals, findings, data.error ?? ''];
   });
 }
 
@@ -146,8 +148,8 @@ describe('a level pack', () => {
       });
       await choose(page, Object.keys(maps).map((name) => join(dir, name)));
       assert.equal(await page.getAttribute('body', 'data-state'), 'done');
-      const progress = names.map((_, i) => `Listing ${i + 1} of ${names.length}\u2026`);
-      assert.deepEqual((await page.evaluate(() => window.shownStatus)).slice(0, -1), progress);
+      const shown = (await page.evaluate(() => window.shownStatus)).filter((text) => text !== '');
+      assert.deepEqual(shown, [await page.textContent('#status')]);
       assert.deepEqual(await rowMaps(page), names);
       assert.deepEqual(await rowCells(page), expectedCells(dir, names));
       assert.equal(await page.isVisible('#listing-area'), false);
@@ -161,7 +163,7 @@ describe('a level pack', () => {
     await withPage(async (page) => {
       await choose(page, names.map((name) => join(dir, name)));
       const cells = expectedCells(dir, names);
-      const tools = (row) => (row[2] === '' ? null : Number(row[2]));
+      const tools = (row) => (row[4] === '' ? null : Number(row[4]));
       const order = (descending) =>
         cells
           .map((row, index) => ({ row, index }))
@@ -172,7 +174,7 @@ describe('a level pack', () => {
             }
             return (descending ? y - x : x - y) || a.index - b.index;
           })
-          .map(({ row }) => row[0]);
+          .map(({ row }) => row[1]);
       await page.click('#pack th button:text-is("Tools")');
       assert.deepEqual(await rowMaps(page), order(false));
       assert.equal(await page.getAttribute('#pack th:has(button:text-is("Tools"))', 'aria-sort'), 'ascending');
@@ -236,7 +238,7 @@ describe('a folder', () => {
       'readme.txt': Buffer.from('Not a map.\n'),
       'Levels/D.WWD': demoBytes.subarray(0, 1700),
     });
-    const names = ['A.WWD', 'C.Wwd', 'Levels/D.WWD', 'b.wwd'];
+    const names = ['A.WWD', 'b.wwd', 'C.Wwd', 'Levels/D.WWD'];
     await withPage(async (page) => {
       await choose(page, dir, '#folder');
       assert.equal(await page.getAttribute('body', 'data-state'), 'done');
@@ -259,7 +261,7 @@ describe('markup in a map\'s texts', () => {
       assert.equal(await page.textContent('#console'), withoutPause(native.console));
       await choose(page, [join(dir, 'Markup.WWD'), join(dir, 'Demo.WWD')]);
       const cells = await rowCells(page);
-      assert.equal(cells[1][1], authorMarkup);
+      assert.equal(cells[1][2], authorMarkup);
       await page.click('#pack tbody tr[data-map="Markup.WWD"]');
       await page.waitForSelector('body[data-state="done"]');
       assert.equal(await page.textContent('#console'), withoutPause(native.console));
@@ -278,7 +280,7 @@ describe('a map that needs more memory than the module may have', () => {
       await choose(page, names.map((name) => join(dir, name)));
       assert.equal(await page.getAttribute('body', 'data-state'), 'done');
       const cells = await rowCells(page);
-      assert.deepEqual(cells[1].slice(2), ['', '', '', '', '', '', memoryLine]);
+      assert.deepEqual(cells[1].slice(4), ['', '', '', '', '', '', '', memoryLine]);
       const expected = expectedCells(dir, names);
       assert.deepEqual([cells[0], cells[2]], [expected[0], expected[2]]);
       const lines = (await download(page, 'a#pack-json')).toString('utf8').trimEnd().split('\n');

@@ -2,7 +2,7 @@
 # Builds the browser edition if needed and runs its tests in headless Chromium.
 # usage: run_browser_tests.sh <source dir> <native build dir> <tovrik> <make_bench_map>
 # Exits with 77 (skipped) when emscripten, Chromium or Node is missing, or when npm can install
-# neither the test tools nor zlib's sources (no network and no cached copy).
+# none of the test tools, zlib's sources and the page's tools (no network and no cached copy).
 set -euo pipefail
 source_dir=$1 build_dir=$2
 skip() {
@@ -27,9 +27,11 @@ if ! cmp -s "$source_dir/web/tests/package-lock.json" "$tools/installed-lock.jso
 fi
 
 web_build="$build_dir/build-web"
-if [ ! -f "$web_build/CMakeCache.txt" ] || [ ! -f "$web_build/zlib-sources/installed-lock.json" ]; then
+if [ ! -f "$web_build/CMakeCache.txt" ] || [ ! -f "$web_build/zlib-sources/installed-lock.json" ] ||
+  [ ! -f "$web_build/web-page-tools/installed-lock.json" ]; then
   if ! emcmake cmake -S "$source_dir" -B "$web_build" -DTOVRIK_WERROR=ON; then
     [ -f "$web_build/zlib-sources/installed-lock.json" ] || skip "$offline zlib's sources (zlib-sync)"
+    [ -f "$web_build/web-page-tools/installed-lock.json" ] || skip "$offline the page's tools (esbuild, ESLint)"
     exit 1
   fi
 fi
@@ -38,4 +40,5 @@ cmake --build "$web_build" -j2
 export TOVRIK_WEB_DIR="$web_build/web" TOVRIK_CAPPED_WEB_DIR="$web_build/web-capped"
 export TOVRIK_SOURCE_DIR="$source_dir" TOVRIK_EXE=$3 TOVRIK_MAKE_BENCH_MAP=$4 TOVRIK_TEST_TOOLS="$tools"
 export TOVRIK_CHROMIUM="$chromium" TOVRIK_SCREENSHOT="$build_dir/browser-edition.png"
-node --test "$source_dir/web/tests/browser.test.mjs" "$source_dir/web/tests/pack.test.mjs"
+node --test "$source_dir/web/tests/browser.test.mjs" "$source_dir/web/tests/pack.test.mjs" \
+  "$source_dir/web/tests/page.test.mjs" "$source_dir/web/tests/pack_table.test.mjs"

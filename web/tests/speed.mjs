@@ -1,14 +1,15 @@
-// Times the browser edition against the native program, side by side, run after run:
-// - one generated map: from choosing the file to `done` in the page, against one whole native
-//   run in an empty folder; the page's time split into reading the file, the module, taking its
-//   results and the page's own work;
-// - a level pack of small generated maps: from choosing them to `done`, against one native
-//   `--json` run over the same files.
+// Times the browser edition against the native program, side by side, run after run, by the
+// page's own clock from the file input's change event to `done` (tables, plans and thumbnails
+// drawn), on the served page and on the one-file tovrik.html opened from disk:
+// - one generated map, against one whole native run in an empty folder; the page's time split
+//   into reading the file, the module, taking its results and the page's own work;
+// - a level pack of small generated maps, against one native `--json` run over the same files.
 // usage: node speed.mjs [objects [runs [maps]]]   (with the variables that the browser tests take)
 import { spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, statSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 
 import { benchMap, launch, nativeExe, openPage, serve, webDir } from './harness.mjs';
 
@@ -56,36 +57,53 @@ async function pageRun(page, files) {
 
 const served = await serve();
 const chromium = await launch();
-const { page, context } = await openPage(chromium.browser, served.origin);
-const native = [];
-const web = [];
-const nativePack = [];
-const webPack = [];
 const packFiles = packNames.map((name) => join(packFolder, name));
-for (let i = 0; i < runs; i += 1) {
-  native.push(nativeOnce());
-  web.push(await pageRun(page, file));
-  nativePack.push(timed(['--json', ...packNames], packFolder));
-  webPack.push((await pageRun(page, packFiles)).total);
-}
 const median = (times) => [...times].sort((a, b) => a - b)[Math.floor(times.length / 2)];
 const list = (times) => times.map((t) => t.toFixed(0)).join(' ');
-const part = (key) => median(web.map((t) => t[key])).toFixed(1);
-const webTotal = web.map((t) => t.total);
-console.log(`one map: ${objects} objects, compressed, ${statSync(file).size} bytes (medians of ${runs} runs)`);
-console.log(`  native run:  ${median(native).toFixed(1)} ms  (${list(native)})`);
-console.log(
-  `  browser run: ${median(webTotal).toFixed(1)} ms  (${list(webTotal)}); reading ${part('read')}, module ${part('module')},` +
-    ` taking the results ${part('extract')}, page ${part('page')}`,
-);
-console.log(`  ratio: ${(median(webTotal) / median(native)).toFixed(2)} (goal 2.00)`);
-console.log(`  module / native run: ${(median(web.map((t) => t.module)) / median(native)).toFixed(2)}`);
-console.log(`level pack: ${packSize} maps of 20 to 219 objects`);
-console.log(`  native --json: ${median(nativePack).toFixed(1)} ms  (${list(nativePack)})`);
-console.log(`  browser:       ${median(webPack).toFixed(1)} ms  (${list(webPack)})`);
-console.log(`  ratio: ${(median(webPack) / median(nativePack)).toFixed(2)} (goal 5.00)`);
+
+// Times the page opened at `url` against native runs taken between its runs.
+async function measure(label, open) {
+  const { page, context } = await open();
+  const native = [];
+  const web = [];
+  const nativePack = [];
+  const webPack = [];
+  for (let i = 0; i < runs; i += 1) {
+    native.push(nativeOnce());
+    web.push(await pageRun(page, file));
+    nativePack.push(timed(['--json', ...packNames], packFolder));
+    webPack.push((await pageRun(page, packFiles)).total);
+  }
+  await context.close();
+  const part = (key) => median(web.map((t) => t[key])).toFixed(1);
+  const webTotal = web.map((t) => t.total);
+  console.log(`${label}`);
+  console.log(`  one map: ${objects} objects, compressed, ${statSync(file).size} bytes (medians of ${runs} runs)`);
+  console.log(`    native run:  ${median(native).toFixed(1)} ms  (${list(native)})`);
+  console.log(
+    `    browser run: ${median(webTotal).toFixed(1)} ms  (${list(webTotal)}); reading ${part('read')}, module ${part('module')},` +
+      ` taking the results ${part('extract')}, page ${part('page')}`,
+  );
+  console.log(`    ratio: ${(median(webTotal) / median(native)).toFixed(2)} (goal 2.00)`);
+  console.log(`    module / native run: ${(median(web.map((t) => t.module)) / median(native)).toFixed(2)}`);
+  console.log(`  level pack: ${packSize} maps of 20 to 219 objects`);
+  console.log(`    native --json: ${median(nativePack).toFixed(1)} ms  (${list(nativePack)})`);
+  console.log(`    browser:       ${median(webPack).toFixed(1)} ms  (${list(webPack)})`);
+  console.log(`    ratio: ${(median(webPack) / median(nativePack)).toFixed(2)} (goal 5.00)`);
+}
+
+await measure('the served page', () => openPage(chromium.browser, served.origin));
+const onePage = join(webDir, 'tovrik.html');
+if (existsSync(onePage)) {
+  await measure('tovrik.html from disk', async () => {
+    const context = await chromium.browser.newContext({ viewport: { width: 1280, height: 900 } });
+    const page = await context.newPage();
+    await page.goto(pathToFileURL(onePage).href);
+    await page.waitForSelector('body[data-state="ready"]');
+    return { page, context };
+  });
+}
 console.log(`tovrik.wasm: ${statSync(join(webDir, 'tovrik.wasm')).size} bytes`);
-await context.close();
 await chromium.close();
 served.server.close();
 rmSync(folder, { recursive: true, force: true });

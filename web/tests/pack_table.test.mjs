@@ -1,0 +1,283 @@
+// The level pack's table in headless Chromium: names in natural order with the downloads in the
+// same order, the totals row, right-aligned numbers, thumbnails, a dropped folder with subfolders,
+// and a file that can no longer be read when its turn comes.
+import assert from 'node:assert/strict';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, unlinkSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { benchMap, choose, launch, nativeData, openPage, serve, sourceDir } from './harness.mjs';
+
+const demoBytes = readFileSync(join(sourceDir, 'examples', 'Demo.WWD'));
+
+let chromium;
+let served;
+let folder;
+let packed;
+
+before(async () => {
+  folder = mkdtempSync(join(tmpdir(), 'tovrik-pack-table-'));
+  packed = readFileSync(benchMap(folder, 'Packed.WWD', 300, true));
+  served = await serve();
+  chromium = await launch();
+});
+
+after(async () => {
+  await chromium?.close();
+  served?.server.close();
+  if (folder) {
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+async function withPage(body) {
+  const opened = await openPage(chromium.browser, served.origin);
+  try {
+    await body(opened.page);
+    assert.deepEqual(opened.foreign, [], 'the page asked for something that is not its own');
+    assert.deepEqual(opened.problems, [], 'the page reported errors');
+  } finally {
+    await opened.context.close();
+  }
+}
+
+// Writes `maps` ({path: bytes}) into a new folder; answers the folder.
+function writeMaps(name, maps) {
+  const dir = join(folder, name);
+  for (const [file, bytes] of Object.entries(maps)) {
+    mkdirSync(join(dir, file, '..'), { recursive: true });
+    writeFileSync(join(dir, file), bytes);
+  }
+  return dir;
+}
+
+async function download(page, link) {
+  const [file] = await Promise.all([page.waitForEvent('download'), page.click(link)]);
+  const saved = join(folder, `download-${Date.now()}`);
+  await file.saveAs(saved);
+  return readFileSync(saved);
+}
+
+async function checkDownloads(page, dir, names) {
+  assert.deepEqual(await download(page, 'a#pack-csv'), nativeData(['--csv', ...names], dir).output);
+  assert.deepEqual(await download(page, 'a#pack-json'), nativeData(['--json', ...names], dir).output);
+}
+
+const rowMaps = (page) => page.$$eval('#pack tbody tr', (rows) => rows.map((row) => row.dataset.map));
+const nativeLines = (dir, names) =>
+  nativeData(['--json', ...names], dir)
+    .output.toString('utf8')
+    .trimEnd()
+    .split('\n')
+    .map((line) => JSON.parse(line));
+
+describe('a level pack', () => {
+  const maps = {
+    'Level10.WWD': demoBytes,
+    'level3.WWD': packed,
+    'Level2.WWD': demoBytes.subarray(0, 1700),
+    'b.WWD': packed,
+    'A.WWD': Buffer.from('Not a map.\n'),
+    'Level1.WWD': Buffer.alloc(0),
+  };
+  const names = ['A.WWD', 'b.WWD', 'Level1.WWD', 'Level2.WWD', 'level3.WWD', 'Level10.WWD'];
+  let dir;
+  before(() => {
+    dir = writeMaps('natural', maps);
+  });
+
+  test('is listed in natural order of name without regard to case, and downloaded in that order', async () => {
+    await withPage(async (page) => {
+      await choose(page, Object.keys(maps).map((name) => join(dir, name)));
+      assert.deepEqual(await rowMaps(page), names);
+      await checkDownloads(page, dir, names);
+      // Sorting by the map column again gives the same order, and the other way round.
+      await page.click('#pack th button:text-is("Map")');
+      assert.deepEqual(await rowMaps(page), names);
+      await page.click('#pack th button:text-is("Map")');
+      assert.deepEqual(await rowMaps(page), [...names].reverse());
+    });
+  });
+
+  test('has a totals row of the six counts, and its numbers are right-aligned', async () => {
+    await withPage(async (page) => {
+      await choose(page, Object.keys(maps).map((name) => join(dir, name)));
+      const lines = nativeLines(dir, names);
+      const sums = [0, 1, 2, 3, 4, 5].map((s) =>
+        lines.reduce((sum, line) => sum + (line.sections.length ? line.sections[s].total : 0), 0),
+      );
+      assert.ok(sums.some((sum) => sum > 0));
+      const foot = await page.$$eval('#pack tfoot tr', (rows) => rows.map((row) => [...row.cells].map((c) => c.textContent)));
+      assert.equal(foot.length, 1);
+      assert.equal(foot[0][0], `Total of ${names.length} maps`);
+      assert.deepEqual(foot[0].slice(1, 7), sums.map(String));
+      const headings = await page.$$eval('#pack thead th', (cells) => cells.map((cell) => cell.textContent));
+      const tools = headings.indexOf('Tools');
+      const alignments = await page.$$eval(
+        '#pack tbody tr',
+        (rows, column) => rows.map((row) => [column, 1, 2].map((c) => getComputedStyle(row.cells[c]).textAlign)),
+        tools,
+      );
+      for (const [count, map, author] of alignments) {
+        assert.equal(count, 'right');
+        assert.notEqual(map, 'right');
+        assert.notEqual(author, 'right');
+      }
+      const footAlign = await page.$$eval('#pack tfoot td.number', (cells) => cells.map((c) => getComputedStyle(c).textAlign));
+      assert.ok(footAlign.length >= 6 && footAlign.every((a) => a === 'right'));
+      assert.ok(headings.includes('Title') && headings.includes('Findings'));
+    });
+  });
+
+  test('shows a thumbnail of each map with a main plane, at most 64 pixels on its longer side', async () => {
+    await withPage(async (page) => {
+      await choose(page, Object.keys(maps).map((name) => join(dir, name)));
+      const lines = nativeLines(dir, names);
+      const pictures = await page.$$eval('#pack tbody tr', (rows) =>
+        rows.map((row) => {
+          const canvas = row.cells[0].querySelector('canvas');
+          if (!canvas) {
+            return null;
+          }
+          const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+          const colours = new Set();
+          for (let i = 0; i < pixels.length; i += 4) {
+            colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+          }
+          return { width: canvas.width, height: canvas.height, colours: colours.size };
+        }),
+      );
+      for (const [i, line] of lines.entries()) {
+        const plane = line.mainPlane;
+        if (plane === null || plane.width <= 0 || plane.height <= 0) {
+          assert.equal(pictures[i], null, line.map);
+          continue;
+        }
+        const longer = Math.max(plane.width, plane.height);
+        const side = Math.min(longer, 64);
+        const expected = {
+          width: Math.max(1, Math.floor((plane.width * side) / longer)),
+          height: Math.max(1, Math.floor((plane.height * side) / longer)),
+        };
+        assert.deepEqual({ width: pictures[i].width, height: pictures[i].height }, expected, line.map);
+        assert.ok(Math.max(pictures[i].width, pictures[i].height) <= 64, line.map);
+        assert.ok(pictures[i].colours > 1, `${line.map} is drawn in one colour`);
+      }
+      assert.ok(pictures.filter((picture) => picture !== null).length >= 3);
+    });
+  });
+});
+
+describe('a dropped folder', () => {
+  test('lists every .wwd in it and its subfolders, as the folder button does', async () => {
+    const tree = {
+      'b.wwd': demoBytes,
+      'A.WWD': packed,
+      'readme.txt': Buffer.from('Not a map.\n'),
+      'Levels/Level10.WWD': demoBytes,
+      'Levels/Level9.wwd': demoBytes.subarray(0, 1700),
+      'Levels/Deeper/C.Wwd': packed,
+    };
+    const dir = writeMaps('dropped-folder', tree);
+    const names = ['A.WWD', 'b.wwd', 'Levels/Deeper/C.Wwd', 'Levels/Level9.wwd', 'Levels/Level10.WWD'];
+    await withPage(async (page) => {
+      // The drop's folder as the browser hands it over: entries that are read a batch at a time.
+      await page.evaluate(
+        (files) => {
+          const root = { isDirectory: true, isFile: false, name: 'Pack', fullPath: '/Pack', children: [] };
+          for (const [path, bytes] of Object.entries(files)) {
+            let within = root;
+            const parts = path.split('/');
+            for (const part of parts.slice(0, -1)) {
+              let next = within.children.find((child) => child.name === part);
+              if (!next) {
+                next = { isDirectory: true, isFile: false, name: part, fullPath: `${within.fullPath}/${part}`, children: [] };
+                within.children.push(next);
+              }
+              within = next;
+            }
+            const name = parts[parts.length - 1];
+            const file = new File([new Uint8Array(bytes)], name);
+            within.children.push({
+              isDirectory: false,
+              isFile: true,
+              name,
+              fullPath: `${within.fullPath}/${name}`,
+              file: (resolve) => setTimeout(() => resolve(file), 0),
+            });
+          }
+          const withReaders = (entry) => {
+            if (entry.isDirectory) {
+              entry.children.forEach(withReaders);
+              entry.createReader = () => {
+                let given = false;
+                return {
+                  // One entry a batch, then an empty batch, as long folders are handed out.
+                  readEntries(resolve) {
+                    const left = given ? [] : [...entry.children];
+                    given = true;
+                    setTimeout(() => resolve(left), 0);
+                  },
+                };
+              };
+            }
+          };
+          withReaders(root);
+          const transfer = {
+            items: [{ kind: 'file', webkitGetAsEntry: () => root }],
+            files: [],
+          };
+          const drop = new Event('drop', { bubbles: true, cancelable: true });
+          Object.defineProperty(drop, 'dataTransfer', { value: transfer });
+          document.body.dataset.state = 'chosen';
+          document.body.dispatchEvent(drop);
+        },
+        Object.fromEntries(Object.entries(tree).map(([path, bytes]) => [path, [...bytes]])),
+      );
+      await page.waitForSelector('body[data-state="done"]');
+      assert.deepEqual(await rowMaps(page), names);
+      await checkDownloads(page, dir, names);
+    });
+  });
+});
+
+describe('a file that can no longer be read when its turn comes', () => {
+  test('is reported as a file that cannot be opened, and the other maps are listed', async () => {
+    const names = ['Alpha.WWD', 'Beta.WWD', 'Gamma.WWD'];
+    const dir = writeMaps('unreadable', { 'Alpha.WWD': demoBytes, 'Beta.WWD': packed, 'Gamma.WWD': demoBytes });
+    await withPage(async (page) => {
+      // The chosen files are held back from the page, one of them is deleted, and then they are
+      // dropped as they were chosen.
+      await page.evaluate(() => {
+        window.held = null;
+        document.getElementById('map').addEventListener(
+          'change',
+          (event) => {
+            event.stopImmediatePropagation();
+            window.held = [...event.target.files];
+          },
+          { capture: true, once: true },
+        );
+      });
+      await page.setInputFiles('#map', names.map((name) => join(dir, name)));
+      await page.waitForFunction(() => window.held !== null);
+      unlinkSync(join(dir, 'Beta.WWD'));
+      await page.evaluate(() => {
+        const transfer = new DataTransfer();
+        for (const file of window.held) {
+          transfer.items.add(file);
+        }
+        document.body.dataset.state = 'chosen';
+        document.body.dispatchEvent(new DragEvent('drop', { bubbles: true, cancelable: true, dataTransfer: transfer }));
+      });
+      await page.waitForSelector('body[data-state="done"]');
+      assert.deepEqual(await rowMaps(page), names);
+      const errors = await page.$$eval('#pack tbody tr', (rows) => rows.map((row) => row.cells[row.cells.length - 1].textContent));
+      assert.deepEqual(errors, ['', 'The file cannot be opened: No such file or directory', '']);
+      // The lines are those of the command line over the same files, the deleted one missing.
+      await checkDownloads(page, dir, names);
+      assert.doesNotMatch(await page.textContent('#status'), /memory/);
+    });
+  });
+});

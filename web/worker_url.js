@@ -1,0 +1,4 @@
+// Where the page's worker comes from: served, its own file beside the page.
+export function workerScript() {
+  return 'worker.js';
+}
