@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <string_view>
 
+#include "app/command_line.h"
 #include "map/reader_sizes.h"
 #include "stats/listing.h"
 
@@ -14,8 +15,9 @@ void PrintMapBanner();
 // Closes the map and the stats file, waits for a key press and answers the exit code, 0.
 int FinishRun();
 
-// One whole run for the command line, from the opening banner to the wait for a key.
-int RunTovrik(int argc, char** argv);
+// One whole run for the command line's maps, from the opening banner once, through each map's
+// run in turn, to the wait for a key once; it answers 0.
+int RunTovrik(const CommandLine& line);
 
 // The same run in-process on a document held in memory, as if it were the file `path`: the
 // console text goes to `console`, the stats file's text to `stats`, and nothing waits for a key.

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <string>
+#include <utility>
 
 #include "map/platform_path.h"
 
@@ -89,8 +91,30 @@ void StatsFile::Fail(int errorNumber)
     }
 }
 
+void StatsFile::WriteHeld()
+{
+    const std::string text = std::move(held);
+    held.clear();
+    Write(text);
+}
+
+void StatsFile::Abandon()
+{
+    held.clear();
+    holding = false;
+    if (file) {
+        std::fclose(file.release());
+        RemoveFile(createdPath);
+    }
+    state = State::Failed;
+}
+
 void StatsFile::Write(std::string_view text)
 {
+    if (state == State::NotOpen && holding) {
+        held.append(text);
+        return;
+    }
     if (state != State::Open) {
         return;
     }

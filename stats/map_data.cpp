@@ -28,7 +28,7 @@ private:
 void TakeWhatWasRead(const CMap& map, MapData& data)
 {
     if (map.baseName) {
-        data.name = NameAsUtf8(map.baseName.get());
+        data.name = TextAsUtf8(map.baseName.get());
     }
     if (map.recognised) {
         data.compressed = map.compressed;
@@ -59,7 +59,7 @@ std::string ErrorText(std::string_view stopLine)
 MapData GatherMapData(CMap& map, std::string_view argument, const std::function<Outcome()>& load)
 {
     MapData data;
-    data.map = NameAsUtf8(argument);
+    data.map = TextAsUtf8(argument);
     const SilentConsole silent(map);
     const Outcome read = ReadMap(map, load);
     try {
