@@ -4,7 +4,6 @@
 #include <functional>
 #include <iostream>
 #include <new>
-#include <sstream>
 #include <string>
 
 #include "app/closing_lines.h"
@@ -75,13 +74,11 @@ void WriteOpeningBanner(std::ostream& console)
             << " =======\n====== This application lists all of the items available on a map. ======\n\n";
 }
 
-// The map banner block with this name and author text; it ends without a newline.
-std::stringstream MapBanner(const std::string& name, const std::string& author)
+// The map banner block with this name and author text; it ends without a newline. It is made as
+// one string, so that memory running out stops the run rather than cutting the banner short.
+std::string MapBanner(const std::string& name, const std::string& author)
 {
-    std::stringstream banner;
-    banner << "==============\n"
-           << "  Reading map: " << name << "\n  Author: " << author << "\n==============";
-    return banner;
+    return "==============\n  Reading map: " + name + "\n  Author: " + author + "\n==============";
 }
 
 // Closes what the run opened and ends its console text.
@@ -97,8 +94,7 @@ void PrintMapBanner()
 {
     Report(LogOnly, std::string("Tovrik ") + programVersion + AuthorCredit + "\n\n");
     const std::string_view author(theMap.author, ::strnlen(theMap.author, sizeof theMap.author));
-    std::stringstream banner = MapBanner(ConsoleText(theMap.baseName.get()), ConsoleText(author));
-    Report(ConsoleAndLog, banner);
+    Report(ConsoleAndLog, MapBanner(ConsoleText(theMap.baseName.get()), ConsoleText(author)));
     Report(ConsoleOnly, "\n\n");
 }
 
@@ -109,22 +105,33 @@ int FinishRun()
     return 0;
 }
 
+void RunMaps(const std::vector<std::string_view>& maps, std::ostream& console)
+{
+    WriteOpeningBanner(console);
+    // Each map is run as if it were the only one, from its first line to the end of its run.
+    for (const std::string_view map : maps) {
+        try {
+            theMap = CMap();
+            theMap.console = &console;
+            const std::string path(map);
+            ListMap([&path] { return theMap.Load(path.c_str()); }, nullptr);
+        } catch (const std::bad_alloc&) {
+            console << OutOfMemoryLine;
+        }
+        EndRun();
+    }
+}
+
 int RunTovrik(const CommandLine& line)
 {
-    WriteOpeningBanner(*theMap.console);
     if (line.maps.empty()) {
+        WriteOpeningBanner(*theMap.console);
         *theMap.console << "  In order to use Tovrik, drag & drop *.WWD file onto it.\n"
                            "  Complete stats page is created in the same folder the Custom Level will be.";
         return FinishRun();
     }
-    // Each map is run as if it were the only one, from its first line to the end of its run.
-    for (const std::string_view map : line.maps) {
-        theMap = CMap();
-        const std::string path(map);
-        ListMap([&path] { return theMap.Load(path.c_str()); }, nullptr);
-        EndRun();
-    }
-    WaitForKey(*theMap.console);
+    RunMaps(line.maps, std::cout);
+    WaitForKey(std::cout);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <iosfwd>
 #include <string_view>
+#include <vector>
 
 #include "app/command_line.h"
 #include "map/reader_sizes.h"
@@ -14,6 +15,10 @@ void PrintMapBanner();
 
 // Closes the map and the stats file, waits for a key press and answers the exit code, 0.
 int FinishRun();
+
+// The runs of the maps in turn, as a drop lists them, with the console text going to `console`:
+// the opening banner once, then each map's run to its end; the wait for a key is not part of it.
+void RunMaps(const std::vector<std::string_view>& maps, std::ostream& console);
 
 // One whole run for the command line's maps, from the opening banner once, through each map's
 // run in turn, to the wait for a key once; it answers 0.

@@ -42,6 +42,8 @@ void RemoveFile(const std::string& path)
 
 StatsFile::CreateResult StatsFile::CreateExclusive(const std::string& path)
 {
+    // The name is kept before the file is made, so that a file once made can always be removed.
+    createdPath = path;
 #ifdef _WIN32
     const int fd =
         _wopen(WidePath(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT, _S_IREAD | _S_IWRITE);
@@ -63,7 +65,6 @@ StatsFile::CreateResult StatsFile::CreateExclusive(const std::string& path)
         Fail(openError);
         return CreateResult::Failed;
     }
-    createdPath = path;
 #ifdef _WIN32
     file.reset(_fdopen(fd, mode));
 #else

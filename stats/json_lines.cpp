@@ -24,8 +24,8 @@ bool NeedsEscape(unsigned char byte)
 char* PutEscape(char* at, char32_t code)
 {
     constexpr char Hex[] = "0123456789abcdef";
-    const char escape[] = {'\\', 'u', Hex[(code >> 12) & 0xF], Hex[(code >> 8) & 0xF], Hex[(code >> 4) & 0xF],
-                           Hex[code & 0xF]};
+    const char escape[] = {
+        '\\', 'u', Hex[(code >> 12) & 0xF], Hex[(code >> 8) & 0xF], Hex[(code >> 4) & 0xF], Hex[code & 0xF]};
     std::memcpy(at, escape, sizeof escape);
     return at + sizeof escape;
 }
