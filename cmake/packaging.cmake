@@ -16,14 +16,14 @@ and in a stats file beside the map.")
 set(CPACK_STRIP_FILES ON)
 
 # The text with CR LF line ends and a byte-order mark that says UTF-8, as Notepad shows it well.
-# Given a third argument, the text ends before the first line that starts with it.
+# Given a third argument, the text ends at the line break before the first line that starts with
+# it (the README's part for map makers ends in a blank line, which is left out).
 function(tovrik_notepad_text source target)
   file(READ ${source} text)
   string(REPLACE "\r\n" "\n" text "${text}")
   if(ARGC GREATER 2)
     string(FIND "${text}" "\n${ARGV2}" end)
     if(end GREATER_EQUAL 0)
-      math(EXPR end "${end} + 1")
       string(SUBSTRING "${text}" 0 ${end} text)
     endif()
   endif()
