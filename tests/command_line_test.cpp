@@ -139,7 +139,8 @@ TEST(SeveralMaps, EachIsListedAsItsOwnRunListsItWithOneBannerAndOneWait)
         for (std::size_t at = 0; at < drop.size(); ++at) {
             const std::string& name = drop[at].name;
             if (singles[at].stats) {
-                EXPECT_EQ(ReadFile(dir.Path() / (name.substr(0, name.rfind('.')) + "_statz.txt")), *singles[at].stats);
+                EXPECT_EQ(ReadFile(dir.Path() / (name.substr(0, name.rfind('.')) + "_statz.txt")),
+                          *singles[at].stats);
             }
         }
     }
@@ -276,7 +277,8 @@ TEST(StatsFiles, NoneIsLeftAfterAnyKindOfStop)
     TempDir dir;
     const fs::path large = dir.Write("Pit.WWD", wwdwriter::WriteLogical(BombMap()).substr(0, 1524));
     fs::resize_file(large, (std::uintmax_t{1} << 30) + 1);
-    ExpectStoppedWithoutStatsFile(dir.Path(), "Pit.WWD", " The map is too large to read: it holds more than 1024 MiB.");
+    ExpectStoppedWithoutStatsFile(dir.Path(), "Pit.WWD",
+                                  " The map is too large to read: it holds more than 1024 MiB.");
 }
 
 // Memory runs out at every allocation of a run in turn, in the reading, the listing and the
@@ -343,8 +345,8 @@ TEST(QuietPipes, AReaderThatGoesAwayEndsTheDataFormsWithoutAWord)
     dir.Write("Demo.WWD", wwdwriter::Write(wwdwriter::DemoMap()));
     for (const char* form : {"--json", "--csv"}) {
         SCOPED_TRACE(form);
-        std::string command = "cd " + ShellQuote(dir.Path().string()) + " && ( " + ShellQuote(TOVRIK_EXE) +
-                              " " + form;
+        std::string command =
+            "cd " + ShellQuote(dir.Path().string()) + " && ( " + ShellQuote(TOVRIK_EXE) + " " + form;
         for (int i = 0; i < 3000; ++i) {
             command += " Demo.WWD";
         }
@@ -364,8 +366,9 @@ TEST(Help, FitsEightyColumnsAndNamesTheSchemaWithItsCodes)
         EXPECT_LE(line.size(), 80u) << line;
     }
     EXPECT_GT(count, 10u);
-    for (const char* text : {"schema 2", "cannot-open", "not-a-map", "too-large", "damaged", "out-of-memory",
-                             "no-main-plane", "no-objects", "warp-letters", "off-plane", "no-items", "-h", "-?"}) {
+    for (const char* text :
+         {"schema 2", "cannot-open", "not-a-map", "too-large", "damaged", "out-of-memory", "no-main-plane",
+          "no-objects", "warp-letters", "off-plane", "no-items", "-h", "-?"}) {
         EXPECT_NE(std::string(HelpText).find(text), std::string::npos) << text;
     }
 }

@@ -1,13 +1,13 @@
 // Runs tovrik.exe under wine as a Windows user would start it: one Windows path (Z:\...) on the
 // command line. Runs only when TOVRIK_WINE_EXE names the exe.
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -241,7 +241,8 @@ TEST_F(WindowsZip, UnzippedIntoFoldersWithSpacesAndLettersBeyondAsciiTheDemoMapI
         EXPECT_EQ(FilesIn(where),
                   (std::vector<std::string>{"Demo.WWD", "LICENSE.txt", "README.txt", "tovrik.exe"}));
         const std::string readme = ReadFile(fs::path(TOVRIK_SOURCE_DIR) / "README.md");
-        EXPECT_EQ(ReadFile(where / "README.txt"), "\xEF\xBB\xBF" + WithCrLf(readme.substr(0, readme.find(UserPartEnd))));
+        EXPECT_EQ(ReadFile(where / "README.txt"),
+                  "\xEF\xBB\xBF" + WithCrLf(readme.substr(0, readme.find(UserPartEnd))));
         EXPECT_EQ(ReadFile(where / "LICENSE.txt"),
                   "\xEF\xBB\xBF" + WithCrLf(ReadFile(fs::path(TOVRIK_SOURCE_DIR) / "LICENSE")));
 
@@ -385,9 +386,9 @@ TEST_F(WindowsEndToEnd, OptionsActAsOptionsWithTheirExitCodes)
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_TRUE(run.out.starts_with("tovrik " TOVRIK_VERSION " lists")) << run.out;
     }
-    for (const std::vector<std::string>& wrong : {std::vector<std::string>{"--jsno"},
-                                                  std::vector<std::string>{"-odd.WWD"},
-                                                  std::vector<std::string>{"Demo.WWD", "-h"}}) {
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"--jsno"}, std::vector<std::string>{"-odd.WWD"},
+          std::vector<std::string>{"Demo.WWD", "-h"}}) {
         SCOPED_TRACE(wrong[0]);
         const ExeRun run = RunExeForm(dir.Path(), wrong);
         EXPECT_EQ(run.exitCode, 2);
@@ -408,8 +409,8 @@ TEST_F(WindowsEndToEnd, SeveralMapsAreListedInTurnWithOneBannerAndOneWait)
     const std::string first = BombConsole(WindowsPath(dir.Path() / "Levels" / "Bomb_statz.txt"));
     const std::string second = BombConsole(slashed.substr(0, slashed.size() - 4) + "_statz(2).txt");
     const std::string missing = " The file cannot be opened: Pit.WWD: No such file or directory\n\n";
-    const ExeRun run = RunExeForm(
-        dir.Path(), {WindowsPath(dir.Path() / "Levels" / "Bomb.WWD"), WindowsPath(dir.Path() / "Pit.WWD"), slashed});
+    const ExeRun run = RunExeForm(dir.Path(), {WindowsPath(dir.Path() / "Levels" / "Bomb.WWD"),
+                                               WindowsPath(dir.Path() / "Pit.WWD"), slashed});
     const std::string expected = first + missing + second.substr(OpeningBanner.size());
     EXPECT_EQ(run.out.substr(0, run.out.rfind("\r\n\r\n") + 4), WithCrLf(expected));
     EXPECT_TRUE(run.out.ends_with("\r\n\r\nPress any key to continue . . . \r\n")) << run.out;
