@@ -394,6 +394,18 @@ TEST_F(WindowsEndToEnd, OptionsActAsOptionsWithTheirExitCodes)
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out, "");
     }
+    // The usage goes to standard error.
+    const TempDir errors;
+    const std::string err = (errors.Path() / "err").string();
+    int exitCode = -1;
+    const std::string out =
+        CaptureOutput(CommandIn(dir.Path(), "WINEDEBUG=-all wine " + ShellQuote(WineExe()), {"--jsno"}) +
+                          " </dev/null 2>" + ShellQuote(err),
+                      &exitCode);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(exitCode, 2);
+    EXPECT_TRUE(ReadFile(err).starts_with("tovrik: unknown option: --jsno\r\n\r\ntovrik " TOVRIK_VERSION))
+        << ReadFile(err);
     const std::string odd = Replaced(BombConsole("-odd_statz.txt"), "Reading map: Bomb", "Reading map: -odd");
     EXPECT_EQ(RunExe(dir.Path(), {"--", "-odd.WWD"}), WithCrLf(odd));
     EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"-odd.WWD", "-odd_statz.txt"}));
