@@ -285,6 +285,9 @@ TEST(StatsFiles, NoneIsLeftAfterAnyKindOfStop)
 // writing: each run leaves either the whole stats file or none, and never an earlier one changed.
 TEST(StatsFiles, RunningOutOfMemoryAnywhereLeavesTheWholeListingOrNothing)
 {
+    if (!AllocationsCanFail()) {
+        GTEST_SKIP() << "the allocation functions are not the test program's own here";
+    }
     TempDir dir;
     dir.Write("Demo.WWD", wwdwriter::Write(wwdwriter::DemoMap()));
     dir.Write("Demo_statz.txt", "earlier");

@@ -9,9 +9,23 @@ namespace testing_support {
 
 std::atomic<long> allocationsLeft{-1};
 
+bool AllocationsCanFail()
+{
+    allocationsLeft = 0;
+    bool failed = false;
+    try {
+        ::operator delete(::operator new(16));
+    } catch (const std::bad_alloc&) {
+        failed = true;
+    }
+    allocationsLeft = -1;
+    return failed;
+}
+
 } // namespace testing_support
 
-void* operator new(std::size_t size)
+// None of them is inlined, so that the probe above meets whatever a tool put in their place.
+[[gnu::noinline]] void* operator new(std::size_t size)
 {
     if (testing_support::allocationsLeft.load() >= 0 && testing_support::allocationsLeft.fetch_sub(1) == 0) {
         throw std::bad_alloc();
@@ -22,12 +36,12 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
-void operator delete(void* memory) noexcept
+[[gnu::noinline]] void operator delete(void* memory) noexcept
 {
     std::free(memory);
 }
 
-void operator delete(void* memory, std::size_t) noexcept
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept
 {
     std::free(memory);
 }
