@@ -468,3 +468,18 @@ TEST_F(WindowsEndToEnd, OutputToAFileEndsWithoutWaitingForAKey)
     EXPECT_EQ(ReadFile(dir.Path() / "out.txt"),
               WithCrLf(BombConsole(WindowsPath(dir.Path() / "Bomb_statz.txt")) + PausePrompt));
 }
+
+TEST_F(WindowsEndToEnd, AReaderThatGoesAwayEndsTheDataFormsWithoutAWord)
+{
+    TempDir dir;
+    dir.Write("Demo.WWD", wwdwriter::Write(wwdwriter::DemoMap()));
+    std::string command = "cd " + ShellQuote(dir.Path().string()) + " && ( WINEDEBUG=-all wine " +
+                          ShellQuote(WineExe()) + " --json";
+    for (int i = 0; i < 300; ++i) {
+        command += " Demo.WWD";
+    }
+    command += " </dev/null 2>err; echo $? >status ) | head -c 1";
+    EXPECT_EQ(CaptureOutput(command), "{");
+    EXPECT_EQ(ReadFile(dir.Path() / "err"), "");
+    EXPECT_EQ(ReadFile(dir.Path() / "status"), "1\n");
+}
