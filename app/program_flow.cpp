@@ -118,7 +118,8 @@ void RunMaps(const std::vector<std::string_view>& maps, std::ostream& console)
         } catch (const std::bad_alloc&) {
             console << OutOfMemoryLine;
         }
-        EndRun();
+        theMap.Close();
+        console << "\n\n";
     }
 }
 
