@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "app/command_line.h"
+#include "app/run_command_line.h"
 
 #ifdef _WIN32
 #include <string>

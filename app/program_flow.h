@@ -2,7 +2,9 @@
 
 #include <iosfwd>
 #include <string_view>
+#include <vector>
 
+#include "app/command_line.h"
 #include "map/reader_sizes.h"
 #include "stats/listing.h"
 
@@ -14,8 +16,13 @@ void PrintMapBanner();
 // Closes the map and the stats file, waits for a key press and answers the exit code, 0.
 int FinishRun();
 
-// One whole run for the command line, from the opening banner to the wait for a key.
-int RunTovrik(int argc, char** argv);
+// The runs of the maps in turn, as a drop lists them, with the console text going to `console`:
+// the opening banner once, then each map's run to its end; the wait for a key is not part of it.
+void RunMaps(const std::vector<std::string_view>& maps, std::ostream& console);
+
+// One whole run for the command line's maps, from the opening banner once, through each map's
+// run in turn, to the wait for a key once; it answers 0.
+int RunTovrik(const CommandLine& line);
 
 // The same run in-process on a document held in memory, as if it were the file `path`: the
 // console text goes to `console`, the stats file's text to `stats`, and nothing waits for a key.

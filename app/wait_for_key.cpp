@@ -1,13 +1,45 @@
 #include "app/wait_for_key.h"
 
-#include <cstdlib>
+namespace {
+
+constexpr const char* Prompt = "Press any key to continue . . . ";
+
+} // namespace
 
 #ifdef _WIN32
 
+#include <conio.h>
+#include <cstdio>
+#include <io.h>
+#include <windows.h>
+
+namespace {
+
+// Only a console window that the user looks at can give the key: input and output both the
+// console, not a file, a pipe or the NUL device (which _isatty takes for a character device).
+bool CanWaitOnConsole()
+{
+    DWORD mode = 0;
+    return _isatty(_fileno(stdin)) && _isatty(_fileno(stdout)) &&
+           GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0 &&
+           GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
+} // namespace
+
 void WaitForKey(std::ostream& console)
 {
+    console << Prompt;
     console.flush();
-    [[maybe_unused]] const int ignored = std::system("PAUSE");
+    if (CanWaitOnConsole()) {
+        // A key that sends two codes (an arrow, a function key) is read whole.
+        const int key = _getch();
+        if (key == 0 || key == 0xE0) {
+            _getch();
+        }
+    }
+    console << "\n";
+    console.flush();
 }
 
 #else
@@ -18,8 +50,6 @@ void WaitForKey(std::ostream& console)
 #include <unistd.h>
 
 namespace {
-
-constexpr const char* Prompt = "Press any key to continue . . . ";
 
 // The signals that stop or end the process while it waits; each must leave the terminal as it
 // was found.

@@ -1,8 +1,9 @@
 # What a user downloads, made by `cmake --build <folder> --target package`: for Windows a zip
-# with tovrik.exe, the demo map, the README and the licence as text for Notepad; elsewhere a
-# Debian package with the program in /usr/bin, its manual page, and the README, the demo map, the
-# copyright file and the changelog in /usr/share/doc/tovrik. Both carry the browser edition's
-# page, tovrik.html (in /usr/share/tovrik in the Debian package), when TOVRIK_PAGE names it.
+# with tovrik.exe, the demo map, the README's part for map makers and the licence as text for
+# Notepad; elsewhere a Debian package with the program in /usr/bin, its manual page, and the
+# README, the demo map, the copyright file and the changelog in /usr/share/doc/tovrik. Both carry
+# the browser edition's page, tovrik.html (in /usr/share/tovrik in the Debian package), when
+# TOVRIK_PAGE names it.
 set(TOVRIK_MAINTAINER "The Tovrik developers" CACHE STRING
   "Maintainer of the Debian package, as \"Name <address>\"; without an address lintian reports malformed-contact")
 
@@ -24,9 +25,17 @@ and in a stats file beside the map.")
 set(CPACK_STRIP_FILES ON)
 
 # The text with CR LF line ends and a byte-order mark that says UTF-8, as Notepad shows it well.
+# Given a third argument, the text ends at the line break before the first line that starts with
+# it (the README's part for map makers ends in a blank line, which is left out).
 function(tovrik_notepad_text source target)
   file(READ ${source} text)
   string(REPLACE "\r\n" "\n" text "${text}")
+  if(ARGC GREATER 2)
+    string(FIND "${text}" "\n${ARGV2}" end)
+    if(end GREATER_EQUAL 0)
+      string(SUBSTRING "${text}" 0 ${end} text)
+    endif()
+  endif()
   string(REPLACE "\n" "\r\n" text "${text}")
   string(ASCII 239 187 191 utf8_bom)
   file(WRITE ${target} "${utf8_bom}${text}")
@@ -49,7 +58,8 @@ function(tovrik_gzip source target)
 endfunction()
 
 if(WIN32)
-  tovrik_notepad_text(${PROJECT_SOURCE_DIR}/README.md ${PROJECT_BINARY_DIR}/README.txt)
+  # The zip's README is the README's part for map makers, which ends where building begins.
+  tovrik_notepad_text(${PROJECT_SOURCE_DIR}/README.md ${PROJECT_BINARY_DIR}/README.txt "## Build and run")
   tovrik_notepad_text(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt)
 
   install(TARGETS tovrik RUNTIME DESTINATION .)

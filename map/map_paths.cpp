@@ -6,6 +6,13 @@
 
 namespace {
 
+// Where a path's folders end: at its last separator, which on Windows may be either slash.
+#ifdef _WIN32
+constexpr const char* PathSeparators = "\\/";
+#else
+constexpr const char* PathSeparators = "/";
+#endif
+
 std::unique_ptr<char[]> MakeText(std::string_view text)
 {
     auto copy = std::make_unique<char[]>(text.size() + 1);
@@ -17,18 +24,14 @@ std::unique_ptr<char[]> MakeText(std::string_view text)
 
 void CMap::SplitPath(const std::string& path)
 {
-    const std::size_t slash = path.rfind('\\');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t separator = path.find_last_of(PathSeparators);
+    const std::size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
     directory = MakeText(std::string_view(path).substr(0, nameStart));
     const std::string_view name = std::string_view(path).substr(nameStart);
     fileName = MakeText(name);
-    // Only a dot after the last slash ends the base name, so that a dotted folder written with
-    // slashes stays whole; a name without such a dot is its own base name.
-    const std::size_t lastSlash = name.rfind('/');
+    // A name without a dot is its own base name.
     const std::size_t dot = name.rfind('.');
-    const bool ownDot =
-        dot != std::string_view::npos && (lastSlash == std::string_view::npos || dot > lastSlash);
-    baseName = MakeText(ownDot ? name.substr(0, dot) : name);
+    baseName = MakeText(dot != std::string_view::npos ? name.substr(0, dot) : name);
 }
 
 void CMap::StartLogNames()

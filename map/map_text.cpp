@@ -87,37 +87,8 @@ void AppendUtf8(std::string& out, char32_t code)
     }
 }
 
-} // namespace
-
-#ifdef _WIN32
-std::string MapText(std::string_view stored)
+std::string Windows1252AsUtf8(std::string_view stored)
 {
-    if (stored.empty()) {
-        return {};
-    }
-    // A field is at most a few dozen bytes, so its length always fits an int.
-    const int storedLength = static_cast<int>(stored.size());
-    const int wideLength = MultiByteToWideChar(CP_ACP, 0, stored.data(), storedLength, nullptr, 0);
-    if (wideLength <= 0) {
-        return std::string(stored);
-    }
-    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, stored.data(), storedLength, wide.data(), wideLength);
-    std::string utf8 = Utf8Text(wide);
-    return utf8.empty() ? std::string(stored) : utf8;
-}
-#else
-std::string MapText(std::string_view stored)
-{
-    return std::string(stored);
-}
-#endif
-
-std::string TextAsUtf8(std::string_view stored)
-{
-    if (IsValidUtf8(stored)) {
-        return std::string(stored);
-    }
     std::string utf8;
     utf8.reserve(stored.size() * 3);
     for (const char c : stored) {
@@ -133,20 +104,57 @@ std::string TextAsUtf8(std::string_view stored)
     return utf8;
 }
 
-std::string NameAsUtf8(std::string_view bytes)
+#ifdef _WIN32
+// The text read in the machine's ANSI code page; empty when it cannot be read so.
+std::string AnsiAsUtf8(std::string_view stored)
 {
-    std::string utf8;
-    utf8.reserve(bytes.size());
-    for (std::size_t at = 0; at < bytes.size();) {
-        const Utf8Step step = StepAt(bytes, at);
-        if (step.valid) {
-            utf8.append(bytes.substr(at, step.length));
-        } else {
-            utf8.append("\xEF\xBF\xBD");
-        }
-        at += step.length;
+    // A text of the program is far shorter than an int can count.
+    const int storedLength = static_cast<int>(stored.size());
+    const int wideLength = MultiByteToWideChar(CP_ACP, 0, stored.data(), storedLength, nullptr, 0);
+    if (wideLength <= 0) {
+        return {};
     }
-    return utf8;
+    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, stored.data(), storedLength, wide.data(), wideLength);
+    return Utf8Text(wide);
+}
+#endif
+
+} // namespace
+
+std::string TextAsUtf8(std::string_view stored)
+{
+    if (IsValidUtf8(stored)) {
+        return std::string(stored);
+    }
+#ifdef _WIN32
+    if (std::string ansi = AnsiAsUtf8(stored); !ansi.empty()) {
+        return ansi;
+    }
+#endif
+    return Windows1252AsUtf8(stored);
+}
+
+UnsafeCharacter UnsafeAt(std::string_view utf8, std::size_t at)
+{
+    const auto byte = [utf8, at](std::size_t i) {
+        return at + i < utf8.size() ? static_cast<unsigned char>(utf8[at + i]) : 0u;
+    };
+    const unsigned lead = byte(0);
+    if (lead < 0x20 || lead == 0x7F) {
+        return {1, lead};
+    }
+    if (lead == 0xC2 && byte(1) >= 0x80 && byte(1) < 0xA0) {
+        return {2, byte(1)};
+    }
+    if (lead == 0xE2) {
+        const char32_t code = ((lead & 0x0Fu) << 12) | ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu);
+        const bool sequence = (byte(1) & 0xC0u) == 0x80 && (byte(2) & 0xC0u) == 0x80;
+        if (sequence && ((code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069))) {
+            return {3, code};
+        }
+    }
+    return {0, 0};
 }
 
 std::string ConsoleText(std::string_view text)
@@ -154,14 +162,14 @@ std::string ConsoleText(std::string_view text)
     const std::string utf8 = TextAsUtf8(text);
     std::string shown;
     shown.reserve(utf8.size());
-    for (std::size_t at = 0; at < utf8.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(utf8[at]);
-        const bool c1 = Utf8C1At(utf8, at);
-        if (byte < 0x20 || byte == 0x7F || c1) {
+    for (std::size_t at = 0; at < utf8.size();) {
+        const UnsafeCharacter unsafe = UnsafeAt(utf8, at);
+        if (unsafe.length > 0) {
             shown.push_back('?');
-            at += c1 ? 1 : 0;
+            at += unsafe.length;
         } else {
             shown.push_back(utf8[at]);
+            ++at;
         }
     }
     return shown;

@@ -85,7 +85,7 @@ Outcome CMap::PlaneWalk()
             objectCount = plane.objectCount;
             mainName = FieldText(plane.name);
             mainPlaneFound = objectCount != -1;
-            out << "Found the main plane. Plane is named: \"" << ConsoleText(MapText(mainName))
+            out << "Found the main plane. Plane is named: \"" << ConsoleText(mainName)
                 << "\". Objects count: " << objectCount << "\n";
             mainWidth = plane.width;
             mainHeight = plane.height;

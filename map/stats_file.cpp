@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <string>
+#include <utility>
 
 #include "map/platform_path.h"
 
@@ -40,6 +42,8 @@ void RemoveFile(const std::string& path)
 
 StatsFile::CreateResult StatsFile::CreateExclusive(const std::string& path)
 {
+    // The name is kept before the file is made, so that a file once made can always be removed.
+    createdPath = path;
 #ifdef _WIN32
     const int fd =
         _wopen(WidePath(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT, _S_IREAD | _S_IWRITE);
@@ -61,7 +65,6 @@ StatsFile::CreateResult StatsFile::CreateExclusive(const std::string& path)
         Fail(openError);
         return CreateResult::Failed;
     }
-    createdPath = path;
 #ifdef _WIN32
     file.reset(_fdopen(fd, mode));
 #else
@@ -89,8 +92,30 @@ void StatsFile::Fail(int errorNumber)
     }
 }
 
+void StatsFile::WriteHeld()
+{
+    const std::string text = std::move(held);
+    held.clear();
+    Write(text);
+}
+
+void StatsFile::Abandon()
+{
+    held.clear();
+    holding = false;
+    if (file) {
+        std::fclose(file.release());
+        RemoveFile(createdPath);
+    }
+    state = State::Failed;
+}
+
 void StatsFile::Write(std::string_view text)
 {
+    if (state == State::NotOpen && holding) {
+        held.append(text);
+        return;
+    }
     if (state != State::Open) {
         return;
     }

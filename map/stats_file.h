@@ -7,8 +7,9 @@
 #include <string_view>
 
 // The stats file: created on first use under a name that nothing holds yet, then written through
-// one large buffer, with the first failure kept. An in-process run may send its text to a
-// caller's stream instead.
+// one large buffer, with the first failure kept. While it is held, the text is kept instead and
+// no file is made, so that a run which stops before its listing is whole leaves none. An
+// in-process run may send its text to a caller's stream instead.
 class StatsFile {
 public:
     // Creates the file at `path` without ever replacing or following anything already there.
@@ -16,17 +17,19 @@ public:
     // updated to the name really created.
     template <typename NextName> void Open(std::string& path, NextName nextName)
     {
-        if (state != State::NotOpen) {
+        if (state != State::NotOpen || holding) {
             return;
         }
         if (redirect != nullptr) {
             state = State::Open;
+            WriteHeld();
             return;
         }
         for (;;) {
             const CreateResult result = CreateExclusive(path);
             if (result == CreateResult::Created) {
                 state = State::Open;
+                WriteHeld();
                 return;
             }
             if (result == CreateResult::Failed) {
@@ -41,6 +44,13 @@ public:
     // rest of the run; Closed at the end of the run, after which nothing is written.
     enum class State { NotOpen, Open, Failed, Closed };
     State GetState() const { return state; }
+    // From now on Open makes no file and the text is kept, until Release.
+    void Hold() { holding = true; }
+    // Lets Open make the file, which then starts with the text kept so far.
+    void Release() { holding = false; }
+    // Drops the text kept and removes a file already made: the run made no listing. Nothing is
+    // written after it.
+    void Abandon();
     void Write(std::string_view text);
     // Flushes and closes the file; a file whose text could not all be written is removed, so
     // that no incomplete listing is left behind.
@@ -62,9 +72,12 @@ private:
     };
     std::unique_ptr<std::FILE, FileCloser> file;
     void Fail(int errorNumber);
+    void WriteHeld();
 
     std::ostream* redirect = nullptr;
     State state = State::NotOpen;
     int error = 0;
     std::string createdPath;
+    bool holding = false;
+    std::string held;
 };

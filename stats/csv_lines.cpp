@@ -16,8 +16,8 @@ bool LooksLikeFormula(std::string_view text)
 
 // The text as one field: quoted, with its quotes doubled, when it holds a comma, a quote or a
 // line break; after a ' when it would be taken for a formula. Other control characters, which a
-// field may not hold, are shown as '?', DEL and the C1 controls too, so that the lines are safe
-// to show on a terminal.
+// field may not hold, are shown as '?', and so is every other character that no output carries
+// as it is, so that the lines are safe to show on a terminal.
 void AppendField(std::string& out, std::string_view text)
 {
     const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos;
@@ -29,10 +29,10 @@ void AppendField(std::string& out, std::string_view text)
     }
     for (std::size_t at = 0; at < text.size(); ++at) {
         const auto byte = static_cast<unsigned char>(text[at]);
-        const bool c1 = Utf8C1At(text, at);
-        if (c1 || byte == 0x7F || (byte < 0x20 && byte != '\r' && byte != '\n')) {
+        const UnsafeCharacter unsafe = UnsafeAt(text, at);
+        if (unsafe.length > 0 && byte != '\r' && byte != '\n') {
             out.push_back('?');
-            at += c1 ? 1 : 0;
+            at += unsafe.length - 1;
         } else {
             if (byte == '"') {
                 out.push_back('"');

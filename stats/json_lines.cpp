@@ -15,17 +15,19 @@ namespace {
 constexpr std::size_t EntryBatch = 256;
 
 // Whether a byte of a UTF-8 text cannot stand in a JSON string as it is: quotes, backslashes and
-// control characters; DEL and C1 controls are written as escapes too, so that no terminal that
-// shows the output obeys them.
+// control characters; the other characters that no output carries as they are (DEL, C1 and
+// bidirectional controls) are written as escapes too, so that no terminal that shows the output
+// obeys them.
 bool NeedsEscape(unsigned char byte)
 {
-    return byte < 0x20 || byte == '"' || byte == '\\' || byte == 0x7F || byte == 0xC2;
+    return byte < 0x20 || byte == '"' || byte == '\\' || byte == 0x7F || byte == 0xC2 || byte == 0xE2;
 }
 
-char* PutEscape(char* at, unsigned code)
+char* PutEscape(char* at, char32_t code)
 {
     constexpr char Hex[] = "0123456789abcdef";
-    const char escape[] = {'\\', 'u', '0', '0', Hex[code >> 4], Hex[code & 0xF]};
+    const char escape[] = {
+        '\\', 'u', Hex[(code >> 12) & 0xF], Hex[(code >> 8) & 0xF], Hex[(code >> 4) & 0xF], Hex[code & 0xF]};
     std::memcpy(at, escape, sizeof escape);
     return at + sizeof escape;
 }
@@ -46,11 +48,12 @@ char* PutString(char* at, std::string_view text)
             *at++ = text[next];
             continue;
         }
-        if (byte == 0xC2) {
-            // The lead byte of U+0080 to U+00BF; only the C1 controls among them are escaped.
-            if (Utf8C1At(text, next)) {
-                ++next;
-                at = PutEscape(at, static_cast<unsigned char>(text[next]));
+        if (byte == 0xC2 || byte == 0xE2) {
+            // The lead byte of the C1 controls and of the bidirectional ones, and of many
+            // characters that stand as they are.
+            if (const UnsafeCharacter unsafe = UnsafeAt(text, next); unsafe.length > 0) {
+                next += unsafe.length - 1;
+                at = PutEscape(at, unsafe.code);
             } else {
                 *at++ = text[next];
             }

@@ -29,7 +29,7 @@ private:
 void TakeWhatWasRead(const CMap& map, MapData& data)
 {
     if (map.baseName) {
-        data.name = NameAsUtf8(map.baseName.get());
+        data.name = TextAsUtf8(map.baseName.get());
     }
     if (map.recognised) {
         data.title = TextAsUtf8(std::string_view(map.title, ::strnlen(map.title, sizeof map.title)));
@@ -69,7 +69,7 @@ std::string ErrorText(std::string_view stopLine)
 MapData GatherMapData(CMap& map, std::string_view argument, const std::function<Outcome()>& load)
 {
     MapData data;
-    data.map = NameAsUtf8(argument);
+    data.map = TextAsUtf8(argument);
     const SilentConsole silent(map);
     // The file's size is known once it is open; a load that stops for want of the file or of
     // memory has none.

@@ -172,12 +172,6 @@ std::vector<Case> Cases()
     };
 }
 
-std::string StatsOfFailedRun(const Case& c)
-{
-    return "Tovrik v1.2, by the Tovrik developers\n\n==============\n  Reading map: Level\n  Author: " +
-           c.author + "\n==============";
-}
-
 } // namespace
 
 TEST(DamagedMap, EveryDamageEndsTheRunWithItsReason)
@@ -190,7 +184,7 @@ TEST(DamagedMap, EveryDamageEndsTheRunWithItsReason)
             ASSERT_GE(run.console.size(), ending.size());
             EXPECT_EQ(run.console.substr(run.console.size() - ending.size()), ending) << run.console;
             EXPECT_EQ(run.console.find("Counting Tools"), std::string::npos);
-            EXPECT_EQ(run.stats, StatsOfFailedRun(c));
+            EXPECT_EQ(run.stats, "");
         }
     }
 }
@@ -206,7 +200,7 @@ TEST(DamagedMap, TheRealBinaryEndsNormallyOnEveryDamage)
         const std::string ending = Damaged + c.reason + "\n\n" + PausePrompt;
         ASSERT_GE(run.console.size(), ending.size());
         EXPECT_EQ(run.console.substr(run.console.size() - ending.size()), ending);
-        EXPECT_EQ(ReadFile(dir.Path() / "Level_statz.txt"), StatsOfFailedRun(c));
+        EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"Level.WWD"});
     }
 }
 

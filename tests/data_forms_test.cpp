@@ -407,28 +407,15 @@ TEST(DataForms, HelpTellsOfEveryFormAndTheExitCodes)
     }
 }
 
-TEST(DataForms, AFirstArgumentThatIsNoOptionStartsTheRunOnOneMap)
-{
-    TempDir dir;
-    dir.Write("Bomb.WWD", wwdwriter::Write(BombMap()));
-    const RunResult run = RunTovrik(dir.Path(), {"Bomb.WWD", "--json", "--help"});
-    EXPECT_EQ(run.console, BombConsole("Bomb_statz.txt") + PausePrompt);
-    EXPECT_EQ(run.exitCode, 0);
-    const RunResult unknown = RunTovrik(dir.Path(), {"--jsn", "Bomb.WWD"});
-    EXPECT_EQ(unknown.console,
-              OpeningBanner + " The file cannot be opened: No such file or directory\n\n" + PausePrompt);
-    EXPECT_EQ(unknown.exitCode, 0);
-}
-
-TEST(DataForms, AMapNamedByANameThatIsNotUtf8IsGivenWithReplacementCharacters)
+TEST(DataForms, AMapNamedByANameThatIsNotUtf8IsReadAsTheConsoleReadsIt)
 {
     TempDir dir;
     dir.Write("J\xfcrgen.WWD", wwdwriter::Write(BombMap()));
     const Streams run = RunForm(dir.Path(), {"--json", "J\xfcrgen.WWD"});
     EXPECT_EQ(run.exitCode, 0);
     const Json object = Json::parse(run.out);
-    EXPECT_EQ(object["map"], "J\xef\xbf\xbdrgen.WWD");
-    EXPECT_EQ(object["name"], "J\xef\xbf\xbdrgen");
+    EXPECT_EQ(object["map"], "J\xc3\xbcrgen.WWD");
+    EXPECT_EQ(object["name"], "J\xc3\xbcrgen");
     EXPECT_TRUE(object["error"].is_null());
 }
 

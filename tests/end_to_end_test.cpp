@@ -32,9 +32,10 @@ TEST(EndToEnd, FilesThatAreNoDocumentAreRefusedWithoutStatsFile)
     const auto file = [](std::string bytes) {
         return [bytes](const fs::path& at) { std::ofstream(at, std::ios::binary) << bytes; };
     };
-    const std::string notRegular = " The file cannot be opened: it is not a regular file.\n\n";
+    const std::string notRegular = " The file cannot be opened: Pit.WWD: it is not a regular file.\n\n";
+    const std::string missing = " The file cannot be opened: Pit.WWD: No such file or directory\n\n";
     const Case cases[] = {
-        {"missing", [](const fs::path&) {}, " The file cannot be opened: No such file or directory\n\n"},
+        {"missing", [](const fs::path&) {}, missing},
         {"empty", file(""), NotADocument},
         {"one byte", file("\xF4"), NotADocument},
         {"F4 06", file(std::string("\xF4\x06") + std::string(2000, '\0')), NotADocument},
@@ -44,8 +45,7 @@ TEST(EndToEnd, FilesThatAreNoDocumentAreRefusedWithoutStatsFile)
         {"a FIFO", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }, notRegular},
         // A device that never ends would fill the memory.
         {"a link to /dev/zero", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }, notRegular},
-        {"a dangling link", [](const fs::path& at) { fs::create_symlink("nowhere.WWD", at); },
-         " The file cannot be opened: No such file or directory\n\n"},
+        {"a dangling link", [](const fs::path& at) { fs::create_symlink("nowhere.WWD", at); }, missing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -63,7 +63,7 @@ TEST(EndToEnd, ListsAPlainMapOnTheConsoleAndInTheStatsFile)
 {
     TempDir dir;
     dir.Write("Bomb.WWD", wwdwriter::Write(BombMap()));
-    const RunResult run = RunTovrik(dir.Path(), {"Bomb.WWD", "ignored", "arguments"});
+    const RunResult run = RunTovrik(dir.Path(), {"Bomb.WWD"});
     EXPECT_EQ(run.console, BombConsole("Bomb_statz.txt") + PausePrompt);
     EXPECT_EQ(ReadFile(dir.Path() / "Bomb_statz.txt"), BombStats);
     EXPECT_EQ(run.exitCode, 0);
@@ -125,31 +125,38 @@ TEST(EndToEnd, DanglingLinkAtTheChosenNameIsNotFollowed)
     EXPECT_NE(ReadFile(dir.Path() / "Pit_statz(2).txt").find("Reading map: Pit"), std::string::npos);
 }
 
-TEST(EndToEnd, PathWithSlashesKeepsItsFolderInTheBaseName)
+TEST(EndToEnd, TheBaseNameLosesItsFoldersAndTheStatsFileStaysBesideTheMap)
 {
+    // The map as it is given, the folder it lies in, and the stats file's path as it is shown.
+    struct Case {
+        std::string map;
+        std::string folder;
+        std::string statsPath;
+    };
     TempDir dir;
-    fs::create_directory(dir.Path() / "Levels");
-    dir.Write("Levels/Pit.WWD", wwdwriter::Write(BombMap()));
-    const RunResult run = RunTovrik(dir.Path(), {"Levels/Pit.WWD"});
-    EXPECT_NE(run.console.find("  Reading map: Levels/Pit\n"), std::string::npos);
-    EXPECT_NE(run.console.find("Log is saved in: \n  Levels/Pit_statz.txt\n"), std::string::npos);
-    EXPECT_TRUE(fs::exists(dir.Path() / "Levels" / "Pit_statz.txt"));
-    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"Levels"});
-}
-
-TEST(EndToEnd, ADottedFolderIsPartOfTheBaseName)
-{
-    for (const char* map : {"my.levels/Pit", "my.levels/Pit.WWD"}) {
-        SCOPED_TRACE(map);
-        TempDir dir;
-        fs::create_directory(dir.Path() / "my.levels");
-        dir.Write(map, wwdwriter::Write(BombMap()));
-        const RunResult run = RunTovrik(dir.Path(), {map});
-        EXPECT_NE(run.console.find("  Reading map: my.levels/Pit\n"), std::string::npos);
-        EXPECT_NE(run.console.find("Log is saved in: \n  my.levels/Pit_statz.txt\n"), std::string::npos);
-        EXPECT_TRUE(fs::exists(dir.Path() / "my.levels" / "Pit_statz.txt"));
-        EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"my.levels"});
+    const std::string absolute = (dir.Path() / "my.levels" / "Pit.WWD").string();
+    const Case cases[] = {
+        {"Levels/Pit.WWD", "Levels", "Levels/Pit_statz.txt"},
+        {"my.levels/Pit", "my.levels", "my.levels/Pit_statz.txt"},
+        {"my.levels/Pit.WWD", "my.levels", "my.levels/Pit_statz(2).txt"},
+        {absolute, "my.levels", (dir.Path() / "my.levels" / "Pit_statz(3).txt").string()},
+        // A backslash is a letter of a name outside Windows.
+        {"my.levels/a\\Pit.WWD", "my.levels", "my.levels/a\\Pit_statz.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.map);
+        fs::create_directories(dir.Path() / c.folder);
+        const std::string name = fs::path(c.map).filename().string();
+        dir.Write(c.folder + "/" + name, wwdwriter::Write(BombMap()));
+        const RunResult run = RunTovrik(dir.Path(), {c.map});
+        const std::string base = name.substr(0, name.rfind('.'));
+        EXPECT_EQ(run.console,
+                  Replaced(BombConsole(c.statsPath), "Reading map: Bomb", "Reading map: " + base) +
+                      PausePrompt);
+        EXPECT_EQ(ReadFile(dir.Path() / c.statsPath),
+                  Replaced(BombStats, "Reading map: Bomb", "Reading map: " + base));
     }
+    EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"Levels", "my.levels"}));
 }
 
 TEST(EndToEnd, DemoMapListsEverySection)

@@ -155,6 +155,8 @@ TEST(FuzzCorpus, EveryInputEndsAsItsRowSays)
             }
             stats += logged;
         } else {
+            // A run that stops leaves no stats file.
+            stats.clear();
             console += outcome.stop;
         }
         console += "\n\n";

@@ -718,8 +718,8 @@ TEST_F(GatheredData, TheArgumentIsGivenAsUtf8)
     const MapData data = GatherMapData(theMap, "Pack/J\xfcrgen.WWD", [&document] {
         return theMap.LoadFrom("Pack/J\xfcrgen.WWD", document);
     });
-    EXPECT_EQ(data.map, "Pack/J\xef\xbf\xbdrgen.WWD");
-    EXPECT_EQ(data.name, "Pack/J\xef\xbf\xbdrgen");
+    EXPECT_EQ(data.map, "Pack/J\xc3\xbcrgen.WWD");
+    EXPECT_EQ(data.name, "J\xc3\xbcrgen");
     EXPECT_FALSE(data.error);
 }
 

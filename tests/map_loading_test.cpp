@@ -25,9 +25,10 @@ using MapLoading = FreshMapTest;
 
 } // namespace
 
-TEST_F(MapLoading, SplitsThePathOnBackslashesOnly)
+TEST_F(MapLoading, SplitsThePathAtItsLastSlash)
 {
-    // A map path and the parts and stats file name made from it.
+    // A map path and the parts and stats file name made from it; outside Windows a backslash is
+    // a letter of a name.
     struct Case {
         const char* path;
         const char* directory;
@@ -36,17 +37,13 @@ TEST_F(MapLoading, SplitsThePathOnBackslashesOnly)
         const char* logPath;
     };
     const Case cases[] = {
-        {"C:\\Levels\\Pit.WWD", "C:\\Levels\\", "Pit.WWD", "Pit", "C:\\Levels\\Pit_statz.txt"},
-        {"C:/Levels/Pit.WWD", "", "C:/Levels/Pit.WWD", "C:/Levels/Pit", "C:/Levels/Pit_statz.txt"},
+        {"C:\\Levels\\Pit.WWD", "", "C:\\Levels\\Pit.WWD", "C:\\Levels\\Pit", "C:\\Levels\\Pit_statz.txt"},
+        {"/home/me/Levels/Pit.WWD", "/home/me/Levels/", "Pit.WWD", "Pit", "/home/me/Levels/Pit_statz.txt"},
         {"Pit.old.WWD", "", "Pit.old.WWD", "Pit.old", "Pit.old_statz.txt"},
-        {"C:\\My.Maps\\Pit", "C:\\My.Maps\\", "Pit", "Pit", "C:\\My.Maps\\Pit_statz.txt"},
-        {"my.levels/Pit", "", "my.levels/Pit", "my.levels/Pit", "my.levels/Pit_statz.txt"},
-        {"my.levels/Pit.WWD", "", "my.levels/Pit.WWD", "my.levels/Pit", "my.levels/Pit_statz.txt"},
-        {"C:\\Maps\\my.levels/Pit", "C:\\Maps\\", "my.levels/Pit", "my.levels/Pit",
-         "C:\\Maps\\my.levels/Pit_statz.txt"},
-        {"C:/My.Maps/Pit.old.WWD", "", "C:/My.Maps/Pit.old.WWD", "C:/My.Maps/Pit.old",
-         "C:/My.Maps/Pit.old_statz.txt"},
-        {"a.b/c.d\\Pit", "a.b/c.d\\", "Pit", "Pit", "a.b/c.d\\Pit_statz.txt"},
+        {"my.levels/Pit", "my.levels/", "Pit", "Pit", "my.levels/Pit_statz.txt"},
+        {"my.levels/Pit.WWD", "my.levels/", "Pit.WWD", "Pit", "my.levels/Pit_statz.txt"},
+        {"a.b/c.d\\Pit", "a.b/", "c.d\\Pit", "c", "a.b/c_statz.txt"},
+        {"Levels/", "Levels/", "", "", "Levels/_statz.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

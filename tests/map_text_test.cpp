@@ -1,5 +1,5 @@
 // Texts from the map on the console and in the stats file: control characters never reach the
-// terminal, while the stats file keeps the map's bytes.
+// terminal, and the stats file shows every text as the console does.
 #include <gtest/gtest.h>
 
 #include "bomb_map.h"
@@ -55,6 +55,12 @@ TEST(ConsoleText, ControlCharactersBecomeQuestionMarksAndOtherTextBecomesUtf8)
         {"\xc0\xaf", "\xc3\x80\xc2\xaf"},
         {"\xed\xa0\x80", "\xc3\xad\xc2\xa0\xe2\x82\xac"},
         {"\xf4\x90\x80\x80", "\xc3\xb4?\xe2\x82\xac\xe2\x82\xac"},
+        // The bidirectional controls, and the characters on either side of their two ranges.
+        {"a\xe2\x80\xaa\xe2\x80\xae"
+         "b\xe2\x81\xa6\xe2\x81\xa9",
+         "a??b??"},
+        {"\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa",
+         "\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa"},
     };
     for (const ShownCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -82,40 +88,38 @@ TEST(TextAsUtf8, KeepsUtf8AndReadsEverythingElseAsWindows1252)
     }
 }
 
-TEST(NameAsUtf8, EachInvalidSequenceBecomesOneReplacementCharacter)
+TEST(UnsafeAt, NamesEachCharacterThatNoOutputCarriesWithItsLengthAndCode)
 {
-    const std::string bad = "\xef\xbf\xbd";
-    const ShownCase cases[] = {
-        {"", ""},
-        {"Demo.WWD", "Demo.WWD"},
-        {"\xc5\x81\xc4\x85ka.WWD", "\xc5\x81\xc4\x85ka.WWD"},
-        {"\x1b]0;t\x07.WWD", "\x1b]0;t\x07.WWD"},
-        {"J\xfcrgen.WWD", "J" + bad + "rgen.WWD"},
-        {"\xe2\x82", bad},
-        {"\xe2\x82"
-         "A",
-         bad + "A"},
-        {"\xf0\x9f\x98", bad},
-        {"\xc0\xaf", bad + bad},
-        {"\xed\xa0\x80", bad + bad + bad},
-        {"\xf4\x90\x80\x80", bad + bad + bad + bad},
-        {"\xff\xfe", bad + bad},
-        {"\xe2\x82\xac\x80", "\xe2\x82\xac" + bad},
+    // A text, where in it to look, and the length and code found there.
+    struct Case {
+        std::string text;
+        std::size_t at;
+        std::size_t length;
+        char32_t code;
     };
-    for (const ShownCase& c : cases) {
+    const Case cases[] = {
+        {"a", 0, 0, 0},
+        {std::string(1, '\0'), 0, 1, 0},
+        {"\x1b[", 0, 1, 0x1B},
+        {"\x7f", 0, 1, 0x7F},
+        {"x\xc2\x9b", 1, 2, 0x9B},
+        {"\xc2\xa0", 0, 0, 0},
+        {"\xe2\x80\xae", 0, 3, 0x202E},
+        {"\xe2\x81\xa6", 0, 3, 0x2066},
+        {"\xe2\x82\xac", 0, 0, 0},
+        // A sequence cut short is no character at all.
+        {"\xe2\x80", 0, 0, 0},
+        {"\xc2", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(NameAsUtf8(c.text), c.shown);
+        const UnsafeCharacter unsafe = UnsafeAt(c.text, c.at);
+        EXPECT_EQ(unsafe.length, c.length);
+        EXPECT_EQ(unsafe.code, c.code);
     }
 }
 
-TEST(MapText, KeepsTheMapsBytesOutsideWindows)
-{
-    for (const std::string text : {"", "Tester", "J\xfcrgen", "\x1b[31m", "\xff\xfe\x80"}) {
-        EXPECT_EQ(MapText(text), text);
-    }
-}
-
-TEST(EndToEnd, ControlCharactersInTheAuthorAndPlaneNameReachTheStatsFileOnly)
+TEST(EndToEnd, TheStatsFileShowsTheAuthorAsTheConsoleDoes)
 {
     // What the map stores in its author and main plane's name, and what the console shows.
     struct Case {
@@ -135,6 +139,10 @@ TEST(EndToEnd, ControlCharactersInTheAuthorAndPlaneNameReachTheStatsFileOnly)
          "0;t\x07",
          "?0;t?"},
         {"\x1b", "?", std::string(64, '\x1b'), std::string(64, '?')},
+        {"Bad\x1b]2;pwned\x07\x1b[31m\xe2\x80\xaeJ\xc3\xbcrgen", "Bad?]2;pwned??[31m?J\xc3\xbcrgen",
+         "\xe2\x81\xa6Gr\xc3\xbc\xc3\x9f\x65", "?Gr\xc3\xbc\xc3\x9f\x65"},
+        {"\x1b]2;pwned\x07 J\xfcrgen \x9b", "?]2;pwned? J\xc3\xbcrgen \xe2\x80\xba", "Gr\xfc\xdf\x65",
+         "Gr\xc3\xbc\xc3\x9f\x65"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shownAuthor);
@@ -149,11 +157,11 @@ TEST(EndToEnd, ControlCharactersInTheAuthorAndPlaneNameReachTheStatsFileOnly)
         console = Replaced(console, "\"Action\"", "\"" + c.shownPlaneName + "\"");
         EXPECT_EQ(run.console, console + PausePrompt);
         EXPECT_EQ(ReadFile(dir.Path() / "Bomb_statz.txt"),
-                  Replaced(BombStats, "Author: Tester", "Author: " + c.author));
+                  Replaced(BombStats, "Author: Tester", "Author: " + c.shownAuthor));
     }
 }
 
-TEST(EndToEnd, TheMapsFileNameReachesTheConsoleAsATerminalCanTakeItAndTheStatsFileAsItIs)
+TEST(EndToEnd, TheMapsFileNameReachesTheConsoleAndTheStatsFileAsATerminalCanTakeIt)
 {
     // The map's file name without its extension, and how the console shows it.
     const ShownCase cases[] = {
@@ -180,6 +188,6 @@ TEST(EndToEnd, TheMapsFileNameReachesTheConsoleAsATerminalCanTakeItAndTheStatsFi
             Replaced(BombConsole(c.shown + "_statz.txt"), "Reading map: Bomb", "Reading map: " + c.shown);
         EXPECT_EQ(run.console, console + PausePrompt);
         EXPECT_EQ(ReadFile(dir.Path() / (c.text + "_statz.txt")),
-                  Replaced(BombStats, "Reading map: Bomb", "Reading map: " + c.text));
+                  Replaced(BombStats, "Reading map: Bomb", "Reading map: " + c.shown));
     }
 }

@@ -1,6 +1,7 @@
 // Runs tovrik.exe under wine as a Windows user would start it: one Windows path (Z:\...) on the
 // command line. Runs only when TOVRIK_WINE_EXE names the exe.
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/version.h"
 #include "bomb_map.h"
@@ -84,7 +86,7 @@ TEST_F(WindowsEndToEnd, MissingFileIsRefused)
 {
     TempDir dir;
     EXPECT_EQ(RunExe(dir.Path(), {WindowsPath(dir.Path() / "Pit.WWD")}),
-              WithCrLf(OpeningBanner + " The file cannot be opened: No such file or directory\n\n"));
+              WithCrLf(OpeningBanner + " The file cannot be opened: Pit.WWD: No such file or directory\n\n"));
     EXPECT_TRUE(FilesIn(dir.Path()).empty());
 }
 
@@ -93,7 +95,7 @@ TEST_F(WindowsEndToEnd, AFolderGivenAsTheMapIsRefused)
     TempDir dir;
     fs::create_directory(dir.Path() / "Pit.WWD");
     EXPECT_EQ(RunExe(dir.Path(), {WindowsPath(dir.Path() / "Pit.WWD")}),
-              WithCrLf(OpeningBanner + " The file cannot be opened: it is not a regular file.\n\n"));
+              WithCrLf(OpeningBanner + " The file cannot be opened: Pit.WWD: it is not a regular file.\n\n"));
     EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"Pit.WWD"});
 }
 
@@ -144,22 +146,23 @@ TEST_F(WindowsEndToEnd, ExeNeedsNoDllBesideTheSystemOnes)
 
 TEST_F(WindowsEndToEnd, AnsiTextsOfTheMapBecomeUtf8OnTheConsoleAndInTheStatsFile)
 {
-    // Texts made on a Windows machine whose ANSI code page is 1252, as wine's is, and their UTF-8
-    // in the stats file and on the console.
+    // Texts made on a Windows machine whose ANSI code page is 1252, as wine's is, or as UTF-8,
+    // and how the console and the stats file both show them.
     struct Case {
         std::string author;
-        std::string loggedAuthor;
         std::string shownAuthor;
         std::string planeName;
         std::string shownPlaneName;
     };
     const Case cases[] = {
-        {"J\xfcrgen", "J\u00fcrgen", "J\u00fcrgen", "Gr\xfc\xdf\x65", "Gr\u00fc\u00dfe"},
-        {"\xc6\x80\x1b[2J", "\u00c6\u20ac\x1b[2J", "\u00c6\u20ac?[2J", "\x84\x93\x7f", "\u201e\u201c?"},
+        {"J\xfcrgen", "J\u00fcrgen", "Gr\xfc\xdf\x65", "Gr\u00fc\u00dfe"},
+        {"\xc6\x80\x80\x1b[2J", "\u00c6\u20ac\u20ac?[2J", "\x84\x93\x7f", "\u201e\u201c?"},
+        // Valid UTF-8 is kept as it is, here U+0180.
+        {"\xc6\x80\x1b[2J", "\u0180?[2J", "\xe2\x80\xae", "?"},
         // The byte 0x9D is a C1 control, OSC, in the ANSI code page.
         {"A\x9d"
          "0;t\x07",
-         "A\u009d0;t\x07", "A?0;t?", "\x9d\x9b", "?\u203a"},
+         "A?0;t?", "\x9d\x9b", "?\u203a"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shownAuthor);
@@ -174,7 +177,7 @@ TEST_F(WindowsEndToEnd, AnsiTextsOfTheMapBecomeUtf8OnTheConsoleAndInTheStatsFile
         expected = Replaced(expected, "\"Action\"", "\"" + c.shownPlaneName + "\"");
         EXPECT_EQ(console, WithCrLf(expected));
         EXPECT_EQ(ReadFile(dir.Path() / "Bomb_statz.txt"),
-                  WithCrLf(Replaced(BombStats, "Author: Tester", "Author: " + c.loggedAuthor)));
+                  WithCrLf(Replaced(BombStats, "Author: Tester", "Author: " + c.shownAuthor)));
     }
 }
 
@@ -201,6 +204,13 @@ TEST_F(WindowsEndToEnd, VersionResourceNamesTheProgramAndItsVersion)
         EXPECT_NE(resources.find(line), std::string::npos) << line << resources.substr(0, 2000);
     }
 }
+
+namespace {
+
+// Where the README's part for map makers ends and its part for developers begins.
+const std::string UserPartEnd = "\n## Build and run";
+
+} // namespace
 
 // What the release zip holds, unzipped where a user may put it, with the demo map run in place; the
 // zip is the one CI makes, with the browser edition's page in it.
@@ -233,8 +243,9 @@ TEST_F(WindowsZip, UnzippedIntoFoldersWithSpacesAndLettersBeyondAsciiTheDemoMapI
                                                             "tovrik.exe", "tovrik.html"}));
         // The browser edition as one page, opened by a double-click.
         EXPECT_EQ(ReadFile(where / "tovrik.html").rfind("<!doctype html>\n<html lang=\"en\">", 0), 0U);
-        const std::string readme = ReadFile(where / "README.txt");
-        EXPECT_EQ(readme, "\xEF\xBB\xBF" + WithCrLf(ReadFile(fs::path(TOVRIK_SOURCE_DIR) / "README.md")));
+        const std::string readme = ReadFile(fs::path(TOVRIK_SOURCE_DIR) / "README.md");
+        EXPECT_EQ(ReadFile(where / "README.txt"),
+                  "\xEF\xBB\xBF" + WithCrLf(readme.substr(0, readme.find(UserPartEnd))));
         EXPECT_EQ(ReadFile(where / "LICENSE.txt"),
                   "\xEF\xBB\xBF" + WithCrLf(ReadFile(fs::path(TOVRIK_SOURCE_DIR) / "LICENSE")));
 
@@ -276,7 +287,7 @@ TEST_F(WindowsEndToEnd, TheMapsFileNameReachesTheConsoleWithoutItsControlCharact
     expected = Replaced(expected, "Reading map: Bomb", "Reading map: " + shown);
     EXPECT_EQ(console, WithCrLf(expected));
     EXPECT_EQ(ReadFile(dir.Path() / fs::u8path(name + "_statz.txt")),
-              WithCrLf(Replaced(BombStats, "Reading map: Bomb", "Reading map: " + name)));
+              WithCrLf(Replaced(BombStats, "Reading map: Bomb", "Reading map: " + shown)));
 }
 
 namespace {
@@ -368,4 +379,112 @@ TEST_F(WindowsEndToEnd, HelpVersionAndUsageErrorsAnswerTheirExitCodes)
         EXPECT_EQ(usage.out, "");
         EXPECT_EQ(usage.exitCode, 2);
     }
+}
+
+TEST_F(WindowsEndToEnd, OptionsActAsOptionsWithTheirExitCodes)
+{
+    TempDir dir;
+    dir.Write("-odd.WWD", wwdwriter::Write(BombMap()));
+    for (const char* help : {"-h", "-?", "/?", "--help"}) {
+        SCOPED_TRACE(help);
+        const ExeRun run = RunExeForm(dir.Path(), {help});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.out.starts_with("tovrik " TOVRIK_VERSION " lists")) << run.out;
+    }
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"--jsno"}, std::vector<std::string>{"-odd.WWD"},
+          std::vector<std::string>{"Demo.WWD", "-h"}}) {
+        SCOPED_TRACE(wrong[0]);
+        const ExeRun run = RunExeForm(dir.Path(), wrong);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+    }
+    // The usage goes to standard error.
+    const TempDir errors;
+    const std::string err = (errors.Path() / "err").string();
+    int exitCode = -1;
+    const std::string out =
+        CaptureOutput(CommandIn(dir.Path(), "WINEDEBUG=-all wine " + ShellQuote(WineExe()), {"--jsno"}) +
+                          " </dev/null 2>" + ShellQuote(err),
+                      &exitCode);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(exitCode, 2);
+    EXPECT_TRUE(ReadFile(err).starts_with("tovrik: unknown option: --jsno\r\n\r\ntovrik " TOVRIK_VERSION))
+        << ReadFile(err);
+    const std::string odd = Replaced(BombConsole("-odd_statz.txt"), "Reading map: Bomb", "Reading map: -odd");
+    EXPECT_EQ(RunExe(dir.Path(), {"--", "-odd.WWD"}), WithCrLf(odd));
+    EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"-odd.WWD", "-odd_statz.txt"}));
+}
+
+TEST_F(WindowsEndToEnd, SeveralMapsAreListedInTurnWithOneBannerAndOneWait)
+{
+    TempDir dir;
+    fs::create_directory(dir.Path() / "Levels");
+    dir.Write("Levels/Bomb.WWD", wwdwriter::Write(BombMap()));
+    // Either slash ends a folder on Windows.
+    const std::string slashed = "Z:" + (dir.Path() / "Levels" / "Bomb.WWD").string();
+    const std::string first = BombConsole(WindowsPath(dir.Path() / "Levels" / "Bomb_statz.txt"));
+    const std::string second = BombConsole(slashed.substr(0, slashed.size() - 4) + "_statz(2).txt");
+    const std::string missing = " The file cannot be opened: Pit.WWD: No such file or directory\n\n";
+    const ExeRun run = RunExeForm(dir.Path(), {WindowsPath(dir.Path() / "Levels" / "Bomb.WWD"),
+                                               WindowsPath(dir.Path() / "Pit.WWD"), slashed});
+    const std::string expected = first + missing + second.substr(OpeningBanner.size());
+    EXPECT_EQ(run.out.substr(0, run.out.rfind("\r\n\r\n") + 4), WithCrLf(expected));
+    EXPECT_TRUE(run.out.ends_with("\r\n\r\nPress any key to continue . . . \r\n")) << run.out;
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(FilesIn(dir.Path() / "Levels"),
+              (std::vector<std::string>{"Bomb.WWD", "Bomb_statz(2).txt", "Bomb_statz.txt"}));
+    EXPECT_EQ(ReadFile(dir.Path() / "Levels" / "Bomb_statz(2).txt"), WithCrLf(BombStats));
+}
+
+TEST_F(WindowsEndToEnd, OutputToAFileEndsWithoutWaitingForAKey)
+{
+    TempDir dir;
+    dir.Write("Bomb.WWD", wwdwriter::Write(BombMap()));
+    // Standard input is a pipe that stays open and never gives a key.
+    int input[2];
+    ASSERT_EQ(pipe(input), 0);
+    const std::string command = CommandIn(dir.Path(), "WINEDEBUG=-all exec wine " + ShellQuote(WineExe()),
+                                          {WindowsPath(dir.Path() / "Bomb.WWD")}) +
+                                " >out.txt 2>/dev/null";
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(input[0], STDIN_FILENO);
+        close(input[0]);
+        close(input[1]);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(input[0]);
+    int status = 0;
+    bool ended = false;
+    for (int tenths = 0; tenths < 1200 && !ended; ++tenths) {
+        ended = waitpid(child, &status, WNOHANG) == child;
+        if (!ended) {
+            usleep(100000);
+        }
+    }
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    close(input[1]);
+    EXPECT_TRUE(ended) << "the run waited for a key";
+    EXPECT_EQ(ReadFile(dir.Path() / "out.txt"),
+              WithCrLf(BombConsole(WindowsPath(dir.Path() / "Bomb_statz.txt")) + PausePrompt));
+}
+
+TEST_F(WindowsEndToEnd, AReaderThatGoesAwayEndsTheDataFormsWithoutAWord)
+{
+    TempDir dir;
+    dir.Write("Demo.WWD", wwdwriter::Write(wwdwriter::DemoMap()));
+    std::string command = "cd " + ShellQuote(dir.Path().string()) + " && ( WINEDEBUG=-all wine " +
+                          ShellQuote(WineExe()) + " --json";
+    for (int i = 0; i < 300; ++i) {
+        command += " Demo.WWD";
+    }
+    command += " </dev/null 2>err; echo $? >status ) | head -c 1";
+    EXPECT_EQ(CaptureOutput(command), "{");
+    EXPECT_EQ(ReadFile(dir.Path() / "err"), "");
+    EXPECT_EQ(ReadFile(dir.Path() / "status"), "1\n");
 }

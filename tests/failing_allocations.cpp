@@ -1,0 +1,47 @@
+// Every allocation of the test program can be made to fail, to run out of memory at each step of
+// a run in turn. The allocation functions live alone here, so that no caller sees them inline.
+#include "failing_allocations.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace testing_support {
+
+std::atomic<long> allocationsLeft{-1};
+
+bool AllocationsCanFail()
+{
+    allocationsLeft = 0;
+    bool failed = false;
+    try {
+        ::operator delete(::operator new(16));
+    } catch (const std::bad_alloc&) {
+        failed = true;
+    }
+    allocationsLeft = -1;
+    return failed;
+}
+
+} // namespace testing_support
+
+// None of them is inlined, so that the probe above meets whatever a tool put in their place.
+[[gnu::noinline]] void* operator new(std::size_t size)
+{
+    if (testing_support::allocationsLeft.load() >= 0 && testing_support::allocationsLeft.fetch_sub(1) == 0) {
+        throw std::bad_alloc();
+    }
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+
+[[gnu::noinline]] void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
