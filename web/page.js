@@ -13,10 +13,13 @@ const listing = new Listing($('console'));
 const plan = new Plan(
   {
     area: $('plan-area'),
+    heading: $('plan-heading'),
+    facts: $('plan-facts'),
     view: $('plan-view'),
     stage: $('plan-stage'),
     hint: $('plan-hint'),
-    grid: $('grid'),
+    tiles: $('tiles'),
+    dots: $('dots'),
     plane: $('plane'),
     tip: $('tip'),
     legend: $('legend'),
@@ -26,9 +29,15 @@ const plan = new Plan(
     zoomIn: $('zoom-in'),
     zoomOut: $('zoom-out'),
     zoomLevel: $('zoom-level'),
+    showTiles: $('show-tiles'),
+    tileInfo: $('tile-info'),
+    rulerTop: $('ruler-top'),
+    rulerLeft: $('ruler-left'),
+    png: $('plan-png'),
   },
   listing,
   (index) => chooseEntry(index, false),
+  askTile,
 );
 const pack = new Pack(
   { area: $('pack-area'), head: $('pack-head'), body: $('pack-body'), csv: $('pack-csv'), json: $('pack-json') },
@@ -37,6 +46,11 @@ const pack = new Pack(
 
 let worker = null;
 let runId = 0;
+// The plan's questions about tiles, waiting for the worker's answers.
+let tileQuestions = 0;
+const tileAnswers = new Map();
+// The entry whose line the listing shows as chosen by keyboard.
+let listingEntry = -1;
 let chosenAt = 0;
 let entries = Entries.none();
 let entryOfLine = new Int32Array(0);
@@ -51,9 +65,26 @@ function setState(state, message) {
   status.textContent = message;
 }
 
+// The value of a tile of the map shown, or null where there is none.
+function askTile(column, row) {
+  tileQuestions += 1;
+  const asked = tileQuestions;
+  return new Promise((resolve) => {
+    tileAnswers.set(asked, resolve);
+    worker.postMessage({ tileAt: { column, row, asked } });
+  });
+}
+
 function startWorker() {
   worker = new Worker('worker.js');
-  worker.onmessage = (event) => finish(event.data);
+  worker.onmessage = (event) => {
+    if (event.data.tileAnswer !== undefined) {
+      tileAnswers.get(event.data.tileAnswer)?.(event.data.value);
+      tileAnswers.delete(event.data.tileAnswer);
+      return;
+    }
+    finish(event.data);
+  };
   // A worker that dies without a word (the tab ran out of memory) is replaced all the same.
   worker.onerror = (event) => {
     event.preventDefault();
@@ -65,6 +96,10 @@ function startWorker() {
 
 function restartWorker() {
   worker?.terminate();
+  for (const resolve of tileAnswers.values()) {
+    resolve(null);
+  }
+  tileAnswers.clear();
   startWorker();
 }
 
@@ -214,7 +249,8 @@ function finish(result) {
     return;
   }
   const received = performance.now();
-  entries = new Entries(result.entries, result.plan);
+  entries = new Entries(result.entries, result.plan, result.items);
+  listingEntry = -1;
   const { count } = entries;
   $('listing-area').hidden = false;
   listing.show(new TextDecoder('utf-8').decode(result.consoleBytes));
@@ -228,7 +264,7 @@ function finish(result) {
   $('plan-area').hidden = !hasEntries;
   const names = result.plan.sections.map((section) => section.name);
   if (hasEntries) {
-    plan.show(result.plan.width, result.plan.height, entries, names);
+    plan.show(result.plan, result.picture, entries, names);
   } else {
     plan.clear();
   }
@@ -245,6 +281,7 @@ function chooseEntry(index, fromNavigation) {
   if (index < 0) {
     return;
   }
+  listingEntry = index;
   listing.select(entries.line(index));
   if (fromNavigation) {
     plan.highlight(index);
@@ -276,8 +313,28 @@ $('console').addEventListener('click', (event) => {
   const line = listing.lineAt(event.clientX, event.clientY);
   const index = line >= 0 && line < entryOfLine.length ? entryOfLine[line] : -1;
   if (index !== -1) {
+    listingEntry = index;
     listing.select(line);
     plan.highlight(index);
+  }
+});
+
+// The listing by keyboard: the arrow keys go from entry line to entry line, Enter shows the
+// chosen entry on the plan.
+$('console').addEventListener('keydown', (event) => {
+  const { count } = entries;
+  if (count === 0) {
+    return;
+  }
+  const moves = { ArrowDown: 1, ArrowUp: -1, Home: -count, End: count };
+  if (event.key in moves) {
+    event.preventDefault();
+    const next = listingEntry < 0 ? 0 : Math.max(0, Math.min(count - 1, listingEntry + moves[event.key]));
+    listingEntry = next;
+    listing.select(entries.line(next));
+  } else if (event.key === 'Enter' && listingEntry >= 0) {
+    event.preventDefault();
+    plan.highlight(listingEntry);
   }
 });
 
