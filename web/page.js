@@ -263,6 +263,7 @@ function finish(result) {
   const hasEntries = count > 0;
   $('plan-area').hidden = !hasEntries;
   const names = result.plan.sections.map((section) => section.name);
+  const planStarted = performance.now();
   if (hasEntries) {
     plan.show(result.plan, result.picture, entries, names);
   } else {
@@ -272,7 +273,14 @@ function finish(result) {
   // taking its results, and on the page.
   const now = performance.now();
   const { readMs, runMs, extractMs } = result.timings;
-  window.tovrikTimings = { total: now - chosenAt, read: readMs, module: runMs, extract: extractMs, page: now - received };
+  window.tovrikTimings = {
+    total: now - chosenAt,
+    read: readMs,
+    module: runMs,
+    extract: extractMs,
+    page: now - received,
+    plan: now - planStarted,
+  };
   setState('done', `${count} ${count === 1 ? 'entry' : 'entries'} listed.`);
 }
 
