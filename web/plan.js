@@ -11,6 +11,12 @@ const MaxCanvasPixels = 16777216;
 // the plan is scrolled and zoomed; a canvas shows every entry as a dot all the same.
 const MarkersAtOnce = 10000;
 const MarkersInView = 2000;
+const MarkersABatch = 200;
+// Below this many CSS pixels a tile, markers would only hide each other: the dots show the
+// entries instead.
+const SmallestMarked = 2;
+// The dots' canvas has at most this many pixels a side: a dot then stands for several tiles.
+const DotsSide = 1024;
 // The largest tile on the screen, in CSS pixels, and how many halvings below the fitting size
 // the plan may be zoomed out.
 const LargestTile = 20;
@@ -136,8 +142,7 @@ export class Plan {
     this.fitZoom();
     this.layout();
     if (this.allAtOnce) {
-      this.makeAllMarkers();
-      this.parts.plane.dataset.complete = 'true';
+      this.makeAllMarkers(0);
     } else {
       // Which entries are in view is known once the page is laid out, in the next frame.
       this.parts.plane.dataset.complete = 'in-view';
@@ -175,43 +180,38 @@ export class Plan {
     const k = tiles?.tilesPerPixel ?? 1;
     canvas.dataset.tilesPerPixel = String(k);
     if (!this.hasPlane || !picture) {
+      canvas.getContext('bitmaprenderer').transferFromImageBitmap(null);
       canvas.width = 0;
       canvas.height = 0;
       return;
     }
-    canvas.width = picture.width;
-    canvas.height = picture.height;
-    canvas.getContext('2d').drawImage(picture, 0, 0);
+    const { width, height } = picture;
+    canvas.width = width;
+    canvas.height = height;
+    // The picture is handed to the canvas as it is, without drawing it again.
+    canvas.getContext('bitmaprenderer').transferFromImageBitmap(picture);
     // The canvas covers the tiles that its last pixels stand for, also beyond the plane's edge.
-    canvas.style.width = `${((picture.width * k) / this.width) * 100}%`;
-    canvas.style.height = `${((picture.height * k) / this.height) * 100}%`;
+    canvas.style.width = `${((width * k) / this.width) * 100}%`;
+    canvas.style.height = `${((height * k) / this.height) * 100}%`;
     canvas.hidden = !this.parts.showTiles.checked;
   }
 
   // Every entry on the plane as a dot, for the plans whose markers are made in view only.
   drawDots() {
     const canvas = this.parts.dots;
-    if (!this.hasPlane || this.allAtOnce) {
+    if (!this.hasPlane) {
       canvas.width = 0;
       canvas.height = 0;
-      canvas.hidden = true;
       return;
     }
-    const k = Math.max(
-      1,
-      Math.ceil(this.width / MaxCanvasSide),
-      Math.ceil(this.height / MaxCanvasSide),
-      Math.ceil(Math.sqrt((this.width * this.height) / MaxCanvasPixels)),
-    );
+    const k = Math.max(1, Math.ceil(this.width / DotsSide), Math.ceil(this.height / DotsSide));
     const across = Math.ceil(this.width / k);
     const down = Math.ceil(this.height / k);
     canvas.width = across;
     canvas.height = down;
     canvas.style.width = `${((across * k) / this.width) * 100}%`;
     canvas.style.height = `${((down * k) / this.height) * 100}%`;
-    canvas.hidden = false;
     const context = canvas.getContext('2d');
-    context.clearRect(0, 0, across, down);
     const { entries } = this;
     for (let s = 0; s < this.sections.length; s += 1) {
       if (this.hiddenSections.has(s)) {
@@ -337,10 +337,18 @@ export class Plan {
     stage.style.height = hasPlane ? `${height * tile}px` : '0';
     stage.style.setProperty('--tile', `${tile}px`);
     stage.classList.toggle('gridded', tile >= 6);
+    const tiny = tile < SmallestMarked;
+    stage.classList.toggle('tiny', tiny);
+    stage.classList.toggle('dotted', tiny || !this.allAtOnce);
+    // While the markers are not shown the plan itself is the Tab stop.
+    this.parts.view.tabIndex = tiny && this.drawn.length > 0 ? 0 : -1;
     const shown = tile >= 1 ? `${Math.round(tile * 100) / 100} px per tile` : `${Math.round(100 / tile) / 100} tiles per px`;
     this.parts.zoomLevel.textContent = shown;
     this.parts.zoomOut.disabled = this.zoom === 0;
     this.parts.zoomIn.disabled = this.zoom === this.steps.length - 1;
+    for (const marker of this.shown.values()) {
+      this.position(marker, Number(marker.dataset.column), Number(marker.dataset.row));
+    }
   }
 
   // A marker of the pool dressed as entry `index` and put on the plane.
@@ -350,7 +358,7 @@ export class Plan {
       return marker;
     }
     marker = this.pool.pop() ?? makeMarker();
-    const { entries, width, height, sections } = this;
+    const { entries, sections } = this;
     const section = entries.section(index);
     const column = entries.column(index);
     const row = entries.row(index);
@@ -362,11 +370,15 @@ export class Plan {
     marker.dataset.number = String(entries.number(index));
     marker.dataset.column = String(column);
     marker.dataset.row = String(row);
-    marker.style.left = `${((column + 0.5) / width) * 100}%`;
-    marker.style.top = `${((row + 0.5) / height) * 100}%`;
+    this.position(marker, column, row);
     marker.setAttribute('aria-label', this.listing.line(entries.line(index)));
     this.shown.set(index, marker);
     return marker;
+  }
+
+  // Markers are moved by a transform, so that a zoom step lays none of them out again.
+  position(marker, column, row) {
+    marker.style.transform = `translate(${(column + 0.5) * this.tile}px, ${(row + 0.5) * this.tile}px) translate(-50%, -50%)`;
   }
 
   release(marker) {
@@ -375,12 +387,24 @@ export class Plan {
     this.pool.push(marker);
   }
 
-  makeAllMarkers() {
+  // Makes the markers of every entry on the plane from place `from` of `drawn` on, a batch now
+  // and the rest in later tasks, so that the page answers all the while.
+  makeAllMarkers(from) {
     const fragment = document.createDocumentFragment();
-    for (const i of this.drawn) {
-      fragment.append(this.place(i));
+    const end = Math.min(this.drawn.length, from + MarkersABatch);
+    for (let d = from; d < end; d += 1) {
+      const marker = this.place(this.drawn[d]);
+      if (!marker.isConnected) {
+        fragment.append(marker);
+      }
     }
     this.parts.plane.append(fragment);
+    if (end < this.drawn.length) {
+      this.parts.plane.dataset.complete = 'making';
+      this.batches = setTimeout(() => this.makeAllMarkers(end), 0);
+    } else {
+      this.parts.plane.dataset.complete = 'true';
+    }
   }
 
   // The marker of entry `index`, made if it is on the plane and has none.
@@ -407,6 +431,9 @@ export class Plan {
     }
     this.highlighted = index;
     marker.classList.add('highlight');
+    if (this.tile < SmallestMarked) {
+      this.setZoom(this.steps.findIndex((size) => size >= SmallestMarked));
+    }
     this.makeCurrent(index, false);
     marker.scrollIntoView({ block: 'center', inline: 'center' });
     this.showTip(marker);
@@ -445,6 +472,13 @@ export class Plan {
     }
     const marker = event.target.closest?.('.marker');
     if (!marker) {
+      const keys = ['Enter', 'ArrowRight', 'ArrowDown', 'ArrowLeft', 'ArrowUp', 'Home', 'End'];
+      if (event.target === this.parts.view && this.current >= 0 && keys.includes(event.key)) {
+        // From the plan zoomed out too far for markers, to the current entry's marker.
+        event.preventDefault();
+        this.setZoom(this.steps.findIndex((size) => size >= SmallestMarked));
+        this.makeCurrent(this.current, true);
+      }
       return;
     }
     const index = Number(marker.dataset.entry);
@@ -516,6 +550,7 @@ export class Plan {
   }
 
   stopPending() {
+    clearTimeout(this.batches);
     cancelAnimationFrame(this.pending);
     cancelAnimationFrame(this.rulersPending);
     this.pending = 0;
@@ -544,8 +579,8 @@ export class Plan {
     }
     const tip = this.parts.tip;
     tip.textContent = this.listing.line(this.entries.line(Number(marker.dataset.entry)));
-    tip.style.left = marker.style.left;
-    tip.style.top = marker.style.top;
+    tip.style.left = `${((Number(marker.dataset.column) + 0.5) / this.width) * 100}%`;
+    tip.style.top = `${((Number(marker.dataset.row) + 0.5) / this.height) * 100}%`;
     tip.hidden = false;
   }
 

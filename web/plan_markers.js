@@ -47,8 +47,15 @@ export function sectionColours(count) {
   return Array.from({ length: count }, (_, s) => style.getPropertyValue(`--colour-${s}`).trim());
 }
 
-// A marker element for the pool; `fill` gives it an entry.
+let template = null;
+
+// A marker element for the pool, a copy of one made once; `dressMarker` gives it an entry.
 export function makeMarker() {
+  template ??= newMarker();
+  return template.cloneNode(true);
+}
+
+function newMarker() {
   const marker = document.createElement('div');
   marker.className = 'marker';
   marker.setAttribute('role', 'button');
