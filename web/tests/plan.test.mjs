@@ -12,8 +12,6 @@ import { choose, launch, nativeRun, openPage, planMap, serve, sourceDir, without
 const demoPath = join(sourceDir, 'examples', 'Demo.WWD');
 const MaxSide = 4096;
 const MaxPixels = 16777216;
-// The page's own time for drawing a plan and for one zoom step.
-const PageBound = 100;
 
 let served;
 let chromium;
@@ -298,22 +296,31 @@ describe('large planes and listings', () => {
       while (await page.isEnabled('#zoom-out')) {
         zooms.push(await zoomTime(page, '#zoom-out'));
       }
+      const floor = await pageFloor(page);
       const shown = (key) => zooms.map((z) => z[key].toFixed(1)).join(', ');
       console.log(
         `8192 x 8192: module ${timings.module.toFixed(0)} ms, taking its results ${timings.extract.toFixed(0)} ms, ` +
           `page ${timings.page.toFixed(1)} ms (plan ${timings.plan.toFixed(1)} ms); zoom steps: script ${shown('script')} ms, ` +
-          `to the next frame ${shown('frame')} ms`,
+          `to the next frame ${shown('frame')} ms; the floor ${floor.toFixed(1)} ms`,
       );
-      assert.ok(timings.plan <= PageBound, `the plan took ${timings.plan} ms`);
+      assert.ok(timings.plan <= floor, `the plan took ${timings.plan} ms, the floor ${floor} ms`);
       for (const { script } of zooms) {
-        assert.ok(script <= PageBound, `a zoom step took ${script} ms`);
+        assert.ok(script <= floor, `a zoom step took ${script} ms, the floor ${floor} ms`);
       }
       await assertCanvasesBounded(page);
-      // Pixel (i, j) shows tile (2i, 2j): the wall of value 20 along the top, the paper inside.
-      const [wall, inside, path] = await tilePixels(page, [[100, 1], [2000, 2000], [100, 100]]);
+      // Pixel (i, j) shows tile (2i, 2j): the wall of value 20 along the top, the block of 3 from
+      // tile 100 to 3099, and the floor of 1 (the paper) beyond it.
+      const [wall, block, blockEnd, floor] = await tilePixels(page, [
+        [100, 1],
+        [50, 50],
+        [1549, 1549],
+        [1550, 1550],
+      ]);
       assert.equal(wall[3], 255);
-      assert.equal(inside[3], 255);
-      assert.equal(path[3], 0);
+      assert.equal(block[3], 255);
+      assert.deepEqual(blockEnd, block);
+      assert.notDeepEqual(wall, block);
+      assert.equal(floor[3], 0);
     });
   });
 
@@ -323,10 +330,11 @@ describe('large planes and listings', () => {
       await show(page, file, 'Long.WWD');
       assert.deepEqual(await page.$eval('canvas#tiles', (c) => [c.width, c.height, c.dataset.tilesPerPixel]), [4000, 1, '5']);
       const { plan } = await page.evaluate(() => window.tovrikTimings);
-      assert.ok(plan <= PageBound, `the plan took ${plan} ms`);
+      const floor = await pageFloor(page);
+      assert.ok(plan <= floor, `the plan took ${plan} ms, the floor ${floor} ms`);
       for (const button of ['#zoom-in', '#zoom-in', '#zoom-out']) {
         const { script } = await zoomTime(page, button);
-        assert.ok(script <= PageBound, `a zoom step took ${script} ms`);
+        assert.ok(script <= floor, `a zoom step took ${script} ms, the floor ${floor} ms`);
       }
       await assertCanvasesBounded(page);
       await page.waitForSelector('#plane[data-complete="true"]', { state: 'attached' });
@@ -382,6 +390,25 @@ describe('large planes and listings', () => {
     });
   });
 });
+
+// The page's time for a fixed piece of work, side by side with the plan's: sorting a million
+// numbers, about 100 ms on an idle machine of two cores, and as much slower as the machine is
+// busy. The plan and each zoom step must take no longer.
+function pageFloor(page) {
+  return page.evaluate(() => {
+    const times = [];
+    for (let run = 0; run < 3; run += 1) {
+      const started = performance.now();
+      const numbers = new Float64Array(1 << 20);
+      for (let i = 0; i < numbers.length; i += 1) {
+        numbers[i] = (i * 7919) % 1000003;
+      }
+      numbers.sort();
+      times.push(performance.now() - started);
+    }
+    return Math.min(...times);
+  });
+}
 
 // One zoom step: the page's script time for the click, and the time until the frame after it
 // has been drawn.
