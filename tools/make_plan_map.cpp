@@ -73,7 +73,8 @@ int main(int argc, char** argv)
         } else if (word == "plane") {
             std::int32_t value = 0;
             values >> action.width >> action.height >> value;
-            action.tiles.assign(std::size_t(std::max(0, action.width)) * std::size_t(std::max(0, action.height)), value);
+            action.tiles.assign(
+                std::size_t(std::max(0, action.width)) * std::size_t(std::max(0, action.height)), value);
         } else if (word == "rect") {
             std::int64_t column = 0;
             std::int64_t row = 0;
@@ -81,9 +82,10 @@ int main(int argc, char** argv)
             std::int64_t down = 0;
             std::int32_t value = 0;
             values >> column >> row >> across >> down >> value;
-            for (std::int64_t y = std::max<std::int64_t>(0, row); y < std::min<std::int64_t>(action.height, row + down); ++y) {
-                for (std::int64_t x = std::max<std::int64_t>(0, column); x < std::min<std::int64_t>(action.width, column + across);
-                     ++x) {
+            for (std::int64_t y = std::max<std::int64_t>(0, row);
+                 y < std::min<std::int64_t>(action.height, row + down); ++y) {
+                for (std::int64_t x = std::max<std::int64_t>(0, column);
+                     x < std::min<std::int64_t>(action.width, column + across); ++x) {
                     action.tiles[std::size_t(x + y * action.width)] = value;
                 }
             }
@@ -97,7 +99,8 @@ int main(int argc, char** argv)
             std::int64_t column = 0;
             std::int64_t row = 0;
             if (word == "object") {
-                values >> column >> row >> object.heldItem >> object.megaphoneItem >> object.targetTileX >> object.targetTileY;
+                values >> column >> row >> object.heldItem >> object.megaphoneItem >> object.targetTileX >>
+                    object.targetTileY;
             }
             const std::int64_t across = action.width > 0 ? action.width : 1000;
             const std::int64_t down = action.height > 0 ? action.height : 1000;
@@ -121,7 +124,8 @@ int main(int argc, char** argv)
     map.planes = {back, action};
     std::string bytes = wwdwriter::Write(map);
     for (std::size_t t = 0; t < std::size(HeaderTexts); ++t) {
-        std::memcpy(&bytes[HeaderTexts[t].offset], texts[t].data(), std::min(texts[t].size(), HeaderTexts[t].size));
+        std::memcpy(&bytes[HeaderTexts[t].offset], texts[t].data(),
+                    std::min(texts[t].size(), HeaderTexts[t].size));
     }
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -581,6 +581,8 @@ export class Plan {
     tip.textContent = this.listing.line(this.entries.line(Number(marker.dataset.entry)));
     tip.style.left = `${((Number(marker.dataset.column) + 0.5) / this.width) * 100}%`;
     tip.style.top = `${((Number(marker.dataset.row) + 0.5) / this.height) * 100}%`;
+    // The further right the marker, the more of the tip lies to its left, so that it stays on the plan.
+    tip.style.setProperty('--tip-shift', `${Math.round(((Number(marker.dataset.column) + 0.5) / this.width) * 100)}%`);
     tip.hidden = false;
   }
 

@@ -155,7 +155,8 @@ void CountTiles(const CMap& map, ValueCounts& counts)
         const std::uint64_t offset = std::uint64_t{map.mainTilesOffset} + index * wwd::TileSize;
         // The values that lie whole within this piece of the document.
         const std::uint64_t inPiece = std::min(tiles - index, (chunk - offset % chunk) / wwd::TileSize);
-        const char* piece = inPiece > 0 ? map.input.View(offset, static_cast<std::size_t>(inPiece * 4)) : nullptr;
+        const char* piece =
+            inPiece > 0 ? map.input.View(offset, static_cast<std::size_t>(inPiece * 4)) : nullptr;
         if (piece == nullptr) {
             if (const auto value = TileBytes(map, index)) {
                 add(*value);
@@ -302,7 +303,8 @@ PlanData MakePlanData(const CMap& map, const Listing& listing, std::size_t conso
     data.itemOfEntry.reserve(entryCount);
     for (const Entries& entries : listing.sections) {
         for (const Entry& entry : entries) {
-            auto [place, added] = known.try_emplace(entry.item.data(), static_cast<std::uint16_t>(known.size()));
+            auto [place, added] =
+                known.try_emplace(entry.item.data(), static_cast<std::uint16_t>(known.size()));
             if (added) {
                 data.itemNames.emplace_back(entry.item);
             }
@@ -321,7 +323,8 @@ PlanData MakePlanData(const CMap& map, const Listing& listing, std::size_t conso
     json += ',';
     AppendText(json, "statsName", statsName);
     json += ',';
-    AppendText(json, "name", NameAsUtf8(map.baseName ? std::string_view(map.baseName.get()) : std::string_view()));
+    AppendText(json, "name",
+               NameAsUtf8(map.baseName ? std::string_view(map.baseName.get()) : std::string_view()));
     json += ',';
     AppendText(json, "author", HeaderText(map.author, sizeof map.author));
     json += ',';

@@ -154,8 +154,9 @@ EMSCRIPTEN_KEEPALIVE void TovrikRun(const char* document, std::size_t size, cons
     run->map = std::move(theMap);
     theMap = CMap();
     const std::string& text = run->console.text;
-    run->plan = MakePlanData(run->map, run->listing, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')),
-                             run->map.logPath);
+    run->plan =
+        MakePlanData(run->map, run->listing,
+                     static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), run->map.logPath);
     LastRun() = std::move(run);
 }
 
@@ -180,9 +181,10 @@ EMSCRIPTEN_KEEPALIVE void TovrikGatherFailed(const char* argument)
 EMSCRIPTEN_KEEPALIVE double TovrikTileAt(double column, double row)
 {
     const PageRun* run = LastRun().get();
-    const auto value = run != nullptr && column >= 0 && row >= 0 && column < 2147483648.0 && row < 2147483648.0
-                           ? MainTileAt(run->map, static_cast<std::int64_t>(column), static_cast<std::int64_t>(row))
-                           : std::nullopt;
+    const auto value =
+        run != nullptr && column >= 0 && row >= 0 && column < 2147483648.0 && row < 2147483648.0
+            ? MainTileAt(run->map, static_cast<std::int64_t>(column), static_cast<std::int64_t>(row))
+            : std::nullopt;
     return value ? static_cast<double>(*value) : std::nan("");
 }
 

@@ -310,7 +310,7 @@ describe('large planes and listings', () => {
       await assertCanvasesBounded(page);
       // Pixel (i, j) shows tile (2i, 2j): the wall of value 20 along the top, the block of 3 from
       // tile 100 to 3099, and the floor of 1 (the paper) beyond it.
-      const [wall, block, blockEnd, floor] = await tilePixels(page, [
+      const [wall, block, blockEnd, paper] = await tilePixels(page, [
         [100, 1],
         [50, 50],
         [1549, 1549],
@@ -320,7 +320,7 @@ describe('large planes and listings', () => {
       assert.equal(block[3], 255);
       assert.deepEqual(blockEnd, block);
       assert.notDeepEqual(wall, block);
-      assert.equal(floor[3], 0);
+      assert.equal(paper[3], 0);
     });
   });
 
