@@ -346,9 +346,6 @@ export class Plan {
     this.parts.zoomLevel.textContent = shown;
     this.parts.zoomOut.disabled = this.zoom === 0;
     this.parts.zoomIn.disabled = this.zoom === this.steps.length - 1;
-    for (const marker of this.shown.values()) {
-      this.position(marker, Number(marker.dataset.column), Number(marker.dataset.row));
-    }
   }
 
   // A marker of the pool dressed as entry `index` and put on the plane.
@@ -364,6 +361,7 @@ export class Plan {
     const row = entries.row(index);
     dressMarker(marker, section, entries.note(index), entries.item(index));
     marker.tabIndex = index === this.current ? 0 : -1;
+    marker.hidden = false;
     marker.classList.toggle('highlight', index === this.highlighted);
     marker.dataset.entry = String(index);
     marker.dataset.section = sections[section];
@@ -376,9 +374,11 @@ export class Plan {
     return marker;
   }
 
-  // Markers are moved by a transform, so that a zoom step lays none of them out again.
+  // A marker stands on its tile by a transform made from its column, its row and the tile size of
+  // the zoom, so that a zoom step changes one property of the plan and lays no marker out again.
   position(marker, column, row) {
-    marker.style.transform = `translate(${(column + 0.5) * this.tile}px, ${(row + 0.5) * this.tile}px) translate(-50%, -50%)`;
+    marker.style.setProperty('--column', String(column));
+    marker.style.setProperty('--row', String(row));
   }
 
   release(marker) {
@@ -405,6 +405,7 @@ export class Plan {
     } else {
       this.parts.plane.dataset.complete = 'true';
     }
+    this.scheduleInView();
   }
 
   // The marker of entry `index`, made if it is on the plane and has none.
@@ -413,6 +414,7 @@ export class Plan {
       return null;
     }
     const marker = this.place(index);
+    marker.hidden = false;
     if (!marker.isConnected) {
       this.parts.plane.append(marker);
     }
@@ -506,7 +508,7 @@ export class Plan {
   }
 
   scheduleInView() {
-    if (this.allAtOnce || this.pending || !this.hasPlane) {
+    if (this.pending || !this.hasPlane) {
       return;
     }
     this.pending = requestAnimationFrame(() => {
@@ -515,16 +517,21 @@ export class Plan {
     });
   }
 
-  // Shows markers for the entries in view, from the pool, when there are few enough of them.
+  // Shows markers for the entries in view and a little around it: of a plan whose markers are
+  // all made, those elsewhere are hidden, so that a zoom step or a scroll redraws only these; of a
+  // larger one, markers come from the pool when there are few enough in view.
   markInView() {
     const { view } = this.parts;
     const { tile } = this;
-    const left = view.scrollLeft / tile - 1;
-    const right = (view.scrollLeft + view.clientWidth) / tile;
-    const top = view.scrollTop / tile - 1;
-    const bottom = (view.scrollTop + view.clientHeight) / tile;
-    const inView = this.entriesIn(left, top, right, bottom, MarkersInView);
-    const few = inView.length <= MarkersInView;
+    const marginX = view.clientWidth / 2 / tile;
+    const marginY = view.clientHeight / 2 / tile;
+    const left = view.scrollLeft / tile - 1 - marginX;
+    const right = (view.scrollLeft + view.clientWidth) / tile + marginX;
+    const top = view.scrollTop / tile - 1 - marginY;
+    const bottom = (view.scrollTop + view.clientHeight) / tile + marginY;
+    const limit = this.allAtOnce ? Infinity : MarkersInView;
+    const inView = this.entriesIn(left, top, right, bottom, limit);
+    const few = inView.length <= limit;
     this.parts.hint.hidden = few;
     const wanted = new Set(few ? inView : []);
     // The highlighted and the current entry keep their markers wherever they are.
@@ -532,6 +539,15 @@ export class Plan {
       if (kept >= 0 && this.onPlane[kept]) {
         wanted.add(kept);
       }
+    }
+    if (this.allAtOnce) {
+      for (const [index, marker] of this.shown) {
+        const away = !wanted.has(index) && marker !== document.activeElement;
+        if (marker.hidden !== away) {
+          marker.hidden = away;
+        }
+      }
+      return;
     }
     for (const [index, marker] of this.shown) {
       if (!wanted.has(index) && marker !== document.activeElement) {
@@ -802,7 +818,7 @@ export class Plan {
   // legend, with the plane's proportions.
   pictureBlob() {
     const { width, height, entries } = this;
-    const perTile = Math.min(8, MaxCanvasSide / Math.max(width, height), Math.sqrt(MaxCanvasPixels / (width * height)));
+    const perTile = Math.min(16, MaxCanvasSide / Math.max(width, height), Math.sqrt(MaxCanvasPixels / (width * height)));
     const across = Math.max(1, Math.round(width * perTile));
     const down = Math.max(1, Math.round(height * perTile));
     const canvas = document.createElement('canvas');
@@ -817,7 +833,7 @@ export class Plan {
       context.imageSmoothingEnabled = false;
       context.drawImage(tiles, 0, 0, tiles.width * k * perTile, tiles.height * k * perTile);
     }
-    const size = Math.max(3, Math.min(16, perTile * 0.9));
+    const size = Math.max(3, Math.min(20, perTile * 0.9));
     for (const i of this.drawn) {
       const section = entries.section(i);
       if (this.hiddenSections.has(section)) {
@@ -851,7 +867,7 @@ export class Plan {
     context.textBaseline = 'middle';
     names.forEach(([name, s], at) => {
       const y = line * (at + 1.1);
-      drawShape(context, s, 0, 'W', line * 1.1, y, line * 0.8, this.colours[s]);
+      drawShape(context, s, 0, '"W" Letter', line * 1.1, y, line * 0.8, this.colours[s]);
       context.fillStyle = '#1b1e23';
       context.fillText(name, line * 1.8, y);
     });

@@ -304,8 +304,8 @@ describe('large planes and listings', () => {
           `to the next frame ${shown('frame')} ms; the floor ${floor.toFixed(1)} ms`,
       );
       assert.ok(timings.plan <= floor, `the plan took ${timings.plan} ms, the floor ${floor} ms`);
-      for (const { script } of zooms) {
-        assert.ok(script <= floor, `a zoom step took ${script} ms, the floor ${floor} ms`);
+      for (const { script, frame } of zooms) {
+        assert.ok(script <= floor && frame <= floor, `a zoom step took ${script} ms, ${frame} ms to its frame, the floor ${floor} ms`);
       }
       await assertCanvasesBounded(page);
       // Pixel (i, j) shows tile (2i, 2j): the wall of value 20 along the top, the block of 3 from
@@ -505,8 +505,8 @@ describe('the heading and the picture', () => {
         const bitmap = await createImageBitmap(new Blob([new Uint8Array(data)], { type: 'image/png' }));
         return [bitmap.width, bitmap.height];
       }, [...bytes]);
-      assert.equal(width, 64 * 8);
-      assert.equal(height, 40 * 8);
+      assert.equal(width, 64 * 16);
+      assert.equal(height, 40 * 16);
       if (process.env.TOVRIK_SCREENSHOT) {
         await page.hover('#plane [data-section="Secrets"]');
         await page.screenshot({ path: join(dirname(process.env.TOVRIK_SCREENSHOT), 'plan-level.png') });
