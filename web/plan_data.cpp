@@ -135,10 +135,19 @@ bool HasPlane(const CMap& map)
     return map.mainPlaneFound && map.mainWidth > 0 && map.mainHeight > 0;
 }
 
-// Adds every tile of the main plane to `counts`, a run of equal values at a time.
-void CountTiles(const CMap& map, ValueCounts& counts)
+// How many of the main plane's tiles, from the first, have their bytes in the document.
+std::uint64_t TilesThere(const CMap& map)
 {
     const std::uint64_t tiles = std::uint64_t(map.mainWidth) * std::uint64_t(map.mainHeight);
+    const std::uint64_t size = map.input.Size();
+    return map.mainTilesOffset >= size ? 0 : std::min(tiles, (size - map.mainTilesOffset) / wwd::TileSize);
+}
+
+// Adds every tile of the main plane whose bytes are there to `counts`, a run of equal values at
+// a time.
+void CountTiles(const CMap& map, ValueCounts& counts)
+{
+    const std::uint64_t tiles = TilesThere(map);
     const std::uint64_t chunk = map.input.ChunkSize();
     std::uint32_t runValue = 0;
     std::uint64_t runLength = 0;
@@ -248,7 +257,7 @@ std::uint32_t TileColour(std::uint32_t value)
 TilePicture PictureOf(const CMap& map)
 {
     TilePicture picture;
-    if (!HasPlane(map)) {
+    if (!HasPlane(map) || TilesThere(map) == 0) {
         return picture;
     }
     const std::int64_t width = map.mainWidth;
@@ -311,7 +320,11 @@ PlanData MakePlanData(const CMap& map, const Listing& listing, std::size_t conso
             data.itemOfEntry.push_back(place->second);
         }
     }
-    data.picture = PictureOf(map);
+    // The page draws a plan only for a listing with entries, whose tile arrays the reader has
+    // found whole in the document.
+    if (entryCount > 0) {
+        data.picture = PictureOf(map);
+    }
 
     const bool listed = entryCount > 0 || consoleLines >= listingLines + LinesAfterListing;
     std::size_t line = listed ? consoleLines - listingLines - LinesAfterListing : 0;
