@@ -1,11 +1,11 @@
 // The main plane drawn to scale: its own tiles on a canvas of one pixel a tile (or several tiles a
 // pixel on a large plane), the entries on top as shaped markers, rulers along two edges, and what
 // lies under the pointer.
-import { drawShape, dressMarker, EdgeColour, makeMarker, sectionColours, swatch } from './plan_markers.js';
+import { dressMarker, makeMarker, sectionColours, swatch } from './plan_markers.js';
+import { planPicture } from './plan_picture.js';
+import { drawRulers } from './plan_rulers.js';
+import { TileBuckets } from './tile_buckets.js';
 
-// No canvas of the page gets more pixels than this on a side, nor more than MaxCanvasPixels.
-const MaxCanvasSide = 4096;
-const MaxCanvasPixels = 16777216;
 // Up to this many entries on the plane get all their markers at once. Of more, markers are made
 // for the entries in view (when there are not too many there) from a pool of marker elements as
 // the plan is scrolled and zoomed; a canvas shows every entry as a dot all the same.
@@ -25,7 +25,6 @@ const StepsBelowFit = 2;
 const OutsideShown = 1000;
 // Entries named in the pointer's tile description.
 const EntriesNamed = 4;
-const Paper = '#f4f1e8';
 
 export class Plan {
   // `askTile(column, row)` answers a promise of the tile's value, or null where there is none.
@@ -129,7 +128,7 @@ export class Plan {
       this.onPlane[i] = 1;
     }
     this.order = null;
-    this.buildIndex();
+    this.buckets = new TileBuckets(width, height, entries, this.drawn);
     this.showHeading(plan);
     this.showLegend(perSection);
     this.showOutside(outside);
@@ -226,64 +225,13 @@ export class Plan {
     }
   }
 
-  // The entries on the plane by tile bucket: the buckets of a few dozen tiles a side, at most
-  // 256 each way, each holding its entries in a run of `bucketEntries`.
-  buildIndex() {
-    const width = Math.max(1, this.width);
-    const height = Math.max(1, this.height);
-    this.bucketWidth = Math.max(16, Math.ceil(width / 256));
-    this.bucketHeight = Math.max(16, Math.ceil(height / 256));
-    this.bucketsAcross = Math.ceil(width / this.bucketWidth);
-    const buckets = this.bucketsAcross * Math.ceil(height / this.bucketHeight);
-    const starts = new Int32Array(buckets + 1);
-    const { entries } = this;
-    const bucketOf = (i) =>
-      Math.floor(entries.row(i) / this.bucketHeight) * this.bucketsAcross + Math.floor(entries.column(i) / this.bucketWidth);
-    for (const i of this.drawn) {
-      starts[bucketOf(i) + 1] += 1;
-    }
-    for (let b = 0; b < buckets; b += 1) {
-      starts[b + 1] += starts[b];
-    }
-    const filled = starts.slice(0, buckets);
-    const held = new Int32Array(this.drawn.length);
-    for (const i of this.drawn) {
-      const b = bucketOf(i);
-      held[filled[b]] = i;
-      filled[b] += 1;
-    }
-    this.bucketStarts = starts;
-    this.bucketEntries = held;
-  }
-
-  // The entries of the tiles from (left, top) to (right, bottom), at most `limit` + 1 of them.
+  // The entries of the tiles from (left, top) to (right, bottom) of the sections shown, at most
+  // `limit` + 1 of them.
   entriesIn(left, top, right, bottom, limit) {
-    const found = [];
     if (!this.hasPlane) {
-      return found;
+      return [];
     }
-    const { entries } = this;
-    const firstColumn = Math.max(0, Math.floor(left / this.bucketWidth));
-    const lastColumn = Math.min(this.bucketsAcross - 1, Math.floor(right / this.bucketWidth));
-    const firstRow = Math.max(0, Math.floor(top / this.bucketHeight));
-    const lastRow = Math.min(Math.ceil(this.height / this.bucketHeight) - 1, Math.floor(bottom / this.bucketHeight));
-    for (let r = firstRow; r <= lastRow; r += 1) {
-      for (let c = firstColumn; c <= lastColumn; c += 1) {
-        const b = r * this.bucketsAcross + c;
-        for (let at = this.bucketStarts[b]; at < this.bucketStarts[b + 1]; at += 1) {
-          const i = this.bucketEntries[at];
-          const column = entries.column(i);
-          const row = entries.row(i);
-          if (column >= left && column <= right && row >= top && row <= bottom && !this.hiddenSections.has(entries.section(i))) {
-            found.push(i);
-            if (found.length > limit) {
-              return found;
-            }
-          }
-        }
-      }
-    }
-    return found;
+    return this.buckets.entriesIn(left, top, right, bottom, limit, (section) => !this.hiddenSections.has(section));
   }
 
   // The entries on the plane in reading order: row by row, left to right.
@@ -663,60 +611,8 @@ export class Plan {
     }
     this.rulersPending = requestAnimationFrame(() => {
       this.rulersPending = 0;
-      this.drawRulers();
+      drawRulers(this);
     });
-  }
-
-  // The column numbers along the top and the row numbers along the left, at the current zoom.
-  drawRulers() {
-    const { view, rulerTop, rulerLeft } = this.parts;
-    if (!this.hasPlane || !this.tile) {
-      return;
-    }
-    const ratio = Math.min(2, window.devicePixelRatio || 1);
-    const across = Math.min(MaxCanvasSide, Math.max(1, Math.round(view.clientWidth * ratio)));
-    const down = Math.min(MaxCanvasSide, Math.max(1, Math.round(view.clientHeight * ratio)));
-    const thickness = Math.round(20 * ratio);
-    const step = rulerStep(this.tile);
-    const ruler = (canvas, length, offset, count, vertical) => {
-      canvas.width = vertical ? thickness : length;
-      canvas.height = vertical ? length : thickness;
-      const context = canvas.getContext('2d');
-      context.fillStyle = '#eceae2';
-      context.fillRect(0, 0, canvas.width, canvas.height);
-      context.fillStyle = '#1b1e23';
-      context.strokeStyle = '#1b1e23';
-      context.font = `${Math.round(10 * ratio)}px sans-serif`;
-      context.textBaseline = 'top';
-      const first = Math.max(0, Math.floor(offset / this.tile / step) * step);
-      for (let at = first; at <= count; at += step) {
-        const position = Math.round((at * this.tile - offset) * ratio);
-        if (position > length) {
-          break;
-        }
-        context.beginPath();
-        if (vertical) {
-          context.moveTo(thickness * 0.6, position + 0.5);
-          context.lineTo(thickness, position + 0.5);
-          context.stroke();
-          context.save();
-          context.translate(2 * ratio, position + 2 * ratio);
-          context.rotate(Math.PI / 2);
-          context.fillText(String(at), 0, -thickness * 0.55);
-          context.restore();
-        } else {
-          context.moveTo(position + 0.5, thickness * 0.6);
-          context.lineTo(position + 0.5, thickness);
-          context.stroke();
-          context.fillText(String(at), position + 2 * ratio, 2 * ratio);
-        }
-      }
-    };
-    ruler(rulerTop, across, view.scrollLeft, this.width, false);
-    ruler(rulerLeft, down, view.scrollTop, this.height, true);
-    rulerTop.style.width = `${across / ratio}px`;
-    rulerLeft.style.height = `${down / ratio}px`;
-    rulerTop.dataset.step = String(step);
   }
 
   showHeading(plan) {
@@ -801,7 +697,7 @@ export class Plan {
       return;
     }
     this.makingPng = true;
-    this.pictureBlob()
+    planPicture(this)
       .then((blob) => {
         this.pngUrl = URL.createObjectURL(blob);
         const link = this.parts.png;
@@ -813,82 +709,3 @@ export class Plan {
         this.makingPng = false;
       });
   }
-
-  // The plan as seen: the paper, the tiles if shown, the markers of the shown sections and the
-  // legend, with the plane's proportions.
-  pictureBlob() {
-    const { width, height, entries } = this;
-    const perTile = Math.min(16, MaxCanvasSide / Math.max(width, height), Math.sqrt(MaxCanvasPixels / (width * height)));
-    const across = Math.max(1, Math.round(width * perTile));
-    const down = Math.max(1, Math.round(height * perTile));
-    const canvas = document.createElement('canvas');
-    canvas.width = across;
-    canvas.height = down;
-    const context = canvas.getContext('2d');
-    context.fillStyle = Paper;
-    context.fillRect(0, 0, across, down);
-    const tiles = this.parts.tiles;
-    if (this.parts.showTiles.checked && tiles.width > 0) {
-      const k = this.tileData.tilesPerPixel;
-      context.imageSmoothingEnabled = false;
-      context.drawImage(tiles, 0, 0, tiles.width * k * perTile, tiles.height * k * perTile);
-    }
-    const size = Math.max(3, Math.min(20, perTile * 0.9));
-    for (const i of this.drawn) {
-      const section = entries.section(i);
-      if (this.hiddenSections.has(section)) {
-        continue;
-      }
-      const x = (entries.column(i) + 0.5) * perTile;
-      const y = (entries.row(i) + 0.5) * perTile;
-      if (size < 6) {
-        context.fillStyle = this.colours[section];
-        context.fillRect(Math.round(x - size / 2), Math.round(y - size / 2), Math.ceil(size), Math.ceil(size));
-      } else {
-        drawShape(context, section, entries.note(i), entries.item(i), x, y, size, this.colours[section]);
-      }
-    }
-    this.drawPictureLegend(context, across);
-    return new Promise((resolve, reject) => {
-      canvas.toBlob((blob) => (blob ? resolve(blob) : reject(new Error('the picture could not be made'))), 'image/png');
-    });
-  }
-
-  drawPictureLegend(context, across) {
-    const scale = Math.max(0.6, Math.min(2, across / 800));
-    const line = 18 * scale;
-    const names = this.sections.map((name, s) => [name, s]).filter(([, s]) => !this.hiddenSections.has(s));
-    context.font = `${Math.round(12 * scale)}px sans-serif`;
-    const textWidth = Math.max(...names.map(([name]) => context.measureText(name).width), context.measureText('secret switch tile').width);
-    const boxWidth = textWidth + line * 2;
-    const boxHeight = line * (names.length + 1) + line * 0.5;
-    context.fillStyle = 'rgba(255, 255, 255, 0.88)';
-    context.fillRect(line * 0.4, line * 0.4, boxWidth, boxHeight);
-    context.textBaseline = 'middle';
-    names.forEach(([name, s], at) => {
-      const y = line * (at + 1.1);
-      drawShape(context, s, 0, '"W" Letter', line * 1.1, y, line * 0.8, this.colours[s]);
-      context.fillStyle = '#1b1e23';
-      context.fillText(name, line * 1.8, y);
-    });
-    const y = line * (names.length + 1.1);
-    context.fillStyle = this.tileData?.secretColour ?? '#000';
-    context.fillRect(line * 0.75, y - line * 0.35, line * 0.7, line * 0.7);
-    context.strokeStyle = EdgeColour;
-    context.strokeRect(line * 0.75, y - line * 0.35, line * 0.7, line * 0.7);
-    context.fillStyle = '#1b1e23';
-    context.fillText('secret switch tile', line * 1.8, y);
-  }
-}
-
-// The columns between two ruler labels: 1, 2 or 5 times a power of ten, at least 40 pixels apart.
-function rulerStep(tile) {
-  const least = 40 / tile;
-  for (let power = 1; ; power *= 10) {
-    for (const step of [1, 2, 5]) {
-      if (step * power >= least) {
-        return step * power;
-      }
-    }
-  }
-}

@@ -11,7 +11,7 @@ add_library(tovrik_web_entry OBJECT web/tovrik_web.cpp web/plan_data.cpp)
 target_link_libraries(tovrik_web_entry PUBLIC tovrik_core)
 target_compile_options(tovrik_web_entry PRIVATE -O3 ${TOVRIK_WEB_EXCEPTIONS})
 
-set(TOVRIK_PAGE_FILES index.html style.css page.js plan.js plan_markers.js listing.js entries.js pack.js worker.js)
+set(TOVRIK_PAGE_FILES index.html style.css page.js plan.js plan_markers.js plan_picture.js plan_rulers.js tile_buckets.js listing.js entries.js pack.js worker.js)
 set(TOVRIK_MODULE_EXPORTS
   _malloc _free _TovrikRun _TovrikGather _TovrikGatherFailed _TovrikText _TovrikTextSize _TovrikTileAt)
 list(JOIN TOVRIK_MODULE_EXPORTS "," exported)
