@@ -1,6 +1,6 @@
 // The page's way into the program: one map in memory is run whole, and its console text, stats
-// text, listing, the plan's data and the tiles of its main plane come out; or a map of a level pack is read
-// for its data, and its JSON and CSV lines come out.
+// text, listing, the plan's data and the tiles of its main plane come out; or a map of a level
+// pack is read for its data, and its JSON and CSV lines come out.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
