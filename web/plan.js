@@ -709,3 +709,4 @@ export class Plan {
         this.makingPng = false;
       });
   }
+}

@@ -71,4 +71,3 @@ function drawLegend(plan, context, across) {
   context.fillStyle = '#1b1e23';
   context.fillText('secret switch tile', line * 1.8, y);
 }
-}
