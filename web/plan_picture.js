@@ -9,7 +9,7 @@ const Paper = '#f4f1e8';
 // The plan as seen: the paper, the tiles if shown, the markers of the shown sections and the
 // legend, with the plane's proportions, as a PNG file.
 export function planPicture(plan) {
-  const { width, height, entries } = this;
+  const { width, height, entries } = plan;
   const perTile = Math.min(16, MaxCanvasSide / Math.max(width, height), Math.sqrt(MaxCanvasPixels / (width * height)));
   const across = Math.max(1, Math.round(width * perTile));
   const down = Math.max(1, Math.round(height * perTile));
