@@ -11,7 +11,7 @@ import { TileBuckets } from './tile_buckets.js';
 // the plan is scrolled and zoomed; a canvas shows every entry as a dot all the same.
 const MarkersAtOnce = 10000;
 const MarkersInView = 2000;
-const MarkersABatch = 200;
+const MarkersABatch = 100;
 // Below this many CSS pixels a tile, markers would only hide each other: the dots show the
 // entries instead.
 const SmallestMarked = 2;
@@ -91,6 +91,18 @@ export class Plan {
       }
     });
     parts.png.addEventListener('click', (event) => this.offerPng(event));
+    // The view's width as last laid out, known without asking for a layout; a plan fitted to a
+    // guess of it is fitted again once the view is laid out, unless it has been zoomed since.
+    this.viewWidth = 0;
+    new ResizeObserver((changes) => {
+      this.viewWidth = changes[changes.length - 1].contentRect.width;
+      if (this.fittedTo && this.viewWidth > 0 && Math.abs(this.viewWidth - this.fittedTo) > 8) {
+        this.fitZoom();
+        this.layout();
+        this.scheduleInView();
+        this.scheduleRulers();
+      }
+    }).observe(parts.view);
     window.addEventListener('resize', () => this.scheduleRulers());
   }
 
@@ -253,8 +265,11 @@ export class Plan {
   }
 
   fitZoom() {
-    const { view } = this.parts;
-    const across = Math.max(200, view.clientWidth || 800);
+    // The plan's column: the window less its margins, three fifths of it beside the listing.
+    const wide = window.innerWidth >= 1200;
+    const guess = (Math.min(window.innerWidth, wide ? 2000 : 1200) - 32) * (wide ? 0.6 : 1) - 40;
+    const across = Math.max(200, this.viewWidth || guess);
+    this.fittedTo = across;
     const down = Math.max(200, Math.min(window.innerHeight * 0.7, 900));
     const fit = this.hasPlane ? Math.min(across / this.width, down / this.height) : 1;
     this.fit = Math.min(LargestTile, fit);
@@ -269,6 +284,7 @@ export class Plan {
   }
 
   setZoom(step) {
+    this.fittedTo = 0;
     this.zoom = Math.max(0, Math.min(this.steps.length - 1, step));
     this.layout();
     this.scheduleInView();

@@ -296,22 +296,22 @@ describe('large planes and listings', () => {
       while (await page.isEnabled('#zoom-out')) {
         zooms.push(await zoomTime(page, '#zoom-out'));
       }
-      const floor = await pageFloor(page);
+      const bound = await pageBound(page);
       const shown = (key) => zooms.map((z) => z[key].toFixed(1)).join(', ');
       console.log(
-        `8192 x 8192: module ${timings.module.toFixed(0)} ms, taking its results ${timings.extract.toFixed(0)} ms, ` +
+        `8192 x 8192 (the bound ${bound.toFixed(1)} ms): module ${timings.module.toFixed(0)} ms, taking its results ${timings.extract.toFixed(0)} ms, ` +
           `page ${timings.page.toFixed(1)} ms (plan ${timings.plan.toFixed(1)} ms); zoom steps: script ${shown('script')} ms, ` +
-          `to the next frame ${shown('frame')} ms; the floor ${floor.toFixed(1)} ms`,
+          `to the next frame ${shown('frame')} ms`,
       );
-      assert.ok(timings.plan <= floor, `the plan took ${timings.plan} ms, the floor ${floor} ms`);
+      assert.ok(timings.plan <= bound, `the plan took ${timings.plan} ms, the bound ${bound} ms`);
       for (const { script } of zooms) {
-        assert.ok(script <= floor, `a zoom step took ${script} ms, the floor ${floor} ms`);
+        assert.ok(script <= bound, `a zoom step took ${script} ms, the bound ${bound} ms`);
       }
       // The frames are drawn by the browser, in step with whatever else the machine does: most
-      // of them keep to the floor.
+      // of them keep to the bound.
       const frames = zooms.map(({ frame }) => frame).sort((a, b) => a - b);
       const median = frames[Math.floor(frames.length / 2)];
-      assert.ok(median <= floor, `half of the zoom steps took ${median} ms or more to their frame, the floor ${floor} ms`);
+      assert.ok(median <= bound, `half of the zoom steps took ${median} ms or more to their frame, the bound ${bound} ms`);
       await assertCanvasesBounded(page);
       // Pixel (i, j) shows tile (2i, 2j): the wall of value 20 along the top, the block of 3 from
       // tile 100 to 3099, and the floor of 1 (the paper) beyond it.
@@ -335,11 +335,11 @@ describe('large planes and listings', () => {
       await show(page, file, 'Long.WWD');
       assert.deepEqual(await page.$eval('canvas#tiles', (c) => [c.width, c.height, c.dataset.tilesPerPixel]), [4000, 1, '5']);
       const { plan } = await page.evaluate(() => window.tovrikTimings);
-      const floor = await pageFloor(page);
-      assert.ok(plan <= floor, `the plan took ${plan} ms, the floor ${floor} ms`);
+      const bound = await pageBound(page);
+      assert.ok(plan <= bound, `the plan took ${plan} ms, the bound ${bound} ms`);
       for (const button of ['#zoom-in', '#zoom-in', '#zoom-out']) {
         const { script } = await zoomTime(page, button);
-        assert.ok(script <= floor, `a zoom step took ${script} ms, the floor ${floor} ms`);
+        assert.ok(script <= bound, `a zoom step took ${script} ms, the bound ${bound} ms`);
       }
       await assertCanvasesBounded(page);
       await page.waitForSelector('#plane[data-complete="true"]', { state: 'attached' });
@@ -397,9 +397,11 @@ describe('large planes and listings', () => {
 });
 
 // The page's time for a fixed piece of work, side by side with the plan's: sorting a million
-// numbers, about 100 ms on an idle machine of two cores, and as much slower as the machine is
-// busy. The plan and each zoom step must take no longer.
-function pageFloor(page) {
+// numbers, about 180 ms on an idle machine of two cores, and as much slower as the machine is
+// busy. The plan and each zoom step must keep within PageShare of it: about 100 ms when idle.
+const PageShare = 0.55;
+
+function pageBound(page) {
   return page.evaluate(() => {
     const times = [];
     for (let run = 0; run < 3; run += 1) {
@@ -412,7 +414,7 @@ function pageFloor(page) {
       times.push(performance.now() - started);
     }
     return Math.min(...times);
-  });
+  }).then((least) => least * PageShare);
 }
 
 // One zoom step: the page's script time for the click, and the time until the frame after it
