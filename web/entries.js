@@ -1,16 +1,23 @@
 // The entries of one run, read from the listing as the module holds it: each section's entries
-// in the module's own layout, one after another, with the console line where each is listed.
+// in the module's own layout, one after another, with each entry's item name and the console line
+// where it is listed.
 export class Entries {
-  // `bytes`: the sections' entries; `plan`: the layout of an entry and, per section, how many
-  // entries it has and the console line of its first.
-  constructor(bytes, plan) {
-    const { size, number, column, row } = plan.entry;
+  // `bytes`: the sections' entries; `items`: each entry's item as a place in `plan.items`; `plan`:
+  // the layout of an entry, the item names and, per section, how many entries it has and the
+  // console line of its first.
+  constructor(bytes, plan, items = new Uint16Array(0)) {
+    const { size, number, column, row, note } = plan.entry;
     this.signed = new Int32Array(bytes);
     this.unsigned = new Uint32Array(bytes);
+    this.bytes = new Uint8Array(bytes);
     this.stride = size / 4;
+    this.size = size;
     this.numberAt = number / 4;
     this.columnAt = column / 4;
     this.rowAt = row / 4;
+    this.noteAt = note ?? -1;
+    this.items = items;
+    this.itemNames = plan.items ?? [];
     this.count = bytes.byteLength / size;
     this.sectionOf = new Uint8Array(this.count);
     this.lineOf = new Int32Array(this.count);
@@ -40,6 +47,13 @@ export class Entries {
   }
   row(index) {
     return this.unsigned[index * this.stride + this.rowAt];
+  }
+  // 0 plain, 1 hidden, 2 megaphone, 3 hidden megaphone, 4 a secret teleporter's bare line.
+  note(index) {
+    return this.noteAt < 0 ? 0 : this.bytes[index * this.size + this.noteAt];
+  }
+  item(index) {
+    return index < this.items.length ? this.itemNames[this.items[index]] ?? '' : '';
   }
   line(index) {
     return this.lineOf[index];

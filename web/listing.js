@@ -70,15 +70,15 @@ export class Listing {
 
   // The line under a point of the screen, or -1.
   lineAt(x, y) {
-    const range = document.caretRangeFromPoint ? document.caretRangeFromPoint(x, y) : null;
-    if (!range || !this.element.contains(range.startContainer)) {
+    const caret = caretAt(x, y);
+    if (!caret || !this.element.contains(caret.node)) {
       return -1;
     }
-    const block = range.startContainer.parentElement?.closest('.chunk');
+    const block = caret.node.parentElement?.closest('.chunk');
     if (!block) {
       return -1;
     }
-    const before = range.startContainer.textContent.slice(0, range.startOffset);
+    const before = caret.node.textContent.slice(0, caret.offset);
     let line = Number(block.dataset.first);
     for (let i = before.indexOf('\n'); i !== -1; i = before.indexOf('\n', i + 1)) {
       line += 1;
@@ -100,4 +100,18 @@ export class Listing {
     const top = block.offsetTop + inBlock * this.lineHeight;
     this.element.scrollTop = top - this.element.clientHeight / 2;
   }
+}
+
+// The text node and offset under a point: caretRangeFromPoint where the browser has it (Chromium,
+// WebKit), caretPositionFromPoint where it does not (Firefox).
+function caretAt(x, y) {
+  if (document.caretRangeFromPoint) {
+    const range = document.caretRangeFromPoint(x, y);
+    return range ? { node: range.startContainer, offset: range.startOffset } : null;
+  }
+  if (document.caretPositionFromPoint) {
+    const position = document.caretPositionFromPoint(x, y);
+    return position ? { node: position.offsetNode, offset: position.offset } : null;
+  }
+  return null;
 }

@@ -101,7 +101,7 @@ export class Pack {
       }
       return { row, values };
     });
-    this.parts.body.replaceChildren(...this.rows.map(({ row }) => row));
+    this.parts.body.replaceChildren(rowsFragment(this.rows));
     this.showTotals(maps.length, sums);
     this.offer(this.parts.csv, [csvHeader, ...maps.map((map) => map.csv)], 'text/csv', 'pack.csv');
     this.offer(this.parts.json, maps.map((map) => map.json), 'application/jsonl', 'pack.jsonl');
@@ -172,7 +172,7 @@ export class Pack {
       return order * compareValues(x, y);
     };
     const sorted = [...this.rows].sort((a, b) => compare(a, b) || a.row.dataset.index - b.row.dataset.index);
-    this.parts.body.replaceChildren(...sorted.map(({ row }) => row));
+    this.parts.body.replaceChildren(rowsFragment(sorted));
     for (const cell of this.parts.head.querySelectorAll('th:has(button)')) {
       const sorting = Number(cell.firstChild.dataset.column) === column;
       if (sorting) {
@@ -197,4 +197,13 @@ export class Pack {
     link.href = url;
     link.download = name;
   }
+}
+
+// The rows in one fragment: a pack of any size goes into the table in one call.
+function rowsFragment(rows) {
+  const fragment = document.createDocumentFragment();
+  for (const { row } of rows) {
+    fragment.append(row);
+  }
+  return fragment;
 }

@@ -16,10 +16,13 @@ const listing = new Listing($('console'));
 const plan = new Plan(
   {
     area: $('plan-area'),
+    heading: $('plan-heading'),
+    facts: $('plan-facts'),
     view: $('plan-view'),
     stage: $('plan-stage'),
     hint: $('plan-hint'),
-    grid: $('grid'),
+    tiles: $('tiles'),
+    dots: $('dots'),
     plane: $('plane'),
     tip: $('tip'),
     legend: $('legend'),
@@ -29,9 +32,15 @@ const plan = new Plan(
     zoomIn: $('zoom-in'),
     zoomOut: $('zoom-out'),
     zoomLevel: $('zoom-level'),
+    showTiles: $('show-tiles'),
+    tileInfo: $('tile-info'),
+    rulerTop: $('ruler-top'),
+    rulerLeft: $('ruler-left'),
+    png: $('plan-png'),
   },
   listing,
   (index) => chooseEntry(index, false),
+  askTile,
 );
 const pack = new Pack(
   {
@@ -47,6 +56,11 @@ const pack = new Pack(
 
 let worker = null;
 let runId = 0;
+// The plan's questions about tiles, waiting for the worker's answers.
+let tileQuestions = 0;
+const tileAnswers = new Map();
+// The entry whose line the listing shows as chosen by keyboard.
+let listingEntry = -1;
 let chosenAt = 0;
 let entries = Entries.none();
 let entryOfLine = new Int32Array(0);
@@ -76,6 +90,16 @@ function unavailable(reason) {
 // Whether the worker's module has been loaded: until then a worker that fails takes the page down.
 let moduleLoaded = false;
 
+// The value of a tile of the map shown, or null where there is none.
+function askTile(column, row) {
+  tileQuestions += 1;
+  const asked = tileQuestions;
+  return new Promise((resolve) => {
+    tileAnswers.set(asked, resolve);
+    worker.postMessage({ tileAt: { column, row, asked } });
+  });
+}
+
 function startWorker() {
   try {
     worker = new Worker(workerScript());
@@ -86,7 +110,10 @@ function startWorker() {
   }
   worker.onmessage = (event) => {
     const { data } = event;
-    if (data.loaded) {
+    if (data.tileAnswer !== undefined) {
+      tileAnswers.get(data.tileAnswer)?.(data.value);
+      tileAnswers.delete(data.tileAnswer);
+    } else if (data.loaded) {
       moduleLoaded = true;
       if (document.body.dataset.state === 'loading') {
         setState('ready', 'Ready for a map.');
@@ -110,6 +137,10 @@ function startWorker() {
 
 function restartWorker() {
   worker?.terminate();
+  for (const resolve of tileAnswers.values()) {
+    resolve(null);
+  }
+  tileAnswers.clear();
   startWorker();
 }
 
@@ -276,7 +307,8 @@ function finish(result) {
     return;
   }
   const received = performance.now();
-  entries = new Entries(result.entries, result.plan);
+  entries = new Entries(result.entries, result.plan, result.items);
+  listingEntry = -1;
   const { count } = entries;
   $('listing-area').hidden = false;
   const text = new TextDecoder('utf-8').decode(result.consoleBytes);
@@ -290,8 +322,9 @@ function finish(result) {
   const hasEntries = count > 0;
   $('plan-area').hidden = !hasEntries;
   const names = result.plan.sections.map((section) => section.name);
+  const planStarted = performance.now();
   if (hasEntries) {
-    plan.show(result.plan.width, result.plan.height, entries, names);
+    plan.show(result.plan, result.picture, entries, names);
   } else {
     plan.clear();
   }
@@ -299,7 +332,14 @@ function finish(result) {
   // taking its results, and on the page.
   const now = performance.now();
   const { readMs, runMs, extractMs } = result.timings;
-  window.tovrikTimings = { total: now - chosenAt, read: readMs, module: runMs, extract: extractMs, page: now - received };
+  window.tovrikTimings = {
+    total: now - chosenAt,
+    read: readMs,
+    module: runMs,
+    extract: extractMs,
+    page: now - received,
+    plan: now - planStarted,
+  };
   const stop = stopLineOf(text);
   if (stop !== null) {
     setState('done', stop, true);
@@ -325,6 +365,7 @@ function chooseEntry(index, fromNavigation) {
   if (index < 0) {
     return;
   }
+  listingEntry = index;
   listing.select(entries.line(index));
   if (fromNavigation) {
     plan.highlight(index);
@@ -359,8 +400,28 @@ $('console').addEventListener('click', (event) => {
   const line = listing.lineAt(event.clientX, event.clientY);
   const index = line >= 0 && line < entryOfLine.length ? entryOfLine[line] : -1;
   if (index !== -1) {
+    listingEntry = index;
     listing.select(line);
     plan.highlight(index);
+  }
+});
+
+// The listing by keyboard: the arrow keys go from entry line to entry line, Enter shows the
+// chosen entry on the plan.
+$('console').addEventListener('keydown', (event) => {
+  const { count } = entries;
+  if (count === 0) {
+    return;
+  }
+  const moves = { ArrowDown: 1, ArrowUp: -1, Home: -count, End: count };
+  if (event.key in moves) {
+    event.preventDefault();
+    const next = listingEntry < 0 ? 0 : Math.max(0, Math.min(count - 1, listingEntry + moves[event.key]));
+    listingEntry = next;
+    listing.select(entries.line(next));
+  } else if (event.key === 'Enter' && listingEntry >= 0) {
+    event.preventDefault();
+    plan.highlight(listingEntry);
   }
 });
 

@@ -1,36 +1,66 @@
-// The main plane drawn to scale: a grid of its tiles on a canvas, and one marker element per
-// entry whose tile lies on the plane.
+// The main plane drawn to scale: its own tiles on a canvas of one pixel a tile (or several tiles a
+// pixel on a large plane), the entries on top as shaped markers, rulers along two edges, and what
+// lies under the pointer.
+import { dressMarker, makeMarker, sectionColours, swatch } from './plan_markers.js';
+import { planPicture } from './plan_picture.js';
+import { drawRulers } from './plan_rulers.js';
+import { TileBuckets } from './tile_buckets.js';
 
-// The canvas never gets more pixels than this on a side; it is stretched beyond that.
-const MaxCanvasSide = 4096;
-// Up to this many entries get all their markers at once. Of more, markers are made for the
-// entries in view (when there are not too many there) as the plan is scrolled and zoomed; the
-// canvas shows every entry as a dot all the same.
+// Up to this many entries on the plane get all their markers at once. Of more, markers are made
+// for the entries in view (when there are not too many there) from a pool of marker elements as
+// the plan is scrolled and zoomed; a canvas shows every entry as a dot all the same.
 const MarkersAtOnce = 10000;
-const MarkersInView = 5000;
-const ZoomSteps = [0.25, 0.5, 1, 2, 4, 8];
-
-// A colour written as #rrggbb, as one opaque pixel of a canvas's image data.
-function packColour(text) {
-  const value = /^#[0-9a-f]{6}$/i.test(text) ? parseInt(text.slice(1), 16) : 0;
-  return (0xff000000 | ((value & 0xff) << 16) | (value & 0xff00) | (value >> 16)) >>> 0;
-}
+const MarkersInView = 2000;
+const MarkersABatch = 100;
+// Below this many CSS pixels a tile, markers would only hide each other: the dots show the
+// entries instead.
+const SmallestMarked = 2;
+// The dots' canvas has at most this many pixels a side: a dot then stands for several tiles.
+const DotsSide = 1024;
+// The largest tile on the screen, in CSS pixels, and how many halvings below the fitting size
+// the plan may be zoomed out.
+const LargestTile = 20;
+const StepsBelowFit = 2;
+// The entries off the plane that are listed one by one.
+const OutsideShown = 1000;
+// Entries named in the pointer's tile description.
+const EntriesNamed = 4;
 
 export class Plan {
-  constructor(parts, listing, onChoose) {
+  // `askTile(column, row)` answers a promise of the tile's value, or null where there is none.
+  constructor(parts, listing, onChoose, askTile) {
     this.parts = parts;
     this.listing = listing;
     this.onChoose = onChoose;
-    this.markers = [];
+    this.askTile = askTile;
     this.pending = 0;
-    this.drawn = [];
-    this.zoom = 2;
-    this.highlighted = null;
-    parts.view.addEventListener('scroll', () => this.scheduleInView());
+    this.rulersPending = 0;
+    this.shown = new Map();
+    this.pool = [];
+    this.hiddenSections = new Set();
+    this.highlighted = -1;
+    this.current = -1;
+    this.pngUrl = '';
+    this.entries = null;
+    parts.view.addEventListener('scroll', () => {
+      this.scheduleInView();
+      this.scheduleRulers();
+    });
     parts.zoomIn.addEventListener('click', () => this.setZoom(this.zoom + 1));
     parts.zoomOut.addEventListener('click', () => this.setZoom(this.zoom - 1));
+    parts.showTiles.addEventListener('change', () => {
+      parts.tiles.hidden = !parts.showTiles.checked;
+      this.forgetPng();
+    });
     parts.plane.addEventListener('mouseover', (event) => this.showTip(event.target));
-    parts.plane.addEventListener('focusin', (event) => this.showTip(event.target));
+    parts.plane.addEventListener('focusin', (event) => {
+      const marker = event.target.closest?.('.marker');
+      if (marker) {
+        this.makeCurrent(Number(marker.dataset.entry), false);
+        this.showTip(marker);
+        this.describeEntry(Number(marker.dataset.entry));
+      }
+    });
     parts.plane.addEventListener('mouseout', () => this.hideTip());
     parts.plane.addEventListener('focusout', () => this.hideTip());
     parts.plane.addEventListener('click', (event) => {
@@ -39,217 +69,410 @@ export class Plan {
         this.onChoose(Number(marker.dataset.entry));
       }
     });
-    parts.plane.addEventListener('keydown', (event) => {
-      const marker = event.target.closest('.marker');
-      if (marker && (event.key === 'Enter' || event.key === ' ')) {
-        event.preventDefault();
-        this.onChoose(Number(marker.dataset.entry));
-      }
-    });
+    parts.view.addEventListener('keydown', (event) => this.onKey(event));
+    parts.stage.addEventListener('pointermove', (event) => this.describePoint(event));
     parts.outside.addEventListener('click', (event) => {
-      const item = event.target.closest('li');
+      const item = event.target.closest('li[data-entry]');
       if (item) {
         this.onChoose(Number(item.dataset.entry));
       }
     });
+    parts.outside.addEventListener('keydown', (event) => {
+      const item = event.target.closest('li[data-entry]');
+      if (item && (event.key === 'Enter' || event.key === ' ')) {
+        event.preventDefault();
+        this.onChoose(Number(item.dataset.entry));
+      }
+    });
+    parts.legend.addEventListener('click', (event) => {
+      const button = event.target.closest('button[data-section]');
+      if (button) {
+        this.toggleSection(Number(button.dataset.section), button);
+      }
+    });
+    parts.png.addEventListener('click', (event) => this.offerPng(event));
+    // The view's width as last laid out, known without asking for a layout; a plan fitted to a
+    // guess of it is fitted again once the view is laid out, unless it has been zoomed since.
+    this.viewWidth = 0;
+    new ResizeObserver((changes) => {
+      this.viewWidth = changes[changes.length - 1].contentRect.width;
+      if (this.fittedTo && this.viewWidth > 0 && Math.abs(this.viewWidth - this.fittedTo) > 8) {
+        this.fitZoom();
+        this.layout();
+        this.scheduleInView();
+        this.scheduleRulers();
+      }
+    }).observe(parts.view);
+    window.addEventListener('resize', () => this.scheduleRulers());
   }
 
-  // Draws the plane of `width` x `height` tiles with the run's `entries` (an Entries) of the
-  // sections named `sections`.
-  show(width, height, entries, sections) {
-    this.stopPending();
+  // Draws the plane of `plan.width` x `plan.height` tiles with its tile picture `picture` (an
+  // ImageBitmap, or null) and the run's `entries` (an Entries) of the sections named `sections`.
+  show(plan, picture, entries, sections) {
+    this.clear();
+    const { width, height } = plan;
     this.width = width;
     this.height = height;
     this.entries = entries;
     this.sections = sections;
-    this.count = entries.count;
-    this.markers = new Array(this.count).fill(null);
-    this.drawn = [];
+    this.tileData = plan.tiles;
+    this.mapName = plan.name ?? '';
+    this.colours = sectionColours(sections.length);
+    const hasPlane = width > 0 && height > 0;
+    this.hasPlane = hasPlane;
+    const count = entries.count;
+    const onPlane = new Int32Array(count);
+    let drawnCount = 0;
     const outside = [];
     const perSection = new Array(sections.length).fill(0);
-    const hasPlane = width > 0 && height > 0;
-    for (let i = 0; i < this.count; i += 1) {
+    for (let i = 0; i < count; i += 1) {
       if (hasPlane && entries.column(i) < width && entries.row(i) < height) {
-        this.drawn.push(i);
+        onPlane[drawnCount] = i;
+        drawnCount += 1;
         perSection[entries.section(i)] += 1;
       } else {
         outside.push(i);
       }
     }
+    this.drawn = onPlane.subarray(0, drawnCount);
+    this.onPlane = new Uint8Array(count);
+    for (const i of this.drawn) {
+      this.onPlane[i] = 1;
+    }
+    this.order = null;
+    this.buckets = new TileBuckets(width, height, entries, this.drawn);
+    this.showHeading(plan);
     this.showLegend(perSection);
     this.showOutside(outside);
     this.parts.size.textContent = hasPlane
-      ? `${width} \u00d7 ${height} tiles; ${this.drawn.length} of ${this.count} entries drawn.`
+      ? `${width} \u00d7 ${height} tiles; ${drawnCount} of ${count} entries drawn.`
       : 'The main plane has no tiles to draw.';
-    this.parts.plane.replaceChildren();
-    this.base = hasPlane ? Math.min(24, Math.max(2, 960 / Math.max(width, height))) : 1;
-    if (hasPlane && Math.max(width, height) * this.base > 8 * MaxCanvasSide) {
-      this.base = (8 * MaxCanvasSide) / Math.max(width, height);
-    }
-    this.zoom = 2;
+    this.drawTiles(picture);
+    this.allAtOnce = drawnCount <= MarkersAtOnce;
+    this.drawDots();
+    this.fitZoom();
     this.layout();
-    if (this.drawn.length <= MarkersAtOnce) {
-      this.makeMarkers(this.drawn.keys());
-      this.parts.plane.dataset.complete = 'true';
+    if (this.allAtOnce) {
+      this.makeAllMarkers(0);
     } else {
       // Which entries are in view is known once the page is laid out, in the next frame.
       this.parts.plane.dataset.complete = 'in-view';
       this.scheduleInView();
     }
+    if (drawnCount > 0) {
+      this.makeCurrent(this.readingOrder()[0], false);
+    }
+    this.parts.tileInfo.textContent = hasPlane ? 'Point at the plan to see a tile.' : '';
+    this.scheduleRulers();
   }
 
   clear() {
     this.stopPending();
+    for (const marker of this.shown.values()) {
+      this.release(marker);
+    }
+    this.shown.clear();
     this.parts.plane.replaceChildren();
     this.parts.outside.replaceChildren();
-    this.markers = [];
-    this.drawn = [];
-    this.highlighted = null;
+    this.drawn = new Int32Array(0);
+    this.onPlane = new Uint8Array(0);
+    this.highlighted = -1;
+    this.current = -1;
+    this.hiddenSections.clear();
+    this.parts.plane.className = '';
+    this.forgetPng();
     this.hideTip();
+  }
+
+  // The tile picture, one canvas pixel for `tilesPerPixel` tiles each way.
+  drawTiles(picture) {
+    const canvas = this.parts.tiles;
+    const tiles = this.tileData;
+    const k = tiles?.tilesPerPixel ?? 1;
+    canvas.dataset.tilesPerPixel = String(k);
+    if (!this.hasPlane || !picture) {
+      canvas.getContext('bitmaprenderer').transferFromImageBitmap(null);
+      canvas.width = 0;
+      canvas.height = 0;
+      return;
+    }
+    const { width, height } = picture;
+    canvas.width = width;
+    canvas.height = height;
+    // The picture is handed to the canvas as it is, without drawing it again.
+    canvas.getContext('bitmaprenderer').transferFromImageBitmap(picture);
+    // The canvas covers the tiles that its last pixels stand for, also beyond the plane's edge.
+    canvas.style.width = `${((width * k) / this.width) * 100}%`;
+    canvas.style.height = `${((height * k) / this.height) * 100}%`;
+    canvas.hidden = !this.parts.showTiles.checked;
+  }
+
+  // Every entry on the plane as a dot, for the plans whose markers are made in view only.
+  drawDots() {
+    const canvas = this.parts.dots;
+    if (!this.hasPlane) {
+      canvas.width = 0;
+      canvas.height = 0;
+      return;
+    }
+    const k = Math.max(1, Math.ceil(this.width / DotsSide), Math.ceil(this.height / DotsSide));
+    const across = Math.ceil(this.width / k);
+    const down = Math.ceil(this.height / k);
+    canvas.width = across;
+    canvas.height = down;
+    canvas.style.width = `${((across * k) / this.width) * 100}%`;
+    canvas.style.height = `${((down * k) / this.height) * 100}%`;
+    const context = canvas.getContext('2d');
+    const { entries } = this;
+    for (let s = 0; s < this.sections.length; s += 1) {
+      if (this.hiddenSections.has(s)) {
+        continue;
+      }
+      context.fillStyle = this.colours[s];
+      for (const i of this.drawn) {
+        if (entries.section(i) === s) {
+          context.fillRect(Math.floor(entries.column(i) / k), Math.floor(entries.row(i) / k), 1, 1);
+        }
+      }
+    }
+  }
+
+  // The entries of the tiles from (left, top) to (right, bottom) of the sections shown, at most
+  // `limit` + 1 of them.
+  entriesIn(left, top, right, bottom, limit) {
+    if (!this.hasPlane) {
+      return [];
+    }
+    return this.buckets.entriesIn(left, top, right, bottom, limit, (section) => !this.hiddenSections.has(section));
+  }
+
+  // The entries on the plane in reading order: row by row, left to right.
+  readingOrder() {
+    if (!this.order) {
+      const { entries } = this;
+      this.order = Int32Array.from(this.drawn).sort((a, b) => entries.row(a) - entries.row(b) || entries.column(a) - entries.column(b) || a - b);
+      this.orderOf = new Map();
+    }
+    return this.order;
+  }
+
+  placeInOrder(index) {
+    const order = this.readingOrder();
+    if (!this.orderOf.has(index)) {
+      this.orderOf.set(index, order.indexOf(index));
+    }
+    return this.orderOf.get(index);
+  }
+
+  fitZoom() {
+    // The plan's column: the window less its margins, three fifths of it beside the listing.
+    const wide = window.innerWidth >= 1200;
+    const guess = (Math.min(window.innerWidth, wide ? 2000 : 1200) - 32) * (wide ? 0.6 : 1) - 40;
+    const across = Math.max(200, this.viewWidth || guess);
+    this.fittedTo = across;
+    const down = Math.max(200, Math.min(window.innerHeight * 0.7, 900));
+    const fit = this.hasPlane ? Math.min(across / this.width, down / this.height) : 1;
+    this.fit = Math.min(LargestTile, fit);
+    this.steps = [];
+    for (let size = this.fit / 2 ** StepsBelowFit; size <= LargestTile * 1.0001; size *= 2) {
+      this.steps.push(size);
+    }
+    if (this.steps[this.steps.length - 1] < LargestTile && this.fit < LargestTile) {
+      this.steps.push(LargestTile);
+    }
+    this.zoom = StepsBelowFit;
+  }
+
+  setZoom(step) {
+    this.fittedTo = 0;
+    this.zoom = Math.max(0, Math.min(this.steps.length - 1, step));
+    this.layout();
+    this.scheduleInView();
+    this.scheduleRulers();
+  }
+
+  layout() {
+    const { width, height, hasPlane } = this;
+    this.parts.area.classList.toggle('no-plane', !hasPlane);
+    const tile = this.steps[this.zoom];
+    this.tile = tile;
+    const stage = this.parts.stage;
+    stage.style.width = hasPlane ? `${width * tile}px` : '0';
+    stage.style.height = hasPlane ? `${height * tile}px` : '0';
+    stage.style.setProperty('--tile', `${tile}px`);
+    stage.classList.toggle('gridded', tile >= 6);
+    const tiny = tile < SmallestMarked;
+    stage.classList.toggle('tiny', tiny);
+    stage.classList.toggle('dotted', tiny || !this.allAtOnce);
+    // While the markers are not shown the plan itself is the Tab stop.
+    this.parts.view.tabIndex = tiny && this.drawn.length > 0 ? 0 : -1;
+    const shown = tile >= 1 ? `${Math.round(tile * 100) / 100} px per tile` : `${Math.round(100 / tile) / 100} tiles per px`;
+    this.parts.zoomLevel.textContent = shown;
+    this.parts.zoomOut.disabled = this.zoom === 0;
+    this.parts.zoomIn.disabled = this.zoom === this.steps.length - 1;
+  }
+
+  // A marker of the pool dressed as entry `index` and put on the plane.
+  place(index) {
+    let marker = this.shown.get(index);
+    if (marker) {
+      return marker;
+    }
+    marker = this.pool.pop() ?? makeMarker();
+    const { entries, sections } = this;
+    const section = entries.section(index);
+    const column = entries.column(index);
+    const row = entries.row(index);
+    dressMarker(marker, section, entries.note(index), entries.item(index));
+    marker.tabIndex = index === this.current ? 0 : -1;
+    marker.hidden = false;
+    marker.classList.toggle('highlight', index === this.highlighted);
+    marker.dataset.entry = String(index);
+    marker.dataset.section = sections[section];
+    marker.dataset.number = String(entries.number(index));
+    marker.dataset.column = String(column);
+    marker.dataset.row = String(row);
+    this.position(marker, column, row);
+    marker.setAttribute('aria-label', this.listing.line(entries.line(index)));
+    this.shown.set(index, marker);
+    return marker;
+  }
+
+  // A marker stands on its tile by a transform made from its column, its row and the tile size of
+  // the zoom, so that a zoom step changes one property of the plan and lays no marker out again.
+  position(marker, column, row) {
+    marker.style.setProperty('--column', String(column));
+    marker.style.setProperty('--row', String(row));
+  }
+
+  release(marker) {
+    marker.remove();
+    marker.classList.remove('highlight');
+    this.pool.push(marker);
+  }
+
+  // Makes the markers of every entry on the plane from place `from` of `drawn` on, a batch now
+  // and the rest in later tasks, so that the page answers all the while.
+  makeAllMarkers(from) {
+    const fragment = document.createDocumentFragment();
+    const end = Math.min(this.drawn.length, from + MarkersABatch);
+    for (let d = from; d < end; d += 1) {
+      const marker = this.place(this.drawn[d]);
+      if (!marker.isConnected) {
+        fragment.append(marker);
+      }
+    }
+    this.parts.plane.append(fragment);
+    if (end < this.drawn.length) {
+      this.parts.plane.dataset.complete = 'making';
+      this.batches = setTimeout(() => this.makeAllMarkers(end), 0);
+    } else {
+      this.parts.plane.dataset.complete = 'true';
+    }
+    this.scheduleInView();
+  }
+
+  // The marker of entry `index`, made if it is on the plane and has none.
+  markerFor(index) {
+    if (index < 0 || index >= this.onPlane.length || !this.onPlane[index]) {
+      return null;
+    }
+    const marker = this.place(index);
+    marker.hidden = false;
+    if (!marker.isConnected) {
+      this.parts.plane.append(marker);
+    }
+    return marker;
   }
 
   // Highlights the marker of entry `index`, if it is drawn, and brings it into view.
   highlight(index) {
-    if (this.highlighted) {
-      this.highlighted.classList.remove('highlight');
-      this.highlighted = null;
-    }
+    this.shown.get(this.highlighted)?.classList.remove('highlight');
+    this.highlighted = -1;
     const marker = this.markerFor(index);
     if (!marker) {
       const item = this.parts.outside.querySelector(`li[data-entry="${index}"]`);
       item?.scrollIntoView({ block: 'nearest' });
       return;
     }
+    this.highlighted = index;
     marker.classList.add('highlight');
-    this.highlighted = marker;
+    if (this.tile < SmallestMarked) {
+      this.setZoom(this.steps.findIndex((size) => size >= SmallestMarked));
+    }
+    this.makeCurrent(index, false);
     marker.scrollIntoView({ block: 'center', inline: 'center' });
     this.showTip(marker);
+    this.describeEntry(index);
   }
 
-  markerFor(index) {
-    if (index < 0 || index >= this.markers.length) {
-      return null;
-    }
-    if (!this.markers[index]) {
-      const at = this.drawn.indexOf(index);
-      if (at === -1) {
-        return null;
+  // Makes entry `index` the plan's one Tab stop, and focuses it if `focus`.
+  makeCurrent(index, focus) {
+    if (this.current !== index) {
+      const before = this.shown.get(this.current);
+      if (before) {
+        before.tabIndex = -1;
       }
-      this.makeMarkers([at]);
+      this.current = index;
     }
-    return this.markers[index];
+    const marker = this.markerFor(index);
+    if (marker) {
+      marker.tabIndex = 0;
+      if (focus) {
+        marker.focus({ preventScroll: true });
+        marker.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+      }
+    }
   }
 
-  setZoom(step) {
-    this.zoom = Math.max(0, Math.min(ZoomSteps.length - 1, step));
-    this.layout();
-    this.scheduleInView();
-  }
-
-  layout() {
-    const { width, height } = this;
-    const hasPlane = width > 0 && height > 0;
-    this.parts.area.classList.toggle('no-plane', !hasPlane);
-    const tile = this.base * ZoomSteps[this.zoom];
-    this.tile = tile;
-    const stage = this.parts.stage;
-    stage.style.width = hasPlane ? `${width * tile}px` : '0';
-    stage.style.height = hasPlane ? `${height * tile}px` : '0';
-    stage.style.setProperty('--tile', `${tile}px`);
-    this.parts.zoomLevel.textContent = `${Math.round(tile * 100) / 100} px per tile`;
-    this.parts.zoomOut.disabled = this.zoom === 0;
-    this.parts.zoomIn.disabled = this.zoom === ZoomSteps.length - 1;
-    this.drawGrid();
-  }
-
-  // Draws the tiles' grid and every entry as a dot straight into the canvas's pixels, so that the
-  // whole picture is there before any marker is made.
-  drawGrid() {
-    const canvas = this.parts.grid;
-    const { width, height, tile, entries } = this;
-    if (!(width > 0 && height > 0)) {
-      canvas.width = 0;
-      canvas.height = 0;
+  onKey(event) {
+    if (event.key === '+' || event.key === '=') {
+      event.preventDefault();
+      this.setZoom(this.zoom + 1);
       return;
     }
-    // Tiles of fewer than 4 pixels get one pixel each, stretched: a dot then fills its tile.
-    const shrink = Math.min(1, MaxCanvasSide / (width * tile), MaxCanvasSide / (height * tile));
-    const pixel = tile * shrink < 4 ? 1 : tile * shrink;
-    const across = Math.max(1, Math.round(width * pixel));
-    const down = Math.max(1, Math.round(height * pixel));
-    canvas.width = across;
-    canvas.height = down;
-    const context = canvas.getContext('2d');
-    const image = context.createImageData(across, down);
-    const pixels = new Uint32Array(image.data.buffer);
-    pixels.fill(packColour('#f4f1e8'));
-    let step = 1;
-    while (step * pixel < 6) {
-      step *= 10;
+    if (event.key === '-' || event.key === '_') {
+      event.preventDefault();
+      this.setZoom(this.zoom - 1);
+      return;
     }
-    const line = packColour(step === 1 ? '#d8d2c0' : '#c9c1a8');
-    for (let column = 0; column <= width; column += step) {
-      const x = Math.min(across - 1, Math.round(column * pixel));
-      for (let at = x; at < pixels.length; at += across) {
-        pixels[at] = line;
+    const marker = event.target.closest?.('.marker');
+    if (!marker) {
+      const keys = ['Enter', 'ArrowRight', 'ArrowDown', 'ArrowLeft', 'ArrowUp', 'Home', 'End'];
+      if (event.target === this.parts.view && this.current >= 0 && keys.includes(event.key)) {
+        // From the plan zoomed out too far for markers, to the current entry's marker.
+        event.preventDefault();
+        this.setZoom(this.steps.findIndex((size) => size >= SmallestMarked));
+        this.makeCurrent(this.current, true);
       }
+      return;
     }
-    for (let row = 0; row <= height; row += step) {
-      const y = Math.min(down - 1, Math.round(row * pixel));
-      pixels.fill(line, y * across, (y + 1) * across);
+    const index = Number(marker.dataset.entry);
+    if (event.key === 'Enter' || event.key === ' ') {
+      event.preventDefault();
+      this.onChoose(index);
+      return;
     }
-    if (!this.colours) {
-      const style = getComputedStyle(document.documentElement);
-      this.colours = this.sections.map((_, s) => packColour(style.getPropertyValue(`--colour-${s}`).trim()));
+    const moves = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1, Home: -Infinity, End: Infinity };
+    if (!(event.key in moves)) {
+      return;
     }
-    const dot = pixel === 1 ? 1 : Math.max(2, Math.round(pixel * 0.5));
-    const offset = Math.round((pixel - dot) / 2);
-    for (const index of this.drawn) {
-      const colour = this.colours[entries.section(index)];
-      const left = Math.min(across - dot, Math.round(entries.column(index) * pixel) + offset);
-      const top = Math.min(down - dot, Math.round(entries.row(index) * pixel) + offset);
-      for (let y = Math.max(0, top); y < top + dot; y += 1) {
-        const start = y * across + Math.max(0, left);
-        for (let at = start; at < start + dot; at += 1) {
-          pixels[at] = colour;
-        }
-      }
+    event.preventDefault();
+    const order = this.readingOrder();
+    const move = moves[event.key];
+    let place = Number.isFinite(move) ? this.placeInOrder(index) + move : move < 0 ? 0 : order.length - 1;
+    // Entries of sections that are not shown are passed over.
+    while (place >= 0 && place < order.length && this.hiddenSections.has(this.entries.section(order[place]))) {
+      place += move > 0 ? 1 : -1;
     }
-    context.putImageData(image, 0, 0);
-  }
-
-  // Makes the markers of the drawn entries at these places of `drawn` that have none yet.
-  makeMarkers(places) {
-    const { entries, width, height, sections } = this;
-    const fragment = document.createDocumentFragment();
-    for (const d of places) {
-      const index = this.drawn[d];
-      if (this.markers[index]) {
-        continue;
-      }
-      const section = entries.section(index);
-      const column = entries.column(index);
-      const row = entries.row(index);
-      const marker = document.createElement('div');
-      marker.className = `marker s${section}`;
-      marker.tabIndex = 0;
-      marker.setAttribute('role', 'button');
-      marker.dataset.entry = String(index);
-      marker.dataset.section = sections[section];
-      marker.dataset.number = String(entries.number(index));
-      marker.dataset.column = String(column);
-      marker.dataset.row = String(row);
-      marker.style.left = `${((column + 0.5) / width) * 100}%`;
-      marker.style.top = `${((row + 0.5) / height) * 100}%`;
-      marker.setAttribute('aria-label', this.listing.line(entries.line(index)));
-      fragment.append(marker);
-      this.markers[index] = marker;
+    if (place >= 0 && place < order.length) {
+      this.orderOf.set(order[place], place);
+      this.makeCurrent(order[place], true);
     }
-    this.parts.plane.append(fragment);
   }
 
   scheduleInView() {
-    if (this.drawn.length <= MarkersAtOnce || this.pending) {
+    if (this.pending || !this.hasPlane) {
       return;
     }
     this.pending = requestAnimationFrame(() => {
@@ -258,32 +481,75 @@ export class Plan {
     });
   }
 
+  // Shows markers for the entries in view and a little around it: of a plan whose markers are
+  // all made, those elsewhere are hidden, so that a zoom step or a scroll redraws only these; of a
+  // larger one, markers come from the pool when there are few enough in view.
   markInView() {
     const { view } = this.parts;
-    const { entries, tile } = this;
-    const left = view.scrollLeft / tile - 1;
-    const right = (view.scrollLeft + view.clientWidth) / tile;
-    const top = view.scrollTop / tile - 1;
-    const bottom = (view.scrollTop + view.clientHeight) / tile;
-    const inView = [];
-    for (let d = 0; d < this.drawn.length && inView.length <= MarkersInView; d += 1) {
-      const column = entries.column(this.drawn[d]);
-      const row = entries.row(this.drawn[d]);
-      if (column >= left && column <= right && row >= top && row <= bottom) {
-        inView.push(d);
+    const { tile } = this;
+    const marginX = view.clientWidth / 2 / tile;
+    const marginY = view.clientHeight / 2 / tile;
+    const left = view.scrollLeft / tile - 1 - marginX;
+    const right = (view.scrollLeft + view.clientWidth) / tile + marginX;
+    const top = view.scrollTop / tile - 1 - marginY;
+    const bottom = (view.scrollTop + view.clientHeight) / tile + marginY;
+    const limit = this.allAtOnce ? Infinity : MarkersInView;
+    const inView = this.entriesIn(left, top, right, bottom, limit);
+    const few = inView.length <= limit;
+    this.parts.hint.hidden = few;
+    const wanted = new Set(few ? inView : []);
+    // The highlighted and the current entry keep their markers wherever they are.
+    for (const kept of [this.highlighted, this.current]) {
+      if (kept >= 0 && this.onPlane[kept]) {
+        wanted.add(kept);
       }
     }
-    const few = inView.length <= MarkersInView;
-    this.parts.hint.hidden = few;
-    if (few) {
-      this.makeMarkers(inView);
+    if (this.allAtOnce) {
+      for (const [index, marker] of this.shown) {
+        const away = !wanted.has(index) && marker !== document.activeElement;
+        if (marker.hidden !== away) {
+          marker.hidden = away;
+        }
+      }
+      return;
     }
+    for (const [index, marker] of this.shown) {
+      if (!wanted.has(index) && marker !== document.activeElement) {
+        this.shown.delete(index);
+        this.release(marker);
+      }
+    }
+    const fragment = document.createDocumentFragment();
+    for (const index of wanted) {
+      const marker = this.place(index);
+      if (!marker.isConnected) {
+        fragment.append(marker);
+      }
+    }
+    this.parts.plane.append(fragment);
   }
 
   stopPending() {
+    clearTimeout(this.batches);
     cancelAnimationFrame(this.pending);
+    cancelAnimationFrame(this.rulersPending);
     this.pending = 0;
+    this.rulersPending = 0;
     this.parts.hint.hidden = true;
+  }
+
+  toggleSection(section, button) {
+    const hide = !this.hiddenSections.has(section);
+    if (hide) {
+      this.hiddenSections.add(section);
+    } else {
+      this.hiddenSections.delete(section);
+    }
+    button.setAttribute('aria-pressed', String(!hide));
+    this.parts.plane.classList.toggle(`hide-s${section}`, hide);
+    this.drawDots();
+    this.forgetPng();
+    this.scheduleInView();
   }
 
   showTip(target) {
@@ -293,37 +559,170 @@ export class Plan {
     }
     const tip = this.parts.tip;
     tip.textContent = this.listing.line(this.entries.line(Number(marker.dataset.entry)));
-    tip.style.left = marker.style.left;
-    tip.style.top = marker.style.top;
+    tip.style.left = `${((Number(marker.dataset.column) + 0.5) / this.width) * 100}%`;
+    tip.style.top = `${((Number(marker.dataset.row) + 0.5) / this.height) * 100}%`;
+    // The further right the marker, the more of the tip lies to its left, so that it stays on the plan.
+    tip.style.setProperty('--tip-shift', `${Math.round(((Number(marker.dataset.column) + 0.5) / this.width) * 100)}%`);
     tip.hidden = false;
   }
 
   hideTip() {
-    if (this.highlighted && document.activeElement !== this.highlighted) {
-      this.showTip(this.highlighted);
+    const highlighted = this.shown.get(this.highlighted);
+    if (highlighted && document.activeElement !== highlighted) {
+      this.showTip(highlighted);
       return;
     }
     this.parts.tip.hidden = true;
   }
 
-  showLegend(perSection) {
-    const items = this.sections.map((name, s) => {
-      const item = document.createElement('li');
-      item.className = `s${s}`;
-      item.textContent = `${name} (${perSection[s]})`;
-      return item;
+  // What lies on the tile under the pointer.
+  describePoint(event) {
+    if (!this.hasPlane) {
+      return;
+    }
+    const box = this.parts.stage.getBoundingClientRect();
+    const column = Math.floor((event.clientX - box.left) / this.tile);
+    const row = Math.floor((event.clientY - box.top) / this.tile);
+    if (column >= 0 && row >= 0 && column < this.width && row < this.height) {
+      this.describeTile(column, row);
+    }
+  }
+
+  describeEntry(index) {
+    if (index >= 0 && this.onPlane[index]) {
+      this.describeTile(this.entries.column(index), this.entries.row(index));
+    }
+  }
+
+  // The tile's place, its pixels, its value and its entries, in #tile-info.
+  describeTile(column, row) {
+    if (this.described === `${column},${row}`) {
+      return;
+    }
+    this.described = `${column},${row}`;
+    const here = this.entriesIn(column, row, column, row, Infinity).filter(
+      (i) => this.entries.column(i) === column && this.entries.row(i) === row,
+    );
+    const lines = here.slice(0, EntriesNamed).map((i) => this.listing.line(this.entries.line(i)).trim());
+    if (here.length > EntriesNamed) {
+      lines.push(`and ${here.length - EntriesNamed} more`);
+    }
+    const place = `Column ${column}, row ${row}: pixels ${column * 32} to ${column * 32 + 31} across, ${row * 32} to ${row * 32 + 31} down`;
+    const said = (value) =>
+      `${place}; tile value ${value}; ${here.length === 0 ? 'no entry' : here.length === 1 ? '1 entry' : `${here.length} entries`}${lines.length ? `: ${lines.join('; ')}` : ''}.`;
+    const info = this.parts.tileInfo;
+    info.textContent = said('\u2026');
+    const asked = this.described;
+    this.askTile(column, row).then((value) => {
+      if (this.described === asked) {
+        info.textContent = said(value === null ? 'not in the document' : String(value));
+        info.dataset.value = value === null ? '' : String(value);
+      }
     });
-    this.parts.legend.replaceChildren(...items);
+  }
+
+  scheduleRulers() {
+    if (this.rulersPending) {
+      return;
+    }
+    this.rulersPending = requestAnimationFrame(() => {
+      this.rulersPending = 0;
+      drawRulers(this);
+    });
+  }
+
+  showHeading(plan) {
+    const { heading, facts } = this.parts;
+    heading.textContent = plan.name ? `${plan.name}${plan.author ? ` by ${plan.author}` : ''}` : 'Main plane';
+    const items = [
+      ['Title', plan.title],
+      ['Date', plan.date],
+      ['Tile set', plan.tileSet],
+    ]
+      .filter(([, value]) => value)
+      .map(([term, value]) => {
+        const item = document.createElement('div');
+        const name = document.createElement('dt');
+        name.textContent = term;
+        const text = document.createElement('dd');
+        text.textContent = value;
+        item.append(name, text);
+        return item;
+      });
+    facts.replaceChildren(...items);
+    facts.hidden = items.length === 0;
+  }
+
+  showLegend(perSection) {
+    const fragment = document.createDocumentFragment();
+    this.sections.forEach((name, s) => {
+      const item = document.createElement('li');
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.className = `s${s}`;
+      button.dataset.section = String(s);
+      button.setAttribute('aria-pressed', 'true');
+      button.append(swatch(s), `${name} (${perSection[s]})`);
+      item.append(button);
+      fragment.append(item);
+    });
+    const secret = document.createElement('li');
+    secret.className = 'secret-tile';
+    const box = document.createElement('span');
+    box.className = 'tile-swatch';
+    box.style.background = this.tileData?.secretColour ?? '#000';
+    secret.append(box, 'secret switch tile');
+    fragment.append(secret);
+    this.parts.legend.replaceChildren(fragment);
   }
 
   showOutside(outside) {
     this.parts.outsideArea.hidden = outside.length === 0;
-    const items = outside.map((index) => {
+    const fragment = document.createDocumentFragment();
+    for (const index of outside.slice(0, OutsideShown)) {
       const item = document.createElement('li');
       item.dataset.entry = String(index);
+      item.tabIndex = 0;
       item.textContent = this.listing.line(this.entries.line(index));
-      return item;
-    });
-    this.parts.outside.replaceChildren(...items);
+      fragment.append(item);
+    }
+    if (outside.length > OutsideShown) {
+      const more = document.createElement('li');
+      more.className = 'more';
+      more.textContent = `and ${outside.length - OutsideShown} more`;
+      fragment.append(more);
+    }
+    this.parts.outside.replaceChildren(fragment);
+  }
+
+  forgetPng() {
+    if (this.pngUrl) {
+      URL.revokeObjectURL(this.pngUrl);
+      this.pngUrl = '';
+    }
+    this.parts.png.href = '#';
+  }
+
+  // The plan's picture is made when the link is first used, then offered as the download.
+  offerPng(event) {
+    if (this.pngUrl) {
+      return;
+    }
+    event.preventDefault();
+    if (!this.hasPlane || this.makingPng) {
+      return;
+    }
+    this.makingPng = true;
+    planPicture(this)
+      .then((blob) => {
+        this.pngUrl = URL.createObjectURL(blob);
+        const link = this.parts.png;
+        link.href = this.pngUrl;
+        link.download = `${this.mapName}_plan.png`;
+        link.click();
+      })
+      .finally(() => {
+        this.makingPng = false;
+      });
   }
 }

@@ -1,10 +1,11 @@
 // The page's way into the program: one map in memory is run whole, and its console text, stats
-// text, listing and a short description of the plan come out; or a map of a level pack is read
-// for its data, and its JSON and CSV lines come out.
+// text, listing, the plan's data and the tiles of its main plane come out; or a map of a level
+// pack is read for its data, and its JSON and CSV lines come out.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "stats/listing.h"
 #include "stats/map_data.h"
 #include "stats/sections.h"
+#include "web/plan_data.h"
 
 namespace {
 
@@ -49,12 +51,13 @@ protected:
 enum class Text : int { Console, Stats, Plan, Json, Csv, CsvHeader, Sections, Level };
 
 // What the last whole run handed back, kept until the next run; the page reads the listing's
-// entries where they are.
+// entries, the tile picture and the tiles themselves where they are.
 struct PageRun {
     TextSink console;
     TextSink stats;
     Listing listing;
-    std::string plan;
+    CMap map;
+    PlanData plan;
     // The map's title, date, tile set and findings, as the JSON line gives them.
     std::string level;
 };
@@ -81,75 +84,6 @@ PackLines& LastLines()
 {
     static PackLines lines;
     return lines;
-}
-
-void AppendNumber(std::string& out, std::string_view key, std::size_t value)
-{
-    AppendJsonString(out, key);
-    out += ':';
-    out += std::to_string(value);
-}
-
-// The console line of each section's first entry: entries follow their heading directly, and a
-// heading always starts a line after a blank one.
-std::array<std::size_t, SectionCount> FirstEntryLines(const std::string& console)
-{
-    std::array<std::size_t, SectionCount> lines{};
-    std::size_t counted = 0;
-    std::size_t line = 0;
-    for (std::size_t s = 0; s < SectionCount; ++s) {
-        const std::string heading = "\n\n" + std::string(listingSections[s].consoleHeading);
-        const std::size_t found = console.find(heading, counted);
-        if (found == std::string::npos) {
-            break;
-        }
-        const std::size_t end = found + heading.size();
-        for (std::size_t i = counted; i < end; ++i) {
-            line += console[i] == '\n' ? 1 : 0;
-        }
-        counted = end;
-        lines[s] = line;
-    }
-    return lines;
-}
-
-// How the page finds its way about the run: the plane's size, the stats file's name, the layout
-// of one entry and, per section, its name, where its entries are, how many and the console line
-// of its first.
-std::string PlanOf(const PageRun& run, std::int32_t width, std::int32_t height, const std::string& statsName)
-{
-    static_assert(offsetof(Entry, number) % 4 == 0 && offsetof(Entry, column) % 4 == 0 &&
-                  offsetof(Entry, row) % 4 == 0 && sizeof(Entry) % 4 == 0);
-    std::string plan = "{";
-    AppendNumber(plan, "width", static_cast<std::size_t>(width));
-    plan += ',';
-    AppendNumber(plan, "height", static_cast<std::size_t>(height));
-    plan += ",\"statsName\":";
-    AppendJsonString(plan, statsName);
-    plan += ",\"entry\":{";
-    AppendNumber(plan, "size", sizeof(Entry));
-    plan += ',';
-    AppendNumber(plan, "number", offsetof(Entry, number));
-    plan += ',';
-    AppendNumber(plan, "column", offsetof(Entry, column));
-    plan += ',';
-    AppendNumber(plan, "row", offsetof(Entry, row));
-    plan += "},\"sections\":[";
-    const auto firstLines = FirstEntryLines(run.console.text);
-    for (std::size_t s = 0; s < SectionCount; ++s) {
-        const auto& entries = run.listing.sections[s];
-        plan += s > 0 ? ",{\"name\":" : "{\"name\":";
-        AppendJsonString(plan, listingSections[s].name);
-        plan += ',';
-        AppendNumber(plan, "at", reinterpret_cast<std::uintptr_t>(entries.data()));
-        plan += ',';
-        AppendNumber(plan, "count", entries.size());
-        plan += ',';
-        AppendNumber(plan, "firstLine", firstLines[s]);
-        plan += '}';
-    }
-    plan += "]}";
-    return plan;
 }
 
 // The title, date, tile set and findings of the map that the last run read, as the JSON line gives
@@ -246,7 +180,7 @@ const std::string& TextOf(int which)
     case Text::Stats:
         return run != nullptr ? run->stats.text : none;
     case Text::Plan:
-        return run != nullptr ? run->plan : none;
+        return run != nullptr ? run->plan.json : none;
     case Text::Json:
         return LastLines().json;
     case Text::Csv:
@@ -281,8 +215,13 @@ EMSCRIPTEN_KEEPALIVE void TovrikRun(const char* document, std::size_t size, cons
         run->listing = Listing();
     }
     run->level = LevelOf(run->listing, listed);
-    run->plan = PlanOf(*run, theMap.mainWidth, theMap.mainHeight, theMap.logPath);
+    // The map stays with the run, so that the page can ask for its tiles where they lie.
+    run->map = std::move(theMap);
     theMap = CMap();
+    const std::string& text = run->console.text;
+    run->plan =
+        MakePlanData(run->map, run->listing,
+                     static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), run->map.logPath);
     LastRun() = std::move(run);
 }
 
@@ -290,6 +229,8 @@ EMSCRIPTEN_KEEPALIVE void TovrikRun(const char* document, std::size_t size, cons
 // `argument` (UTF-8) within the pack's folder.
 EMSCRIPTEN_KEEPALIVE void TovrikGather(const char* document, std::size_t size, const char* argument)
 {
+    // The last whole run's map is not shown any more while a pack is listed; its room is needed.
+    LastRun().reset();
     const std::string_view bytes(document, size);
     GatherLines(argument, [argument, bytes] { return theMap.LoadFrom(argument, bytes); });
 }
@@ -326,6 +267,17 @@ EMSCRIPTEN_KEEPALIVE std::uintptr_t TovrikThumbnail(int which)
     default:
         return 0;
     }
+}
+
+// The value of tile (column, row) of the last whole run's main plane, or NaN where there is none.
+EMSCRIPTEN_KEEPALIVE double TovrikTileAt(double column, double row)
+{
+    const PageRun* run = LastRun().get();
+    const auto value =
+        run != nullptr && column >= 0 && row >= 0 && column < 2147483648.0 && row < 2147483648.0
+            ? MainTileAt(run->map, static_cast<std::int64_t>(column), static_cast<std::int64_t>(row))
+            : std::nullopt;
+    return value ? static_cast<double>(*value) : std::nan("");
 }
 
 EMSCRIPTEN_KEEPALIVE const char* TovrikText(int which)

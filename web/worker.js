@@ -110,8 +110,23 @@ async function runOne(file) {
     entries.set(module.HEAPU8.subarray(section.at, section.at + bytes), filled);
     filled += bytes;
   }
+  const { items, picture } = await planParts(module, plan, total);
   const extractMs = performance.now() - started;
-  return { consoleBytes, stats, plan, entries: entries.buffer, timings: { readMs, runMs, extractMs } };
+  return { consoleBytes, stats, plan, entries: entries.buffer, items, picture, timings: { readMs, runMs, extractMs } };
+}
+
+// Each entry's item among the plan's item names, and the picture of the main plane's tiles as the
+// module has drawn it (null when the plane has no tiles).
+async function planParts(module, plan, total) {
+  const items = new Uint16Array(total);
+  items.set(new Uint16Array(module.HEAPU8.buffer, plan.itemsAt, total));
+  const { across, down, pixelsAt } = plan.tiles;
+  if (across === 0 || down === 0) {
+    return { items, picture: null };
+  }
+  const pixels = module.HEAPU8.slice(pixelsAt, pixelsAt + across * down * 4);
+  const picture = await createImageBitmap(new ImageData(new Uint8ClampedArray(pixels.buffer), across, down));
+  return { items, picture };
 }
 
 // A file that could no longer be read when its turn came: moved, deleted or changed since it was
@@ -258,13 +273,21 @@ function kindOf(error) {
 }
 
 self.onmessage = async (event) => {
-  const { id, file, maps, start } = event.data;
+  const { id, file, maps, start, tileAt } = event.data;
+  if (tileAt) {
+    // The value of one tile of the map shown last, read where the module keeps it.
+    const module = await ready;
+    const value = module._TovrikTileAt(tileAt.column, tileAt.row);
+    self.postMessage({ tileAnswer: tileAt.asked, value: Number.isNaN(value) ? null : value });
+    return;
+  }
   try {
     if (maps) {
       await runPack(id, maps, start);
     } else {
       const result = await runOne(file);
-      self.postMessage({ id, ...result }, [result.entries, result.consoleBytes.buffer, result.stats.buffer]);
+      const moved = [result.entries, result.items.buffer, result.consoleBytes.buffer, result.stats.buffer];
+      self.postMessage({ id, ...result }, result.picture ? [...moved, result.picture] : moved);
     }
   } catch (error) {
     self.postMessage({ id, failure: failureOf(error), kind: kindOf(error) });

@@ -16,6 +16,7 @@ export const cappedWebDir = process.env.TOVRIK_CAPPED_WEB_DIR;
 export const nativeExe = process.env.TOVRIK_EXE;
 export const sourceDir = process.env.TOVRIK_SOURCE_DIR;
 export const makeBenchMap = process.env.TOVRIK_MAKE_BENCH_MAP;
+export const makePlanMap = process.env.TOVRIK_MAKE_PLAN_MAP;
 export const pausePrompt = 'Press any key to continue . . . \n';
 
 const types = {
@@ -133,5 +134,12 @@ export function benchMap(folder, name, objects, compressed) {
   execFileSync(makeBenchMap, [file, String(objects), ...(compressed ? ['--compressed'] : [])], {
     stdio: ['ignore', 'ignore', 'inherit'],
   });
+  return file;
+}
+
+// A map written by the plan tests' document writer from its description, one line a step.
+export function planMap(folder, name, lines) {
+  const file = join(folder, name);
+  execFileSync(makePlanMap, [file], { input: `${lines.join('\n')}\n`, stdio: ['pipe', 'ignore', 'inherit'] });
   return file;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the browser edition if needed and runs its tests in headless Chromium.
-# usage: run_browser_tests.sh <source dir> <native build dir> <tovrik> <make_bench_map>
+# usage: run_browser_tests.sh <source dir> <native build dir> <tovrik> <make_bench_map> <make_plan_map>
 # Exits with 77 (skipped) when emscripten, Chromium or Node is missing, or when npm can install
 # none of the test tools, zlib's sources and the page's tools (no network and no cached copy).
 set -euo pipefail
@@ -38,7 +38,8 @@ fi
 cmake --build "$web_build" -j2
 
 export TOVRIK_WEB_DIR="$web_build/web" TOVRIK_CAPPED_WEB_DIR="$web_build/web-capped"
-export TOVRIK_SOURCE_DIR="$source_dir" TOVRIK_EXE=$3 TOVRIK_MAKE_BENCH_MAP=$4 TOVRIK_TEST_TOOLS="$tools"
+export TOVRIK_SOURCE_DIR="$source_dir" TOVRIK_EXE=$3 TOVRIK_MAKE_BENCH_MAP=$4 TOVRIK_MAKE_PLAN_MAP=$5 TOVRIK_TEST_TOOLS="$tools"
 export TOVRIK_CHROMIUM="$chromium" TOVRIK_SCREENSHOT="$build_dir/browser-edition.png"
 node --test "$source_dir/web/tests/browser.test.mjs" "$source_dir/web/tests/pack.test.mjs" \
-  "$source_dir/web/tests/page.test.mjs" "$source_dir/web/tests/pack_table.test.mjs"
+  "$source_dir/web/tests/page.test.mjs" "$source_dir/web/tests/pack_table.test.mjs" \
+  "$source_dir/web/tests/plan.test.mjs"

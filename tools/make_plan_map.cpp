@@ -1,0 +1,133 @@
+// Writes a map for the browser edition's plan tests from a description read line by line from
+// the standard input:
+//
+//   make_plan_map <output.WWD> < description
+//
+//   author|title|date|tileset TEXT     a header text (the rest of the line)
+//   compressed                         the body is zlib-compressed
+//   plane WIDTH HEIGHT VALUE           the main plane, every tile VALUE
+//   rect COLUMN ROW WIDTH HEIGHT VALUE tiles of a rectangle
+//   object LOGIC IMAGESET COLUMN ROW [HELD [MEGAPHONE [TARGETCOLUMN TARGETROW]]]
+//   spread COUNT LOGIC IMAGESET        COUNT objects spread over the plane (over 1000 x 1000
+//                                      tiles when it has none)
+//
+// A background plane comes first, as in the game's levels.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "wwd_writer/wwd_writer.h"
+
+namespace {
+
+// The header's text fields that the writer leaves empty: their offsets and sizes.
+struct HeaderText {
+    const char* key;
+    std::size_t offset;
+    std::size_t size;
+};
+constexpr HeaderText HeaderTexts[] = {{"title", 16, 64}, {"date", 144, 64}, {"tileset", 464, 128}};
+
+std::uint32_t Pixel(std::int64_t tile)
+{
+    return static_cast<std::uint32_t>(tile * 32 + 16);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::cerr << "usage: make_plan_map <output.WWD> < description\n";
+        return 2;
+    }
+    wwdwriter::Document map;
+    map.author = "Plan tests";
+    wwdwriter::Plane back;
+    back.name = "Background";
+    back.width = 2;
+    back.height = 2;
+    back.tiles.assign(4, 1);
+    back.imageSets = {"LEVEL_BACK"};
+    wwdwriter::Plane action;
+    action.flags = 1;
+    action.name = "Action";
+    action.imageSets = {"LEVEL_ACTION", "GAME"};
+    std::string texts[std::size(HeaderTexts)];
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        std::string rest;
+        std::getline(words >> std::ws, rest);
+        std::istringstream values(rest);
+        if (word == "author") {
+            map.author = rest;
+        } else if (word == "compressed") {
+            map.flags = 2;
+        } else if (word == "plane") {
+            std::int32_t value = 0;
+            values >> action.width >> action.height >> value;
+            action.tiles.assign(
+                std::size_t(std::max(0, action.width)) * std::size_t(std::max(0, action.height)), value);
+        } else if (word == "rect") {
+            std::int64_t column = 0;
+            std::int64_t row = 0;
+            std::int64_t across = 0;
+            std::int64_t down = 0;
+            std::int32_t value = 0;
+            values >> column >> row >> across >> down >> value;
+            for (std::int64_t y = std::max<std::int64_t>(0, row);
+                 y < std::min<std::int64_t>(action.height, row + down); ++y) {
+                for (std::int64_t x = std::max<std::int64_t>(0, column);
+                     x < std::min<std::int64_t>(action.width, column + across); ++x) {
+                    action.tiles[std::size_t(x + y * action.width)] = value;
+                }
+            }
+        } else if (word == "object" || word == "spread") {
+            std::int64_t count = 1;
+            if (word == "spread") {
+                values >> count;
+            }
+            wwdwriter::Object object;
+            values >> object.logic >> object.imageSet;
+            std::int64_t column = 0;
+            std::int64_t row = 0;
+            if (word == "object") {
+                values >> column >> row >> object.heldItem >> object.megaphoneItem >> object.targetTileX >>
+                    object.targetTileY;
+            }
+            const std::int64_t across = action.width > 0 ? action.width : 1000;
+            const std::int64_t down = action.height > 0 ? action.height : 1000;
+            for (std::int64_t i = 0; i < count; ++i) {
+                if (word == "spread") {
+                    column = (i * 7919 + i / across) % across;
+                    row = (i * 104729 / 7 + i) % down;
+                }
+                object.x = Pixel(column);
+                object.y = Pixel(row);
+                map.objects.push_back(object);
+            }
+        } else {
+            for (std::size_t t = 0; t < std::size(HeaderTexts); ++t) {
+                if (word == HeaderTexts[t].key) {
+                    texts[t] = rest;
+                }
+            }
+        }
+    }
+    map.planes = {back, action};
+    std::string bytes = wwdwriter::Write(map);
+    for (std::size_t t = 0; t < std::size(HeaderTexts); ++t) {
+        std::memcpy(&bytes[HeaderTexts[t].offset], texts[t].data(),
+                    std::min(texts[t].size(), HeaderTexts[t].size));
+    }
+    std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return out ? 0 : 1;
+}
