@@ -294,6 +294,19 @@ function showSections(sections) {
   $('sections').replaceChildren(...buttons);
 }
 
+// What the level check found on the map shown, one line a finding; hidden when it found nothing.
+function showLevelCheck(findings) {
+  const items = document.createDocumentFragment();
+  for (const finding of findings) {
+    const item = document.createElement('li');
+    item.dataset.finding = finding.finding;
+    item.textContent = finding.text;
+    items.append(item);
+  }
+  $('level-check').replaceChildren(items);
+  $('level-check-area').hidden = findings.length === 0;
+}
+
 function finish(result) {
   if (result.id !== runId) {
     return;
@@ -319,6 +332,7 @@ function finish(result) {
   }
   offerStats(result.stats, result.plan.statsName);
   showSections(result.plan.sections);
+  showLevelCheck(result.level.findings);
   const hasEntries = count > 0;
   $('plan-area').hidden = !hasEntries;
   const names = result.plan.sections.map((section) => section.name);

@@ -337,7 +337,7 @@ PlanData MakePlanData(const CMap& map, const Listing& listing, std::size_t conso
     AppendText(json, "statsName", statsName);
     json += ',';
     AppendText(json, "name",
-               NameAsUtf8(map.baseName ? std::string_view(map.baseName.get()) : std::string_view()));
+               TextAsUtf8(map.baseName ? std::string_view(map.baseName.get()) : std::string_view()));
     json += ',';
     AppendText(json, "author", HeaderText(map.author, sizeof map.author));
     json += ',';

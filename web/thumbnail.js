@@ -3,21 +3,9 @@
 
 export const ThumbnailSide = 64;
 
-// A tile value's colour: empty tiles (0 and -1) are paper, every other value a steady colour of
-// its own, mixed from the value's bits.
-function colourOf(tile) {
-  if (tile === 0 || tile === -1) {
-    return 0xfff7fafb;
-  }
-  let h = Math.imul(tile ^ (tile >>> 16), 0x45d9f3b);
-  h = Math.imul(h ^ (h >>> 16), 0x45d9f3b);
-  h ^= h >>> 16;
-  // Opaque, little-endian RGBA as the canvas holds its pixels.
-  return (0xff000000 | (h & 0x00ffffff)) >>> 0;
-}
-
-// The canvas of `thumbnail`: its `width` and `height` in pixels and its `tiles`, row after row.
-export function drawThumbnail({ width, height, tiles }) {
+// The canvas of `thumbnail`: its `width` and `height` in pixels and its `colours`, RGBA, row after
+// row, as the plan colours the tiles.
+export function drawThumbnail({ width, height, colours }) {
   const canvas = document.createElement('canvas');
   canvas.width = width;
   canvas.height = height;
@@ -29,10 +17,7 @@ export function drawThumbnail({ width, height, tiles }) {
   if (width > 0 && height > 0) {
     const context = canvas.getContext('2d');
     const image = context.createImageData(width, height);
-    const pixels = new Uint32Array(image.data.buffer);
-    for (let i = 0; i < width * height; i += 1) {
-      pixels[i] = colourOf(tiles[i]);
-    }
+    new Uint32Array(image.data.buffer).set(colours);
     context.putImageData(image, 0, 0);
   }
   return canvas;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -62,12 +63,12 @@ struct PageRun {
     std::string level;
 };
 
-// The lines of the last map of a pack, and its thumbnail: the main plane's tiles sampled to at
-// most ThumbnailSide on the longer side, row after row.
+// The lines of the last map of a pack, and its thumbnail: the colours of the main plane's tiles
+// sampled to at most ThumbnailSide on the longer side, row after row, as RGBA bytes.
 struct PackLines {
     std::string json;
     std::string csv;
-    std::vector<std::int32_t> thumbnail;
+    std::vector<std::uint32_t> thumbnail;
     std::int32_t thumbnailWidth = 0;
     std::int32_t thumbnailHeight = 0;
 };
@@ -100,8 +101,9 @@ std::string LevelOf(const Listing& listing, bool listed)
     return level;
 }
 
-// Samples the main plane of the map just read into the thumbnail of `lines`; a map without a
-// main plane, or one of no tiles, has an empty one.
+// Samples the main plane of the map just read into the thumbnail of `lines`, in the plan's tile
+// colours (its commonest sampled value, and tiles whose bytes are not there, transparent); a map
+// without a main plane, or one of no tiles, has an empty one.
 void TakeThumbnail(PackLines& lines)
 {
     lines.thumbnail.clear();
@@ -116,12 +118,34 @@ void TakeThumbnail(PackLines& lines)
     const std::int64_t side = std::min(longer, ThumbnailSide);
     const std::int64_t across = std::max<std::int64_t>(1, width * side / longer);
     const std::int64_t down = std::max<std::int64_t>(1, height * side / longer);
-    lines.thumbnail.reserve(static_cast<std::size_t>(across * down));
+    std::vector<std::optional<std::uint32_t>> samples;
+    samples.reserve(static_cast<std::size_t>(across * down));
     for (std::int64_t y = 0; y < down; ++y) {
         for (std::int64_t x = 0; x < across; ++x) {
-            lines.thumbnail.push_back(theMap.TileAt(static_cast<std::int32_t>(x * width / across),
-                                                    static_cast<std::int32_t>(y * height / down)));
+            samples.push_back(MainTileAt(theMap, x * width / across, y * height / down));
         }
+    }
+    std::vector<std::uint32_t> values;
+    for (const auto& sample : samples) {
+        if (sample) {
+            values.push_back(*sample);
+        }
+    }
+    std::sort(values.begin(), values.end());
+    std::optional<std::uint32_t> commonest;
+    std::size_t most = 0;
+    for (std::size_t i = 0, j = 0; i < values.size(); i = j) {
+        while (j < values.size() && values[j] == values[i]) {
+            ++j;
+        }
+        if (j - i > most) {
+            most = j - i;
+            commonest = values[i];
+        }
+    }
+    lines.thumbnail.reserve(samples.size());
+    for (const auto& sample : samples) {
+        lines.thumbnail.push_back(!sample || sample == commonest ? 0u : TileColour(*sample));
     }
     lines.thumbnailWidth = static_cast<std::int32_t>(across);
     lines.thumbnailHeight = static_cast<std::int32_t>(down);

@@ -9,7 +9,7 @@ const encoder = new TextEncoder();
 const decoder = new TextDecoder('utf-8');
 
 // The texts that the module hands out, by the number it knows them by.
-const Text = { console: 0, stats: 1, plan: 2, json: 3, csv: 4, csvHeader: 5, sections: 6 };
+const Text = { console: 0, stats: 1, plan: 2, json: 3, csv: 4, csvHeader: 5, sections: 6, level: 7 };
 
 // The file is read into the module's memory a piece at a time, so that it is never held twice.
 const ReadPiece = 1 << 24;
@@ -98,6 +98,7 @@ async function runOne(file) {
   // The console text as its bytes, handed over whole: a long text is decoded faster than copied.
   const consoleBytes = heapBytes(module, Text.console).slice();
   const stats = heapBytes(module, Text.stats).slice();
+  const level = JSON.parse(heapText(module, Text.level));
   // The listing's entries as the module holds them, section after section.
   let total = 0;
   for (const section of plan.sections) {
@@ -112,7 +113,16 @@ async function runOne(file) {
   }
   const { items, picture } = await planParts(module, plan, total);
   const extractMs = performance.now() - started;
-  return { consoleBytes, stats, plan, entries: entries.buffer, items, picture, timings: { readMs, runMs, extractMs } };
+  return {
+    consoleBytes,
+    stats,
+    plan,
+    level,
+    entries: entries.buffer,
+    items,
+    picture,
+    timings: { readMs, runMs, extractMs },
+  };
 }
 
 // Each entry's item among the plan's item names, and the picture of the main plane's tiles as the
@@ -159,7 +169,7 @@ function thumbnailOf(module) {
     return null;
   }
   const at = module._TovrikThumbnail(0);
-  return { width, height, tiles: new Int32Array(module.HEAPU8.buffer.slice(at, at + width * height * 4)) };
+  return { width, height, colours: new Uint32Array(module.HEAPU8.buffer.slice(at, at + width * height * 4)) };
 }
 
 // The maps' lines are posted in groups: when this many are waiting, or this long after the first.
@@ -249,7 +259,7 @@ async function listPack(module, maps, start, early, done) {
     done({ index, json, csv, row: rowOf(json), thumbnail }, [
       json.buffer,
       csv.buffer,
-      ...(thumbnail ? [thumbnail.tiles.buffer] : []),
+      ...(thumbnail ? [thumbnail.colours.buffer] : []),
     ]);
   }
 }

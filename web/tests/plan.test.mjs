@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { choose, launch, nativeRun, openPage, planMap, serve, sourceDir, withoutPause } from './harness.mjs';
+import { choose, launch, nativeData, nativeRun, openPage, planMap, serve, sourceDir, withoutPause } from './harness.mjs';
 
 const demoPath = join(sourceDir, 'examples', 'Demo.WWD');
 const MaxSide = 4096;
@@ -495,6 +495,26 @@ describe('the heading and the picture', () => {
         'Date16 Dec 2026',
         'Tile setAREA3',
       ]);
+    });
+  });
+
+  test('the level check beside the listing says what the data forms find, and nothing where they find nothing', async () => {
+    const file = planMap(folder, 'Letters.WWD', colourMapLines());
+    const native = JSON.parse(nativeData(['--json', 'Letters.WWD'], folder).output.toString('utf8'));
+    assert.deepEqual(
+      native.findings.map((finding) => finding.finding),
+      ['warp-letters'],
+    );
+    await withPage(async (page) => {
+      await show(page, file, 'Letters.WWD');
+      assert.equal(await page.isVisible('#level-check-area'), true);
+      assert.deepEqual(
+        await page.$$eval('#level-check li', (items) => items.map((item) => item.textContent)),
+        native.findings.map((finding) => finding.text),
+      );
+      await show(page, demoPath, 'Demo.WWD');
+      assert.equal(await page.isVisible('#level-check-area'), false);
+      assert.equal(await page.$$eval('#level-check li', (items) => items.length), 0);
     });
   });
 
