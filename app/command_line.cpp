@@ -8,9 +8,9 @@
 
 #include "app/program_flow.h"
 #include "app/version.h"
-#include "map/global.h"
-#include "map/map_reading.h"
+#include "map/damage.h"
 #include "map/map_text.h"
+#include "map/the_map.h"
 #include "stats/map_data.h"
 
 #ifdef _WIN32
@@ -113,7 +113,7 @@ void AppendRendered(Output& output, Form form, MapData& data)
     } catch (const std::bad_alloc&) {
         output.Text().resize(std::min(before, output.Text().size()));
         data.listing.reset();
-        data.error = ErrorText(OutOfMemoryLine);
+        data.error = OutOfMemoryLine;
         AppendMap(output, form, data);
     }
 }
@@ -133,7 +133,8 @@ int RunDataForm(Form form, const std::vector<std::string_view>& maps)
     for (const std::string_view map : maps) {
         const std::string path(map);
         theMap = CMap();
-        MapData data = GatherMapData(theMap, map, [&path] { return theMap.Load(path.c_str()); });
+        MapData data =
+            GatherMapData(theMap, map, [&path](CMap& loaded) { return loaded.Load(path.c_str()); });
         // The objects are given back before the text is made.
         theMap = CMap();
         allListed = allListed && !data.error;

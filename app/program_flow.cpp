@@ -9,12 +9,13 @@
 
 #include "app/closing_lines.h"
 #include "app/listing_report.h"
+#include "app/stop_line.h"
 #include "app/version.h"
 #include "app/wait_for_key.h"
-#include "map/global.h"
-#include "map/map_reading.h"
+#include "map/damage.h"
 #include "map/map_text.h"
 #include "map/report.h"
+#include "map/the_map.h"
 
 const char* const programVersion = "v" TOVRIK_VERSION;
 
@@ -22,30 +23,44 @@ namespace {
 
 constexpr const char* AuthorCredit = ", by the Tovrik developers";
 
+// The lines that the reading shows on the console between its steps.
+ReadingSteps ConsoleSteps(std::ostream& console)
+{
+    ReadingSteps steps;
+    steps.headerTaken = [&console](const CMap& map) {
+        if (map.compressed) {
+            console << " This document uses compression.\n\n";
+        }
+    };
+    steps.bodyRead = [](const CMap&) { PrintMapBanner(); };
+    steps.planesCounted = [&console](const CMap& map) {
+        console << "There is/are " << map.planeCount << " plane(s) available.\n";
+    };
+    steps.mainPlaneFound = [&console](const CMap& map) {
+        console << "Found the main plane. Plane is named: \"" << ConsoleText(MapText(map.mainName))
+                << "\". Objects count: " << map.objectCount << "\n";
+    };
+    return steps;
+}
+
 // Reads the map that `load` opens and lists it; a run that stops shows its one line. Memory that
 // runs out anywhere ends the run the same way, and the normal end of the run follows.
-void ListMap(const std::function<Outcome()>& load, Listing* kept)
+void ListMap(const LoadStep& load, Listing* kept)
 {
-    std::ostream& console = *theMap.console;
+    std::ostream& console = ReportConsole();
     try {
-        const ReadingSteps steps{[&console] {
-                                     if (theMap.compressed) {
-                                         console << " This document uses compression.\n\n";
-                                     }
-                                 },
-                                 PrintMapBanner};
-        if (const Outcome read = ReadMap(theMap, load, steps); read.Stops()) {
-            console << read.stopLine;
+        Listing listing;
+        if (const Outcome read = ReadListing(theMap, load, ConsoleSteps(console), listing); read.Stops()) {
+            console << ConsoleStopLine(read);
             return;
         }
-        Listing listing = MakeListing(theMap);
         ReportListing(listing);
         PrintClosingLines(theMap.logFile, theMap.logPath, console);
         if (kept != nullptr) {
             *kept = std::move(listing);
         }
     } catch (const std::bad_alloc&) {
-        console << OutOfMemoryLine;
+        console << ConsoleStopLine(OutOfMemory());
     }
 }
 
@@ -68,8 +83,20 @@ std::stringstream MapBanner(const std::string& name, const std::string& author)
 void EndRun()
 {
     theMap.Close();
-    *theMap.console << "\n\n";
+    ReportConsole() << "\n\n";
 }
+
+// Sends the console text to a caller's stream for as long as it lives.
+class ConsoleRedirect {
+public:
+    explicit ConsoleRedirect(std::ostream& console) : saved(ReportConsole()) { SetReportConsole(console); }
+    ~ConsoleRedirect() { SetReportConsole(saved); }
+    ConsoleRedirect(const ConsoleRedirect&) = delete;
+    ConsoleRedirect& operator=(const ConsoleRedirect&) = delete;
+
+private:
+    std::ostream& saved;
+};
 
 } // namespace
 
@@ -95,30 +122,37 @@ void PrintMapBanner()
 int FinishRun()
 {
     EndRun();
-    WaitForKey(*theMap.console);
+    WaitForKey(ReportConsole());
     return 0;
 }
 
 int RunTovrik(int argc, char** argv)
 {
-    WriteOpeningBanner(*theMap.console);
+    WriteOpeningBanner(ReportConsole());
     if (argc < 2) {
-        *theMap.console << "  In order to use Tovrik, drag & drop *.WWD file onto it.\n"
+        ReportConsole() << "  In order to use Tovrik, drag & drop *.WWD file onto it.\n"
                            "  Complete stats page is created in the same folder the Custom Level will be.";
         return FinishRun();
     }
-    ListMap([path = argv[1]] { return theMap.Load(path); }, nullptr);
+    ListMap([path = argv[1]](CMap& map) { return map.Load(path); }, nullptr);
     return FinishRun();
+}
+
+void RunLoaded(const LoadStep& load, std::ostream& console, std::ostream& stats, const ReaderSizes& sizes,
+               Listing* listing)
+{
+    theMap = CMap();
+    theMap.sizes = sizes;
+    const ConsoleRedirect redirect(console);
+    theMap.logFile.RedirectTo(&stats);
+    WriteOpeningBanner(console);
+    ListMap(load, listing);
+    EndRun();
 }
 
 void RunDocument(std::string_view document, const char* path, std::ostream& console, std::ostream& stats,
                  const ReaderSizes& sizes, Listing* listing)
 {
-    theMap = CMap();
-    theMap.sizes = sizes;
-    theMap.console = &console;
-    theMap.logFile.RedirectTo(&stats);
-    WriteOpeningBanner(console);
-    ListMap([document, path] { return theMap.LoadFrom(path, document); }, listing);
-    EndRun();
+    RunLoaded([document, path](CMap& map) { return map.LoadFrom(path, document); }, console, stats, sizes,
+              listing);
 }

@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <string_view>
 
+#include "map/map_reading.h"
 #include "map/reader_sizes.h"
 #include "stats/listing.h"
 
@@ -23,3 +24,6 @@ int RunTovrik(int argc, char** argv);
 // in `listing` when one is given.
 void RunDocument(std::string_view document, const char* path, std::ostream& console, std::ostream& stats,
                  const ReaderSizes& sizes = {}, Listing* listing = nullptr);
+// The same run on the map that `load` opens into the CMap it is given.
+void RunLoaded(const LoadStep& load, std::ostream& console, std::ostream& stats,
+               const ReaderSizes& sizes = {}, Listing* listing = nullptr);

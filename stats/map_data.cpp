@@ -2,27 +2,12 @@
 
 #include <cstring>
 #include <new>
-#include <ostream>
 
-#include "map/global.h"
-#include "map/map_reading.h"
+#include "map/cmap.h"
+#include "map/damage.h"
 #include "map/map_text.h"
 
 namespace {
-
-// Gives `map` a console that shows nothing for as long as it lives.
-class SilentConsole {
-public:
-    explicit SilentConsole(CMap& map) : map(map), saved(map.console) { map.console = &none; }
-    ~SilentConsole() { map.console = saved; }
-    SilentConsole(const SilentConsole&) = delete;
-    SilentConsole& operator=(const SilentConsole&) = delete;
-
-private:
-    CMap& map;
-    std::ostream* saved;
-    std::ostream none{nullptr};
-};
 
 // Takes from `map` what its reading came to know.
 void TakeWhatWasRead(const CMap& map, MapData& data)
@@ -56,22 +41,28 @@ std::string ErrorText(std::string_view stopLine)
     return std::string(stopLine.substr(first, last - first + 1));
 }
 
-MapData GatherMapData(CMap& map, std::string_view argument, const std::function<Outcome()>& load)
+MapData GatherMapData(CMap& map, std::string_view argument, const LoadStep& load)
 {
     MapData data;
     data.map = NameAsUtf8(argument);
-    const SilentConsole silent(map);
-    const Outcome read = ReadMap(map, load);
+    Listing listing;
+    Outcome read;
+    try {
+        read = ReadListing(map, load, {}, listing);
+    } catch (const std::bad_alloc&) {
+        read = OutOfMemory();
+    }
+    // A map that ran out of memory keeps what was read of it, as far as there is room to tell it.
     try {
         TakeWhatWasRead(map, data);
         if (read.Stops()) {
-            data.error = ErrorText(read.stopLine);
+            data.error = read.stopLine;
         } else {
-            data.listing = MakeListing(map);
+            data.listing = std::move(listing);
         }
     } catch (const std::bad_alloc&) {
         data.listing.reset();
-        data.error = ErrorText(OutOfMemoryLine);
+        data.error = OutOfMemoryLine;
     }
     return data;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "map/map_reading.h"
 #include "map/outcome.h"
 #include "stats/listing.h"
 
@@ -35,8 +36,9 @@ struct MapData {
 };
 
 // Reads the map that `load` opens into `map` with no console and no stats file, and gathers its
-// data; `argument` is the map as it was named. `map` is fresh, as CMap() makes it.
-MapData GatherMapData(CMap& map, std::string_view argument, const std::function<Outcome()>& load);
+// data; `argument` is the map as it was named. `map` is fresh, as CMap() makes it. Memory that
+// runs out gives the memory line as the map's error.
+MapData GatherMapData(CMap& map, std::string_view argument, const LoadStep& load);
 
 // A stop line as the data forms give it: without its surrounding blanks and line breaks.
 std::string ErrorText(std::string_view stopLine);

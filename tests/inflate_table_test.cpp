@@ -6,7 +6,7 @@
 #include <zlib.h>
 
 #include "map/damage.h"
-#include "map/global.h"
+#include "map/inflate_body.h"
 #include "test_support.h"
 
 using namespace testing_support;

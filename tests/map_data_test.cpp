@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "bomb_map.h"
+#include "map/damage.h"
 #include "map/map_reading.h"
 #include "stats/map_data.h"
 #include "test_support.h"
@@ -386,11 +387,11 @@ TEST_F(GatheredData, EveryMapKeepsWhatWasReadBeforeItStoppedAndNothingReachesThe
         theMap = CMap();
         theMap.sizes = c.sizes;
         std::ostringstream console;
-        theMap.console = &console;
-        const MapData data =
-            GatherMapData(theMap, "Level.WWD", [&c] { return theMap.LoadFrom("Level.WWD", c.document); });
+        SetReportConsole(console);
+        const MapData data = GatherMapData(theMap, "Level.WWD",
+                                           [&c](CMap& map) { return map.LoadFrom("Level.WWD", c.document); });
         EXPECT_EQ(console.str(), "");
-        EXPECT_EQ(theMap.console, &console);
+        EXPECT_EQ(&ReportConsole(), &console);
         EXPECT_EQ(data.map, "Level.WWD");
         EXPECT_EQ(data.name, "Level");
         EXPECT_EQ(data.compressed, c.compressed);
@@ -418,8 +419,8 @@ TEST_F(GatheredData, EveryMapKeepsWhatWasReadBeforeItStoppedAndNothingReachesThe
 TEST_F(GatheredData, TheArgumentIsGivenAsUtf8)
 {
     const std::string document = wwdwriter::Write(BombMap());
-    const MapData data = GatherMapData(theMap, "Pack/J\xfcrgen.WWD", [&document] {
-        return theMap.LoadFrom("Pack/J\xfcrgen.WWD", document);
+    const MapData data = GatherMapData(theMap, "Pack/J\xfcrgen.WWD", [&document](CMap& map) {
+        return map.LoadFrom("Pack/J\xfcrgen.WWD", document);
     });
     EXPECT_EQ(data.map, "Pack/J\xef\xbf\xbdrgen.WWD");
     EXPECT_EQ(data.name, "Pack/J\xef\xbf\xbdrgen");

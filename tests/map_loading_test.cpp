@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
-#include "map/global.h"
+#include "map/the_map.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -11,7 +11,7 @@ namespace {
 // Loads bytes into a fresh theMap as if they were the file at `path`.
 void LoadBytes(const std::string& bytes, const char* path = "Level.WWD")
 {
-    LoadDocument(bytes, nullptr, path);
+    LoadDocument(bytes, path);
 }
 
 std::string Logical(DocumentStream& input)
@@ -125,7 +125,7 @@ TEST_F(MapLoading, MissingFileIsRefusedWithTheSystemsReason)
     TempDir dir;
     theMap = CMap();
     const std::string path = (dir.Path() / "absent.WWD").string();
-    EXPECT_EQ(theMap.Load(path.c_str()).stopLine, " The file cannot be opened: No such file or directory");
+    EXPECT_EQ(theMap.Load(path.c_str()).stopLine, "The file cannot be opened: No such file or directory");
     EXPECT_EQ(theMap.input.Size(), 0u);
     EXPECT_FALSE(theMap.compressed);
     EXPECT_EQ(theMap.logPath, (dir.Path() / "absent_statz.txt").string());
