@@ -71,15 +71,6 @@ ItemRole ItemRoleOf(const ObjectRecord& object, Logic logic, const ItemLookup& i
     }
 }
 
-// Memory whose room is not used costs nothing only where large arrays get pages of their own:
-// elsewhere a list is grown as it fills rather than reserved for every object.
-void ReserveFor(auto& list, std::size_t count)
-{
-    if constexpr (UntouchedRoomIsFree) {
-        list.reserve(count);
-    }
-}
-
 // What the secrets listing keeps of a switch: its tile and the tile it targets.
 struct SwitchObject {
     std::uint32_t column;
@@ -99,18 +90,6 @@ struct RockObject {
 // What the secrets listing gathers in the pass over the objects, and lists after it.
 class SecretsFinder {
 public:
-    // Room for what `count` objects can give, as for the sections' entries.
-    void Reserve(std::size_t count)
-    {
-        ReserveFor(teleporters, count);
-        ReserveFor(switches, count);
-        ReserveFor(rocks, count);
-        if constexpr (UntouchedRoomIsFree) {
-            switchTiles.Reserve(count);
-            coveredSecretTiles.Reserve(count);
-        }
-    }
-
     void Take(const ObjectRecord& object, Logic logic)
     {
         switch (logic) {
@@ -184,20 +163,12 @@ private:
 };
 
 // Lists the objects as the reading hands them over: the catalogue's items into the first
-// sections, the secrets gathered for the last.
+// sections, the secrets gathered for the last. The lists grow as they fill: room reserved for
+// every object would be memory taken (a huge page a list, or all of it where pages are not given
+// on first use) while the document is still whole.
 class ListingMaker : public ObjectSink {
 public:
     explicit ListingMaker(Listing& listing) : listing(listing), items(CatalogueTables()) {}
-
-    void Begin(std::size_t count) override
-    {
-        // An object is listed at most once in each section. Room that is not used is never
-        // touched, so it costs no memory, and the entries are never moved as the lists grow.
-        for (Entries& entries : listing.sections) {
-            ReserveFor(entries, count);
-        }
-        secrets.Reserve(count);
-    }
 
     void Take(const ObjectRecord& object) override
     {

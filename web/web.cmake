@@ -13,7 +13,7 @@ target_compile_options(tovrik_web_entry PRIVATE -O3 ${TOVRIK_WEB_EXCEPTIONS})
 
 set(TOVRIK_PAGE_FILES index.html style.css page.js plan.js listing.js entries.js pack.js worker.js)
 set(TOVRIK_MODULE_EXPORTS
-  _malloc _free _TovrikRun _TovrikGather _TovrikGatherFailed _TovrikText _TovrikTextSize)
+  _malloc _free _TovrikRun _TovrikGather _TovrikGatherFailed _TovrikText _TovrikTextSize _TovrikDocumentLimit)
 list(JOIN TOVRIK_MODULE_EXPORTS "," exported)
 
 # The module named `target` with the page's files beside it in `dir`; its memory grows up to
