@@ -55,6 +55,7 @@ Outcome CMap::LoadObjects(ObjectSink& sink)
     if (std::uint64_t(objectCount) > remaining / wwd::ObjectFixedSize) {
         return Damaged("it holds fewer object records than its main plane's object count.");
     }
+    sink.Begin(static_cast<std::size_t>(objectCount));
     released = objectsOffset;
     std::uint64_t at = objectsOffset;
     ObjectRecord record;

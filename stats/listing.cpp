@@ -71,6 +71,16 @@ ItemRole ItemRoleOf(const ObjectRecord& object, Logic logic, const ItemLookup& i
     }
 }
 
+// Room for every object in a list, where room that is never written costs nothing: an object is
+// listed at most once in each list, so the entries are never moved and each list takes pages of
+// its own, touched only as it fills. Elsewhere the list grows as it fills.
+void ReserveFor(auto& list, std::size_t count)
+{
+    if constexpr (UntouchedRoomIsFree) {
+        list.reserve(count);
+    }
+}
+
 // What the secrets listing keeps of a switch: its tile and the tile it targets.
 struct SwitchObject {
     std::uint32_t column;
@@ -90,6 +100,15 @@ struct RockObject {
 // What the secrets listing gathers in the pass over the objects, and lists after it.
 class SecretsFinder {
 public:
+    // Room for what `count` objects can give, as for the sections' entries; the tile sets, whose
+    // keys are few beside the document, grow as they fill, which costs less than a huge page each.
+    void Reserve(std::size_t count)
+    {
+        ReserveFor(teleporters, count);
+        ReserveFor(switches, count);
+        ReserveFor(rocks, count);
+    }
+
     void Take(const ObjectRecord& object, Logic logic)
     {
         switch (logic) {
@@ -163,12 +182,18 @@ private:
 };
 
 // Lists the objects as the reading hands them over: the catalogue's items into the first
-// sections, the secrets gathered for the last. The lists grow as they fill: room reserved for
-// every object would be memory taken (a huge page a list, or all of it where pages are not given
-// on first use) while the document is still whole.
+// sections, the secrets gathered for the last.
 class ListingMaker : public ObjectSink {
 public:
     explicit ListingMaker(Listing& listing) : listing(listing), items(CatalogueTables()) {}
+
+    void Begin(std::size_t count) override
+    {
+        for (Entries& entries : listing.sections) {
+            ReserveFor(entries, count);
+        }
+        secrets.Reserve(count);
+    }
 
     void Take(const ObjectRecord& object) override
     {

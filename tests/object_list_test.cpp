@@ -30,6 +30,7 @@ struct Seen {
 
 class Recorder : public ObjectSink {
 public:
+    void Begin(std::size_t count) override { begun = count; }
     void Take(const ObjectRecord& record) override
     {
         seen.push_back({record.NameLength(), record.AnimationLength(), std::string(record.logic),
@@ -37,6 +38,7 @@ public:
                         record.HeldItem(), record.CoveredTile(), record.NearbyTile(0), record.NearbyTile(11),
                         record.TargetTileX(), record.TargetTileY()});
     }
+    std::size_t begun = 0;
     std::vector<Seen> seen;
 };
 
@@ -72,6 +74,7 @@ TEST_F(ObjectList, ReadsConsecutiveRecordsWithAllTheirFields)
         Load(MapWithObjects({first, second}), sizes);
         Recorder recorder;
         ASSERT_FALSE(theMap.LoadObjects(recorder).Stops());
+        EXPECT_EQ(recorder.begun, 2u);
         ASSERT_EQ(recorder.seen.size(), 2u);
         const Seen& a = recorder.seen[0];
         EXPECT_EQ(a.nameLength, 21);
