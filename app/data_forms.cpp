@@ -6,7 +6,7 @@
 
 #include "app/output_buffer.h"
 #include "map/damage.h"
-#include "map/global.h"
+#include "map/the_map.h"
 #include "stats/map_data.h"
 
 #ifdef _WIN32
@@ -56,7 +56,7 @@ int RunDataForm(const CommandLine& line)
     for (const std::string_view map : line.maps) {
         const std::string path(map);
         theMap = CMap();
-        MapData data = GatherMapData(theMap, map, [&path] { return theMap.Load(path.c_str()); });
+        MapData data = GatherMapData(theMap, map, [&path](CMap& into) { return into.Load(path.c_str()); });
         // The objects are given back before the text is made.
         theMap = CMap();
         allListed = allListed && !data.error;

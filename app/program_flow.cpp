@@ -8,12 +8,13 @@
 
 #include "app/closing_lines.h"
 #include "app/listing_report.h"
+#include "app/stop_line.h"
 #include "app/version.h"
 #include "app/wait_for_key.h"
-#include "map/global.h"
-#include "map/map_reading.h"
+#include "map/damage.h"
 #include "map/map_text.h"
 #include "map/report.h"
+#include "map/the_map.h"
 
 const char* const programVersion = "v" TOVRIK_VERSION;
 
@@ -21,40 +22,54 @@ namespace {
 
 constexpr const char* AuthorCredit = ", by the Tovrik developers";
 
+// The lines that the reading shows on the console between its steps.
+ReadingSteps ConsoleSteps(std::ostream& console)
+{
+    ReadingSteps steps;
+    steps.headerTaken = [&console](const CMap& map) {
+        if (map.compressed) {
+            console << " This document uses compression.\n\n";
+        }
+    };
+    steps.bodyRead = [](const CMap&) { PrintMapBanner(); };
+    steps.planesCounted = [&console](const CMap& map) {
+        console << "There is/are " << map.planeCount << " plane(s) available.\n";
+    };
+    steps.mainPlaneFound = [&console](const CMap& map) {
+        console << "Found the main plane. Plane is named: \"" << ConsoleText(map.mainName)
+                << "\". Objects count: " << map.objectCount << "\n";
+    };
+    return steps;
+}
+
 // The line of a stop as the console shows it: a file that cannot be opened is named, as the
 // banner would show its name, before the system's reason.
-std::string ConsoleStopLine(const Outcome& stop)
+std::string ShownStopLine(const Outcome& stop)
 {
+    std::string line = ConsoleStopLine(stop);
     if (stop.reason != StopReason::CannotOpen || !theMap.fileName) {
-        return stop.stopLine;
+        return line;
     }
     // The line is its lead, ": ", and the reason.
-    const std::size_t lead = stop.stopLine.find(": ");
-    const std::size_t reason = lead == std::string::npos ? stop.stopLine.size() : lead + 2;
-    return stop.stopLine.substr(0, reason) + ConsoleText(theMap.fileName.get()) + ": " +
-           stop.stopLine.substr(reason);
+    const std::size_t lead = line.find(": ");
+    const std::size_t reason = lead == std::string::npos ? line.size() : lead + 2;
+    return line.substr(0, reason) + ConsoleText(theMap.fileName.get()) + ": " + line.substr(reason);
 }
 
 // Reads the map that `load` opens and lists it; a run that stops shows its one line and leaves
 // no stats file. The stats file is made only once the listing is whole. Memory that runs out
 // anywhere ends the run the same way, and the normal end of the run follows.
-void ListMap(const std::function<Outcome()>& load, Listing* kept)
+void ListMap(const LoadStep& load, Listing* kept)
 {
-    std::ostream& console = *theMap.console;
+    std::ostream& console = ReportConsole();
     theMap.logFile.Hold();
     try {
-        const ReadingSteps steps{[&console] {
-                                     if (theMap.compressed) {
-                                         console << " This document uses compression.\n\n";
-                                     }
-                                 },
-                                 PrintMapBanner};
-        if (const Outcome read = ReadMap(theMap, load, steps); read.Stops()) {
+        Listing listing;
+        if (const Outcome read = ReadListing(theMap, load, ConsoleSteps(console), listing); read.Stops()) {
             theMap.logFile.Abandon();
-            console << ConsoleStopLine(read);
+            console << ShownStopLine(read);
             return;
         }
-        Listing listing = MakeListing(theMap);
         theMap.logFile.Release();
         theMap.logFile.Open(theMap.logPath, [] { return theMap.NextLogName(); });
         ReportListing(listing);
@@ -64,7 +79,7 @@ void ListMap(const std::function<Outcome()>& load, Listing* kept)
         }
     } catch (const std::bad_alloc&) {
         theMap.logFile.Abandon();
-        console << OutOfMemoryLine;
+        console << ConsoleStopLine(OutOfMemory());
     }
 }
 
@@ -85,8 +100,20 @@ std::string MapBanner(const std::string& name, const std::string& author)
 void EndRun()
 {
     theMap.Close();
-    *theMap.console << "\n\n";
+    ReportConsole() << "\n\n";
 }
+
+// Sends the console text to a caller's stream for as long as it lives.
+class ConsoleRedirect {
+public:
+    explicit ConsoleRedirect(std::ostream& console) : saved(ReportConsole()) { SetReportConsole(console); }
+    ~ConsoleRedirect() { SetReportConsole(saved); }
+    ConsoleRedirect(const ConsoleRedirect&) = delete;
+    ConsoleRedirect& operator=(const ConsoleRedirect&) = delete;
+
+private:
+    std::ostream& saved;
+};
 
 } // namespace
 
@@ -101,33 +128,32 @@ void PrintMapBanner()
 int FinishRun()
 {
     EndRun();
-    WaitForKey(*theMap.console);
+    WaitForKey(ReportConsole());
     return 0;
 }
 
 void RunMaps(const std::vector<std::string_view>& maps, std::ostream& console)
 {
+    const ConsoleRedirect redirect(console);
     WriteOpeningBanner(console);
     // Each map is run as if it were the only one, from its first line to the end of its run.
     for (const std::string_view map : maps) {
         try {
             theMap = CMap();
-            theMap.console = &console;
             const std::string path(map);
-            ListMap([&path] { return theMap.Load(path.c_str()); }, nullptr);
+            ListMap([&path](CMap& into) { return into.Load(path.c_str()); }, nullptr);
         } catch (const std::bad_alloc&) {
-            console << OutOfMemoryLine;
+            console << ConsoleStopLine(OutOfMemory());
         }
-        theMap.Close();
-        console << "\n\n";
+        EndRun();
     }
 }
 
 int RunTovrik(const CommandLine& line)
 {
     if (line.maps.empty()) {
-        WriteOpeningBanner(*theMap.console);
-        *theMap.console << "  In order to use Tovrik, drag & drop *.WWD file onto it.\n"
+        WriteOpeningBanner(ReportConsole());
+        ReportConsole() << "  In order to use Tovrik, drag & drop *.WWD file onto it.\n"
                            "  Complete stats page is created in the same folder the Custom Level will be.";
         return FinishRun();
     }
@@ -136,14 +162,21 @@ int RunTovrik(const CommandLine& line)
     return 0;
 }
 
-void RunDocument(std::string_view document, const char* path, std::ostream& console, std::ostream& stats,
-                 const ReaderSizes& sizes, Listing* listing)
+void RunLoaded(const LoadStep& load, std::ostream& console, std::ostream& stats, const ReaderSizes& sizes,
+               Listing* listing)
 {
     theMap = CMap();
     theMap.sizes = sizes;
-    theMap.console = &console;
+    const ConsoleRedirect redirect(console);
     theMap.logFile.RedirectTo(&stats);
     WriteOpeningBanner(console);
-    ListMap([document, path] { return theMap.LoadFrom(path, document); }, listing);
+    ListMap(load, listing);
     EndRun();
+}
+
+void RunDocument(std::string_view document, const char* path, std::ostream& console, std::ostream& stats,
+                 const ReaderSizes& sizes, Listing* listing)
+{
+    RunLoaded([document, path](CMap& map) { return map.LoadFrom(path, document); }, console, stats, sizes,
+              listing);
 }

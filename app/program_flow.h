@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "map/map_reading.h"
 #include "map/reader_sizes.h"
 #include "stats/listing.h"
 
@@ -30,3 +31,6 @@ int RunTovrik(const CommandLine& line);
 // in `listing` when one is given.
 void RunDocument(std::string_view document, const char* path, std::ostream& console, std::ostream& stats,
                  const ReaderSizes& sizes = {}, Listing* listing = nullptr);
+// The same run on the map that `load` opens into the CMap it is given.
+void RunLoaded(const LoadStep& load, std::ostream& console, std::ostream& stats,
+               const ReaderSizes& sizes = {}, Listing* listing = nullptr);

@@ -1,11 +1,13 @@
 // The floor a map lister is measured against: only what no lister can skip. It reads the whole
-// file into one buffer and, for a compressed map, inflates the body in one call into one buffer
-// that holds the whole logical document; both buffers are the reader's kind of memory.
+// file in one read into one buffer; for a compressed map it inflates the body in one call into
+// one buffer that holds the whole logical document, with the stream's check value verified; then
+// it writes as many bytes as a listing's stats file holds to the standard output and to a new
+// file, in large writes. Its buffers are the reader's kind of memory.
 //
-//   tovrik_floor <map> [<logical document size> [--check]]
+//   tovrik_floor <map> <listing bytes> <new file> [<logical document size>]
 //
-// A compressed map needs the size of its logical document (make_bench_map prints it). With
-// --check the inflater also works out and compares the stream's check value.
+// A compressed map needs the size of its logical document (make_bench_map prints it).
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -15,18 +17,20 @@
 #include <zlib.h>
 
 #include "map/large_array.h"
+#include "map/wwd_layout.h"
 
 namespace {
 
-constexpr std::size_t HeaderSize = 1524;
+// The listing's bytes go out in writes of this size.
+constexpr std::size_t WriteSize = std::size_t{1} << 20;
 
-// The whole file in one buffer, read with as few reads as the system allows.
-struct WholeFile {
+// A whole buffer of bytes and how many of them are filled.
+struct Bytes {
     LargeArray<char> bytes;
     std::size_t size = 0;
 };
 
-bool ReadWholeFile(const char* path, WholeFile& file)
+bool ReadWholeFile(const char* path, Bytes& file)
 {
     const int handle = open(path, O_RDONLY);
     if (handle < 0) {
@@ -50,60 +54,92 @@ bool ReadWholeFile(const char* path, WholeFile& file)
     return file.size == size;
 }
 
-// Inflates the body after the header into a logical document of `logicalSize` bytes and answers
-// how many bytes it holds, or 0 when the stream is damaged or does not fit.
-std::size_t Inflate(const WholeFile& file, std::size_t logicalSize, bool check)
+// Inflates the body after the header into a logical document of `logicalSize` bytes, the check
+// value verified; false when the stream is damaged or does not fit.
+bool Inflate(const Bytes& file, std::size_t logicalSize, Bytes& logical)
 {
     // One call takes at most 4 GiB in and out; documents are far smaller.
-    if (file.size < HeaderSize || logicalSize < HeaderSize || file.size - HeaderSize > UINT32_MAX ||
-        logicalSize - HeaderSize > UINT32_MAX) {
-        return 0;
+    if (file.size < wwd::HeaderSize || logicalSize < wwd::HeaderSize ||
+        file.size - wwd::HeaderSize > UINT32_MAX || logicalSize - wwd::HeaderSize > UINT32_MAX) {
+        return false;
     }
-    LargeArray<char> logical = MakeLargeArrayForOverwrite<char>(logicalSize);
-    std::memcpy(logical.get(), file.bytes.get(), HeaderSize);
+    logical.bytes = MakeLargeArrayForOverwrite<char>(logicalSize);
+    std::memcpy(logical.bytes.get(), file.bytes.get(), wwd::HeaderSize);
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK) {
-        return 0;
+        return false;
     }
-    if (!check) {
-        inflateValidate(&zs, 0);
-    }
-    zs.next_in = reinterpret_cast<Bytef*>(file.bytes.get() + HeaderSize);
-    zs.avail_in = static_cast<uInt>(file.size - HeaderSize);
-    zs.next_out = reinterpret_cast<Bytef*>(logical.get() + HeaderSize);
-    zs.avail_out = static_cast<uInt>(logicalSize - HeaderSize);
+    zs.next_in = reinterpret_cast<Bytef*>(file.bytes.get() + wwd::HeaderSize);
+    zs.avail_in = static_cast<uInt>(file.size - wwd::HeaderSize);
+    zs.next_out = reinterpret_cast<Bytef*>(logical.bytes.get() + wwd::HeaderSize);
+    zs.avail_out = static_cast<uInt>(logicalSize - wwd::HeaderSize);
     const int ret = inflate(&zs, Z_FINISH);
+    logical.size = logicalSize - zs.avail_out;
     inflateEnd(&zs);
-    return ret == Z_STREAM_END ? logicalSize - zs.avail_out : 0;
+    return ret == Z_STREAM_END;
+}
+
+bool WriteAll(int handle, const char* bytes, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t put = write(handle, bytes, size);
+        if (put <= 0) {
+            return false;
+        }
+        bytes += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// Writes `total` bytes, taken from the document over and over, to both handles.
+bool WriteListing(const Bytes& document, std::size_t total, int console, int file)
+{
+    std::size_t from = 0;
+    while (total > 0) {
+        const std::size_t piece = std::min({total, WriteSize, document.size - from});
+        if (!WriteAll(console, document.bytes.get() + from, piece) ||
+            !WriteAll(file, document.bytes.get() + from, piece)) {
+            return false;
+        }
+        total -= piece;
+        from = from + piece == document.size ? 0 : from + piece;
+    }
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fputs("usage: tovrik_floor <map> [<logical document size> [--check]]\n", stderr);
+    if (argc < 4) {
+        std::fputs("usage: tovrik_floor <map> <listing bytes> <new file> [<logical document size>]\n",
+                   stderr);
         return 2;
     }
-    WholeFile file;
-    if (!ReadWholeFile(argv[1], file)) {
+    Bytes file;
+    if (!ReadWholeFile(argv[1], file) || file.size == 0) {
         std::perror(argv[1]);
         return 1;
     }
-    const bool compressed = file.size > 8 && (file.bytes[8] == 2 || file.bytes[8] == 3);
-    std::size_t total = file.size;
+    const bool compressed = file.size > wwd::FlagsOffset &&
+                            wwd::IsCompressedFlag(static_cast<unsigned char>(file.bytes[wwd::FlagsOffset]));
+    Bytes logical;
     if (compressed) {
-        if (argc < 3) {
+        if (argc < 5) {
             std::fputs("a compressed map needs the size of its logical document\n", stderr);
             return 2;
         }
-        const bool check = argc > 3 && std::strcmp(argv[3], "--check") == 0;
-        total = Inflate(file, std::stoull(argv[2]), check);
-        if (total == 0) {
+        if (!Inflate(file, std::stoull(argv[4]), logical)) {
             std::fputs("the body does not inflate into the size given\n", stderr);
             return 1;
         }
     }
-    std::printf("%zu\n", total);
-    return 0;
+    const int out = open(argv[3], O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        std::perror(argv[3]);
+        return 1;
+    }
+    const bool written = WriteListing(compressed ? logical : file, std::stoull(argv[2]), STDOUT_FILENO, out);
+    return close(out) == 0 && written ? 0 : 1;
 }

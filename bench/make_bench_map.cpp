@@ -50,6 +50,7 @@ wwdwriter::Document SwitchesUnderRocks(long count, bool colliding)
         colliding ? benchmaps::CollidingTiles(pairs) : benchmaps::OrdinaryTiles(pairs, 12345);
     wwdwriter::Document map;
     map.author = "Benchmark";
+    map.storeBodySize = true;
     wwdwriter::Plane action;
     action.flags = 1;
     action.name = "Action";
@@ -103,6 +104,7 @@ int main(int argc, char** argv)
 
     wwdwriter::Document map;
     map.author = "Benchmark";
+    map.storeBodySize = true;
     map.flags = compressed ? 2 : 0;
     wwdwriter::Plane back;
     back.name = "Background";

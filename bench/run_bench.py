@@ -3,9 +3,10 @@
 
 usage: run_bench.py <tovrik> <floor> <make_bench_map> [--quick] [--pairs N]
 
-The floor does only what no lister can skip: it reads the whole file into one buffer and, for a
-compressed map, inflates the body in one call into one buffer of the logical document's size,
-without working out the check value (and once more with it, for a second figure). The commands of a
+The floor does only what no lister can skip: it reads the whole file in one read into one buffer,
+for a compressed map inflates the body in one call into one buffer of the logical document's size
+with the check value verified, and writes as many bytes as the map's stats file holds to the
+standard output and to a new file, in large writes. The commands of a
 comparison run in turn, A B A B ..., and each ratio is the median of the ratios within those
 rounds, so that it holds on a busy machine where absolute times do not. The same ratios of
 processor times (user and system) and of user times are shown beside it: they move less when other
@@ -88,6 +89,21 @@ class Bench:
     def text_run(self, name):
         return [self.tovrik, name]
 
+    def listing_bytes(self, name):
+        """The size of the stats file that a text run on the map writes."""
+        self.remove_stats()
+        subprocess.run(self.text_run(name), cwd=self.folder, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       check=True)
+        stats = os.path.join(self.folder, name.rsplit(".", 1)[0] + "_statz.txt")
+        size = os.path.getsize(stats)
+        self.remove_stats()
+        return size
+
+    def floor_run(self, name, logical=None):
+        """The floor on the map, writing what the text run's stats file holds to a new .txt file."""
+        command = [self.floor, name, str(self.listing_bytes(name)), "floor_out.txt"]
+        return command + ([str(logical)] if logical is not None else [])
+
     def json_refusal(self, name):
         """Why the binary cannot be timed with --json, or None when it answers it."""
         result = subprocess.run([self.tovrik, "--json", name], cwd=self.folder, stdin=subprocess.DEVNULL,
@@ -114,30 +130,27 @@ def main():
         bench = Bench(tovrik, floor, make_map, folder, pairs)
         floor_times = {}
 
-        def compressed(count, label):
+        def compressed(count, label, goal):
             name = f"Bench{count}z.WWD"
             logical = bench.make(name, count, "--compressed")
-            (plain_floor, checking_floor), peak = bench.rounds(
-                f"{label} compressed map",
-                [bench.text_run(name), [floor, name, str(logical)], [floor, name, str(logical), "--check"]])
+            (ratio,), peak = bench.rounds(f"{label} compressed map",
+                                          [bench.text_run(name), bench.floor_run(name, logical)])
             floor_times[count] = bench.details[-1][2][1]
             memory.append((name, peak, logical))
-            figures.append((f"{label} compressed map / floor", plain_floor, 1.25, ""))
-            figures.append((f"{label} compressed map / floor working out the check value", checking_floor, None,
-                            ""))
+            figures.append((f"{label} compressed map / floor", ratio, goal, ""))
             return name
 
         def plain(count, label):
             name = f"Bench{count}p.WWD"
             logical = bench.make(name, count)
-            (ratio,), peak = bench.rounds(f"{label} plain map", [bench.text_run(name), [floor, name]])
+            (ratio,), peak = bench.rounds(f"{label} plain map", [bench.text_run(name), bench.floor_run(name)])
             memory.append((name, peak, logical))
-            figures.append((f"{label} plain map / floor (reading the file)", ratio, 2.0, ""))
+            figures.append((f"{label} plain map / floor (read and write only)", ratio, 2.0, ""))
 
-        packed100k = compressed(100_000, "100k-object")
+        packed100k = compressed(100_000, "100k-object", 1.25)
         plain(100_000, "100k-object")
         if not quick:
-            compressed(1_000_000, "1,000,000-object")
+            compressed(1_000_000, "1M-object", 1.15)
             os.remove(os.path.join(folder, "Bench1000000z.WWD"))
 
         bench.make("Colliding.WWD", 80_000, "--colliding-tiles")

@@ -1,16 +1,19 @@
-// libFuzzer target over one whole run, from loading to the last listing, and over the data forms
-// of the same document: its JSON line, whole and in blocks, and its CSV line, each held to a bound
-// worked out from the data before it is written and read back.
+// libFuzzer target over one whole run, from loading to the last listing, on a document handed
+// over in memory as the browser edition hands it over, and over the data forms of the same
+// document: its JSON line, whole and in blocks, and its CSV line, each held to a bound worked out
+// from the data before it is written and read back.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 
 #include "app/program_flow.h"
 #include "fuzz_input.h"
-#include "map/global.h"
+#include "map/large_array.h"
+#include "map/the_map.h"
 #include "stats/map_data.h"
 
 namespace {
@@ -86,8 +89,8 @@ void CheckDataForms(const std::string& document, const ReaderSizes& sizes, std::
 {
     theMap = CMap();
     theMap.sizes = sizes;
-    const MapData data =
-        GatherMapData(theMap, "Fuzz.WWD", [&document] { return theMap.LoadFrom("Fuzz.WWD", document); });
+    const MapData data = GatherMapData(theMap, "Fuzz.WWD",
+                                       [&document](CMap& map) { return map.LoadFrom("Fuzz.WWD", document); });
     theMap = CMap();
 
     const std::size_t jsonBound = JsonBound(data);
@@ -125,7 +128,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostream discard(nullptr);
     const std::string document = DocumentFromFuzzInput(data, size);
     const ReaderSizes sizes = ReaderSizesFromFuzzInput(data, size);
-    RunDocument(document, "Fuzz.WWD", discard, discard, sizes);
+    // The document in a buffer of its own, of exactly its size, so that a read past it is seen.
+    auto owned = MakeLargeArrayForOverwrite<char>(document.size());
+    if (!document.empty()) {
+        std::memcpy(owned.get(), document.data(), document.size());
+    }
+    RunLoaded([&owned, bytes = document.size()](
+                  CMap& map) { return map.LoadFrom("Fuzz.WWD", std::move(owned), bytes); },
+              discard, discard, sizes);
     CheckDataForms(document, sizes, 1 + size % 4096);
     return 0;
 }

@@ -26,6 +26,14 @@ inline Outcome BodyEndsEarly()
 // The line of a run that ran out of memory.
 extern const char* const OutOfMemoryLine;
 
+inline Outcome OutOfMemory()
+{
+    return Outcome::Stop(StopReason::OutOfMemory, OutOfMemoryLine);
+}
+
 // Stops the run on a document larger than `limit` bytes; `how` tells what was measured, such as
 // " once inflated".
 Outcome TooLarge(std::uint64_t limit, const char* how);
+
+// Stops the run on a file that could be opened but not read, with the system's reason.
+Outcome CannotRead(int error);

@@ -5,63 +5,53 @@
 
 #include "map/wwd_layout.h"
 
-DocumentStream::DocumentStream(std::size_t chunkSize, std::uint64_t limit)
-    : chunkSize(std::max<std::size_t>(chunkSize, 1)), limit(limit)
+DocumentStream::DocumentStream(std::size_t step, std::uint64_t limit)
+    : step(std::max<std::size_t>(step, 1)), limit(limit)
 {
 }
 
 void DocumentStream::Adopt(LargeArray<char> buffer, std::size_t n)
 {
-    owned.clear();
-    adopted = std::move(buffer);
-    chunks.clear();
-    for (std::size_t at = 0; at < n; at += chunkSize) {
-        chunks.push_back(adopted.get() + at);
-    }
+    bytes = std::move(buffer);
     size = n;
     capacity = n;
     limit = n;
     position = 0;
+    releasedBegin = UINT64_MAX;
+    releasedEnd = UINT64_MAX;
 }
 
-bool DocumentStream::Available(std::uint64_t offset, std::size_t n) const
+void DocumentStream::Regrow(std::uint64_t to)
 {
-    if (offset > size || n > size - offset) {
-        return false;
+    if (to > SIZE_MAX) {
+        throw std::bad_alloc();
     }
-    if (n == 0) {
-        return true;
+    LargeArray<char> grown = MakeLargeArrayForOverwrite<char>(static_cast<std::size_t>(to));
+    if (size > 0) {
+        std::memcpy(grown.get(), bytes.get(), static_cast<std::size_t>(size));
     }
-    const std::uint64_t first = offset / chunkSize;
-    const std::uint64_t last = (offset + n - 1) / chunkSize;
-    for (std::uint64_t c = first; c <= last; ++c) {
-        if (chunks[c] == nullptr) {
-            return false;
-        }
+    bytes = std::move(grown);
+    capacity = to;
+}
+
+void DocumentStream::Reserve(std::uint64_t wanted)
+{
+    wanted = std::min(wanted, limit);
+    if (wanted > capacity) {
+        Regrow(wanted);
     }
-    return true;
 }
 
 bool DocumentStream::Read(void* out, std::size_t n)
 {
-    // Most reads lie within one chunk.
-    if (const char* bytes = View(position, n)) {
-        std::memcpy(out, bytes, n);
-        position += n;
-        return true;
-    }
-    if (!Available(position, n)) {
+    const char* from = View(position, n);
+    if (from == nullptr) {
         return false;
     }
-    auto* target = static_cast<char*>(out);
-    while (n > 0) {
-        const std::size_t inChunk = position % chunkSize;
-        const std::size_t piece = std::min(n, chunkSize - inChunk);
-        std::memcpy(target, ChunkAt(position) + inChunk, piece);
-        target += piece;
-        position += piece;
-        n -= piece;
+    if (n > 0) {
+        std::memcpy(out, from, n);
     }
+    position += n;
     return true;
 }
 
@@ -73,11 +63,13 @@ bool DocumentStream::ReadAt(std::uint64_t offset, void* out, std::size_t n)
 
 bool DocumentStream::ReadU32At(std::uint64_t offset, std::uint32_t& value)
 {
-    unsigned char bytes[4];
-    if (!ReadAt(offset, bytes, sizeof bytes)) {
+    const char* from = View(offset, 4);
+    if (from == nullptr) {
+        position = offset;
         return false;
     }
-    value = wwd::LittleEndian32(bytes);
+    value = wwd::LittleEndian32(reinterpret_cast<const unsigned char*>(from));
+    position = offset + 4;
     return true;
 }
 
@@ -93,19 +85,19 @@ bool DocumentStream::ReadI32At(std::uint64_t offset, std::int32_t& value)
 
 bool DocumentStream::SkipTerminators(std::uint64_t count)
 {
+    // The search ends where the data does, or where it was released.
+    const std::uint64_t end = position < releasedBegin ? std::min(size, releasedBegin) : size;
     while (count > 0) {
-        if (position >= size || ChunkAt(position) == nullptr) {
+        if (position >= end || (position >= releasedBegin && position < releasedEnd)) {
             position = size;
             return false;
         }
-        const std::size_t inChunk = position % chunkSize;
-        const std::size_t piece =
-            static_cast<std::size_t>(std::min<std::uint64_t>(chunkSize - inChunk, size - position));
-        const char* start = ChunkAt(position) + inChunk;
-        const auto* nul = static_cast<const char*>(std::memchr(start, 0, piece));
+        const char* start = bytes.get() + position;
+        const auto* nul =
+            static_cast<const char*>(std::memchr(start, 0, static_cast<std::size_t>(end - position)));
         if (nul == nullptr) {
-            position += piece;
-            continue;
+            position = size;
+            return false;
         }
         position += static_cast<std::uint64_t>(nul - start) + 1;
         --count;
@@ -116,48 +108,46 @@ bool DocumentStream::SkipTerminators(std::uint64_t count)
 char* DocumentStream::AppendSpace(std::size_t& available)
 {
     available = 0;
-    if (size >= limit || !Appending()) {
+    if (size >= limit) {
         return nullptr;
     }
-    // A new chunk only once the last one is full: a call that was given room and filled none of
-    // it is given the same room again.
+    // The buffer grows only once it is full: a call that was given room and filled none of it
+    // is given the same room again.
     if (size == capacity) {
-        owned.push_back(MakeLargeArrayForOverwrite<char>(chunkSize));
-        chunks.push_back(owned.back().get());
-        capacity += chunkSize;
+        Regrow(std::min(limit, std::max(capacity + step, 2 * capacity)));
     }
-    const std::size_t inChunk = static_cast<std::size_t>(size % chunkSize);
-    available = static_cast<std::size_t>(std::min<std::uint64_t>(chunkSize - inChunk, limit - size));
-    return owned.back().get() + inChunk;
+    available = static_cast<std::size_t>(std::min<std::uint64_t>(capacity - size, SIZE_MAX));
+    return bytes.get() + size;
 }
 
-void DocumentStream::Append(std::string_view bytes)
+void DocumentStream::Append(std::string_view more)
 {
-    while (!bytes.empty()) {
+    while (!more.empty()) {
         std::size_t available = 0;
         char* space = AppendSpace(available);
         if (space == nullptr) {
             return;
         }
-        const std::size_t piece = std::min(available, bytes.size());
-        std::memcpy(space, bytes.data(), piece);
+        const std::size_t piece = std::min(available, more.size());
+        std::memcpy(space, more.data(), piece);
         Commit(piece);
-        bytes.remove_prefix(piece);
+        more.remove_prefix(piece);
     }
 }
 
 void DocumentStream::Release(std::uint64_t begin, std::uint64_t end)
 {
-    end = std::min(end, size);
-    for (std::uint64_t c = (begin + chunkSize - 1) / chunkSize; (c + 1) * chunkSize <= end; ++c) {
-        if (chunks[c] == nullptr) {
-            continue;
-        }
-        if (adopted) {
-            ReleasePages(adopted.get() + c * chunkSize, chunkSize);
-        } else {
-            owned[c].reset();
-        }
-        chunks[c] = nullptr;
+    end = std::min(end, size) / step * step;
+    begin = (begin + step - 1) / step * step;
+    if (begin >= end) {
+        return;
+    }
+    ReleasePages(bytes.get() + begin, static_cast<std::size_t>(end - begin));
+    if (releasedBegin == UINT64_MAX) {
+        releasedBegin = begin;
+        releasedEnd = end;
+    } else {
+        releasedBegin = std::min(releasedBegin, begin);
+        releasedEnd = std::max(releasedEnd, end);
     }
 }

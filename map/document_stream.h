@@ -2,27 +2,29 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "map/large_array.h"
+#include "map/reader_sizes.h"
 
-// The logical document (header followed by the body, inflated when compressed). A plain
-// document is read in place from the one buffer it was read into; an inflated one is held in
-// fixed-size chunks, so that it can grow while it is inflated without ever being copied.
+// The logical document (header followed by the body, inflated when compressed), held in one
+// buffer and read where it lies. A plain document is the buffer it was read into; an inflated one
+// grows in its buffer as it is inflated, from a first guess of its size.
 class DocumentStream {
 public:
-    explicit DocumentStream(std::size_t chunkSize = std::size_t{2} << 20, std::uint64_t limit = UINT32_MAX);
+    explicit DocumentStream(std::size_t step = DefaultChunk, std::uint64_t limit = UINT32_MAX);
 
-    // Reads the whole document in place from the first `size` bytes of `buffer`, which it keeps;
-    // released ranges give their memory back.
+    // Reads the whole document in place from the first `size` bytes of `buffer`, which it keeps.
     void Adopt(LargeArray<char> buffer, std::size_t size);
+    // Room for a document of `bytes` bytes (at most the limit), made before it is appended, so
+    // that a good guess of its size is never copied as it grows.
+    void Reserve(std::uint64_t bytes);
 
     std::uint64_t Size() const { return size; }
     std::uint64_t Tell() const { return position; }
     void Seek(std::uint64_t offset) { position = offset; }
-    std::size_t ChunkSize() const { return chunkSize; }
+    // The step in which released ranges are given back.
+    std::size_t ChunkSize() const { return step; }
 
     // Reads n bytes at the current position. Answers false, reading nothing and leaving the
     // position where it was, when fewer than n bytes lie there.
@@ -31,16 +33,16 @@ public:
     bool ReadU32At(std::uint64_t offset, std::uint32_t& value);
     bool ReadI32At(std::uint64_t offset, std::int32_t& value);
 
-    // The n bytes at `offset` where they lie together in memory, or nullptr where they do not
-    // (they cross a chunk boundary or are not all there); the position does not move.
+    // The n bytes at `offset` where they lie, or nullptr where they are not all there; the
+    // position does not move.
     const char* View(std::uint64_t offset, std::size_t n) const
     {
-        if (n == 0 || offset > size || n > size - offset) {
-            return nullptr;
-        }
-        const std::size_t inChunk = static_cast<std::size_t>(offset % chunkSize);
-        const char* chunk = chunks[offset / chunkSize];
-        return n <= chunkSize - inChunk && chunk != nullptr ? chunk + inChunk : nullptr;
+        return Available(offset, n) ? bytes.get() + offset : nullptr;
+    }
+    bool Available(std::uint64_t offset, std::size_t n) const
+    {
+        return offset <= size && n <= size - offset &&
+               (n == 0 || offset + n <= releasedBegin || offset >= releasedEnd);
     }
 
     // Moves past the next `count` NUL bytes from the current position. Answers false, with the
@@ -55,23 +57,22 @@ public:
     bool Full() const { return size >= limit; }
     std::uint64_t Limit() const { return limit; }
 
-    // Frees the memory of every chunk that lies wholly inside [begin, end); reads there fail
-    // afterwards. Used for object records once they have been copied out.
+    // Gives back the memory of every step that lies wholly inside [begin, end); reads there fail
+    // afterwards. Used for object records once they have been listed. Ranges released one after
+    // the other join; between two that do not, nothing can be read either.
     void Release(std::uint64_t begin, std::uint64_t end);
-    bool Available(std::uint64_t offset, std::size_t n) const;
 
 private:
-    const char* ChunkAt(std::uint64_t offset) const { return chunks[offset / chunkSize]; }
-    bool Appending() const { return !adopted; }
+    // Moves the data into a buffer of `bytes` bytes.
+    void Regrow(std::uint64_t bytes);
 
-    std::size_t chunkSize;
+    std::size_t step;
     std::uint64_t limit;
-    // Where each chunk starts; nullptr once released. Appended chunks are owned here too.
-    std::vector<const char*> chunks;
-    std::vector<LargeArray<char>> owned;
-    // A whole document read in place from a buffer of its own, cut into chunks for release.
-    LargeArray<char> adopted;
+    LargeArray<char> bytes;
     std::uint64_t size = 0;
     std::uint64_t capacity = 0;
     std::uint64_t position = 0;
+    // What can no longer be read: [releasedBegin, releasedEnd).
+    std::uint64_t releasedBegin = UINT64_MAX;
+    std::uint64_t releasedEnd = UINT64_MAX;
 };

@@ -1,7 +1,10 @@
+#include "map/inflate_body.h"
+
+#include <algorithm>
+#include <cstdint>
 #include <zlib.h>
 
 #include "map/damage.h"
-#include "map/global.h"
 
 namespace {
 
@@ -37,8 +40,7 @@ Step StepOf(int code)
 
 Outcome OutcomeOf(Step step)
 {
-    return step == Step::OutOfMemory ? Outcome::Stop(StopReason::OutOfMemory, OutOfMemoryLine)
-                                     : DamagedBody();
+    return step == Step::OutOfMemory ? OutOfMemory() : DamagedBody();
 }
 
 // Ends the inflater however the inflation ends.
@@ -61,9 +63,14 @@ struct Inflater {
 Outcome InflateBody(const std::function<std::string_view()>& nextPiece, DocumentStream& document)
 {
     Inflater inflater;
+    if (inflater.initialised == Z_MEM_ERROR) {
+        return OutOfMemory();
+    }
     if (inflater.initialised != Z_OK) {
-        // Only memory or a zlib of another make can fail the start; neither is the map's fault.
-        return Outcome::Stop(StopReason::OutOfMemory, OutOfMemoryLine);
+        // A zlib of another make than the one the program was built with: not the map's fault.
+        return Outcome::Stop(StopReason::CannotOpen,
+                             std::string("The file cannot be read: zlib cannot start (") +
+                                 zError(inflater.initialised) + ").");
     }
     z_stream& zs = inflater.zs;
     // Once the document is full, one byte more tells a stream that is too large from one that ends.
@@ -80,14 +87,16 @@ Outcome InflateBody(const std::function<std::string_view()>& nextPiece, Document
         char* space = document.AppendSpace(available);
         const bool full = space == nullptr;
         zs.next_out = full ? &probe : reinterpret_cast<Bytef*>(space);
-        zs.avail_out = full ? 1 : static_cast<uInt>(available);
+        // zlib counts its output in 32 bits.
+        const auto room = static_cast<uInt>(std::min<std::size_t>(available, UINT32_MAX));
+        zs.avail_out = full ? 1 : room;
         const Step step = StepOf(inflate(&zs, Z_NO_FLUSH));
         if (full) {
             if (zs.avail_out == 0) {
                 return TooLarge(document.Limit(), " once inflated");
             }
         } else {
-            document.Commit(available - zs.avail_out);
+            document.Commit(room - zs.avail_out);
         }
         if (step == Step::Ended) {
             return Outcome::GoOn();

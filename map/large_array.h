@@ -18,6 +18,15 @@ struct LargeFree {
 // destroyed one by one, so they must need no destruction.
 template <typename T> using LargeArray = std::unique_ptr<T[], LargeFree>;
 
+// Whether room in a large array that is never written costs no memory: where the system gives
+// large arrays pages of their own, only the pages written are ever taken. Elsewhere (the
+// WebAssembly build among them) all of it is memory taken at once.
+#if defined(__linux__)
+constexpr bool UntouchedRoomIsFree = true;
+#else
+constexpr bool UntouchedRoomIsFree = false;
+#endif
+
 // Memory for `bytes` bytes and how to free it; throws std::bad_alloc when there is none.
 void* AllocateLarge(std::size_t bytes, LargeFree& free);
 // How AllocateLarge frees memory of `bytes` bytes.
@@ -57,5 +66,5 @@ template <typename T> struct LargeAllocator {
     bool operator==(const LargeAllocator&) const = default;
 };
 
-// A list whose elements are kept in large-array memory; best reserved once at its full size.
+// A list whose elements are kept in large-array memory.
 template <typename T> using LargeVector = std::vector<T, LargeAllocator<T>>;

@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::string CannotOpen = " The file cannot be opened: ";
+const std::string CannotOpen = "The file cannot be opened: ";
 
 #ifdef _WIN32
 using FileStatus = struct _stat64;
@@ -67,7 +67,8 @@ Outcome Reason(int error)
 
 MapFile::MapFile(MapFile&& other) noexcept
     : handle(std::exchange(other.handle, -1)), size(std::exchange(other.size, 0)),
-      memory(std::exchange(other.memory, {})), inMemory(std::exchange(other.inMemory, false))
+      memory(std::exchange(other.memory, {})), buffer(std::move(other.buffer)),
+      inMemory(std::exchange(other.inMemory, false)), error(std::exchange(other.error, 0))
 {
 }
 
@@ -78,7 +79,9 @@ MapFile& MapFile::operator=(MapFile&& other) noexcept
         handle = std::exchange(other.handle, -1);
         size = std::exchange(other.size, 0);
         memory = std::exchange(other.memory, {});
+        buffer = std::move(other.buffer);
         inMemory = std::exchange(other.inMemory, false);
+        error = std::exchange(other.error, 0);
     }
     return *this;
 }
@@ -119,6 +122,23 @@ void MapFile::OpenMemory(std::string_view bytes)
     size = bytes.size();
 }
 
+void MapFile::OpenBuffer(LargeArray<char> bytes, std::size_t bytesSize)
+{
+    Close();
+    buffer = std::move(bytes);
+    memory = std::string_view(buffer.get(), bytesSize);
+    inMemory = true;
+    size = bytesSize;
+}
+
+LargeArray<char> MapFile::TakeBuffer()
+{
+    if (buffer) {
+        memory = {};
+    }
+    return std::move(buffer);
+}
+
 std::size_t MapFile::Read(char* out, std::size_t n)
 {
     if (inMemory) {
@@ -140,6 +160,9 @@ std::size_t MapFile::Read(char* out, std::size_t n)
             continue;
         }
 #endif
+        if (step < 0) {
+            error = errno;
+        }
         if (step <= 0) {
             break;
         }
@@ -150,7 +173,9 @@ std::size_t MapFile::Read(char* out, std::size_t n)
 
 void MapFile::Close()
 {
+    error = 0;
     memory = {};
+    buffer.reset();
     inMemory = false;
     if (handle >= 0) {
 #ifdef _WIN32

@@ -5,10 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "map/large_array.h"
 #include "map/outcome.h"
 
-// The source of a map's bytes: a regular file opened for reading (never blocking), or a caller's
-// bytes in memory read as if they were such a file.
+// The source of a map's bytes: a regular file opened for reading (never blocking), or bytes in
+// memory read as if they were such a file: a caller's, or a buffer it hands over.
 class MapFile {
 public:
     MapFile() = default;
@@ -22,15 +23,33 @@ public:
     Outcome Open(const std::string& path);
     // Reads `bytes` from here on, as a file of their size; they must outlive every read.
     void OpenMemory(std::string_view bytes);
+    // The same for the first `size` bytes of a buffer that the file keeps from now on.
+    void OpenBuffer(LargeArray<char> buffer, std::size_t size);
+    // The kept buffer, whole, for a reader that takes the document where it lies; empty when the
+    // bytes are not in a buffer of the file's own.
+    LargeArray<char> TakeBuffer();
+    // Reads up to n bytes of a file in memory where they lie.
+    std::string_view ReadInPlace(std::size_t n)
+    {
+        const std::string_view piece = memory.substr(0, n);
+        memory.remove_prefix(piece.size());
+        return piece;
+    }
+    bool InMemory() const { return inMemory; }
     // The file's size when it was opened.
     std::uint64_t Size() const { return size; }
-    // Reads up to n bytes; fewer only where the file ends or cannot be read further.
+    // Reads up to n bytes; fewer only where the file ends or cannot be read further, and then
+    // Error tells which.
     std::size_t Read(char* out, std::size_t n);
+    // The system's error of the read that failed; 0 while every read has worked.
+    int Error() const { return error; }
     void Close();
 
 private:
     int handle = -1;
     std::uint64_t size = 0;
     std::string_view memory;
+    LargeArray<char> buffer;
     bool inMemory = false;
+    int error = 0;
 };

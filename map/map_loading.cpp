@@ -1,30 +1,43 @@
 #include <algorithm>
 #include <cstring>
-#include <iostream>
+#include <new>
 #include <string_view>
 
 #include "app/int_to_string.h"
+#include "map/cmap.h"
 #include "map/damage.h"
-#include "map/global.h"
+#include "map/inflate_body.h"
 
-CMap theMap;
-
-const char* const OutOfMemoryLine = " The map is too large to read: there is not enough memory for it.";
+const char* const OutOfMemoryLine = "The map is too large to read: there is not enough memory for it.";
 
 namespace {
 
-const std::string NotADocument = " The file is not a WapWorldDocument!";
+const std::string NotADocument = "The file is not a WapWorldDocument!";
+
+// Where the header gives the body's length once inflated, which the reader takes as a guess only.
+constexpr std::uint32_t BodySizeOffset = 744;
+// No zlib stream inflates to more than about this many times its own size.
+constexpr std::uint64_t MostInflation = 1032;
 
 } // namespace
 
 Outcome TooLarge(std::uint64_t limit, const char* how)
 {
     const auto mebibytes = static_cast<std::int32_t>(std::min<std::uint64_t>(limit >> 20, INT32_MAX));
-    return Outcome::Stop(StopReason::TooLarge, " The map is too large to read: it holds more than " +
+    return Outcome::Stop(StopReason::TooLarge, "The map is too large to read: it holds more than " +
                                                    IntToString(mebibytes) + " MiB" + how + ".");
 }
 
-CMap::CMap() : console(&std::cout) {}
+Outcome CannotRead(int error)
+{
+    return Outcome::Stop(StopReason::CannotOpen,
+                         std::string("The file cannot be read: ") + std::strerror(error));
+}
+
+Outcome CMap::CheckSize(std::uint64_t size) const
+{
+    return size > sizes.documentLimit ? TooLarge(sizes.documentLimit, "") : Outcome::GoOn();
+}
 
 Outcome CMap::Load(const char* path)
 {
@@ -33,7 +46,11 @@ Outcome CMap::Load(const char* path)
     if (Outcome opened = mapFile.Open(path); opened.Stops()) {
         return opened;
     }
-    return TakeHeader();
+    // The header tells what the map is even when it is too large to read.
+    if (Outcome header = TakeHeader(); header.Stops()) {
+        return header;
+    }
+    return CheckSize(mapFile.Size());
 }
 
 Outcome CMap::LoadFrom(const char* path, std::string_view document)
@@ -41,7 +58,28 @@ Outcome CMap::LoadFrom(const char* path, std::string_view document)
     SplitPath(path);
     StartLogNames();
     mapFile.OpenMemory(document);
+    if (Outcome size = CheckSize(mapFile.Size()); size.Stops()) {
+        return size;
+    }
     return TakeHeader();
+}
+
+Outcome CMap::LoadFrom(const char* path, LargeArray<char> document, std::size_t size)
+{
+    SplitPath(path);
+    StartLogNames();
+    mapFile.OpenBuffer(std::move(document), size);
+    if (Outcome checked = CheckSize(mapFile.Size()); checked.Stops()) {
+        return checked;
+    }
+    return TakeHeader();
+}
+
+Outcome CMap::RefuseTooLarge(const char* path)
+{
+    SplitPath(path);
+    StartLogNames();
+    return TooLarge(sizes.documentLimit, "");
 }
 
 // The signature is tested as soon as the header is there, before any of the body is read.
@@ -49,6 +87,9 @@ Outcome CMap::TakeHeader()
 {
     header.assign(wwd::HeaderSize, '\0');
     header.resize(mapFile.Read(header.data(), header.size()));
+    if (mapFile.Error() != 0) {
+        return CannotRead(mapFile.Error());
+    }
     const auto takeField = [this](char* field, std::size_t size, std::uint32_t offset) {
         if (header.size() >= offset + size) {
             std::memcpy(field, header.data() + offset, size);
@@ -73,34 +114,64 @@ Outcome CMap::ReadBody()
     return read;
 }
 
+std::uint64_t CMap::InflatedSizeGuess() const
+{
+    const std::uint64_t stream = mapFile.Size() - std::min<std::uint64_t>(mapFile.Size(), wwd::HeaderSize);
+    const std::uint64_t stated =
+        wwd::LittleEndian32(reinterpret_cast<const unsigned char*>(header.data() + BodySizeOffset));
+    // A header that states no length gets a guess that grows as the stream turns out longer.
+    const std::uint64_t body = stated != 0 ? std::min(stated, stream * MostInflation) : 4 * stream;
+    return wwd::HeaderSize + body;
+}
+
 Outcome CMap::InflateFile()
 {
     input = DocumentStream(sizes.chunk, sizes.documentLimit);
+    try {
+        input.Reserve(InflatedSizeGuess());
+    } catch (const std::bad_alloc&) {
+        // A guess that memory cannot hold is no reason to stop: the stream decides.
+    }
     input.Append(header);
     // zlib counts its input in 32 bits.
     const std::size_t pieceSize = std::clamp<std::size_t>(sizes.inflatePiece, 1, UINT32_MAX);
-    auto piece = MakeLargeArrayForOverwrite<char>(pieceSize);
-    return InflateBody(
-        [this, &piece, pieceSize] {
-            return std::string_view(piece.get(), mapFile.Read(piece.get(), pieceSize));
-        },
-        input);
+    Outcome inflated;
+    if (mapFile.InMemory()) {
+        // The stream is handed over where it lies.
+        inflated = InflateBody([this, pieceSize] { return mapFile.ReadInPlace(pieceSize); }, input);
+    } else {
+        auto piece = MakeLargeArrayForOverwrite<char>(pieceSize);
+        inflated = InflateBody(
+            [this, &piece, pieceSize] {
+                return std::string_view(piece.get(), mapFile.Read(piece.get(), pieceSize));
+            },
+            input);
+    }
+    return mapFile.Error() != 0 ? CannotRead(mapFile.Error()) : inflated;
 }
 
-// A plain map is read whole into one buffer sized from the file and then read in place.
+// A plain map is read whole into one buffer sized from the file and then read in place; one in
+// a buffer of its own is read where it lies.
 Outcome CMap::ReadPlainFile()
 {
     const std::uint64_t expected = std::max<std::uint64_t>(mapFile.Size(), header.size());
     if (expected > sizes.documentLimit) {
         return TooLarge(sizes.documentLimit, "");
     }
+    input = DocumentStream(sizes.chunk);
     const auto capacity = static_cast<std::size_t>(expected);
+    if (LargeArray<char> whole = mapFile.TakeBuffer()) {
+        input.Adopt(std::move(whole), capacity);
+        return Outcome::GoOn();
+    }
     LargeArray<char> bytes = MakeLargeArrayForOverwrite<char>(capacity);
     std::memcpy(bytes.get(), header.data(), header.size());
     // A file cut while it is read ends where its data ends.
     const std::size_t got =
         header.size() + mapFile.Read(bytes.get() + header.size(), capacity - header.size());
-    input = DocumentStream(sizes.chunk);
+    if (mapFile.Error() != 0) {
+        return CannotRead(mapFile.Error());
+    }
     input.Adopt(std::move(bytes), got);
     return Outcome::GoOn();
 }

@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "app/int_to_string.h"
-#include "map/global.h"
+#include "map/cmap.h"
 
 namespace {
 

@@ -2,19 +2,16 @@
 
 #include <functional>
 
-#include "map/damage.h"
-#include "map/global.h"
+#include "map/cmap.h"
+#include "map/object_sink.h"
+#include "map/outcome.h"
+#include "map/reading_steps.h"
 
-// What a run shows between the steps of reading a map; a step left empty shows nothing.
-struct ReadingSteps {
-    // The header is recognised; the body is not read yet.
-    std::function<void()> headerTaken;
-    // The body is read; the planes are not walked yet.
-    std::function<void()> bodyRead;
-};
+// Opens a map into the CMap it is given: its file, or a document in memory.
+using LoadStep = std::function<Outcome(CMap&)>;
 
-// Reads the map that `load` opens into `map`, down to its main plane's objects, and answers how
-// it went: the run goes on, or the one line that says why it stops. Memory that runs out stops
-// it with the memory line. How far it came is in `map` (recognised, planesCounted,
-// mainPlaneFound, and objects once loaded).
-Outcome ReadMap(CMap& map, const std::function<Outcome()>& load, const ReadingSteps& steps = {});
+// Reads the map that `load` opens into `map`, down to its main plane's objects, which it hands to
+// `sink` where they lie, and answers how it went: the run goes on, or the one line that says why
+// it stops. Memory that runs out throws std::bad_alloc, for the form that shows the run to say
+// so. How far it came is in `map` (recognised, planesCounted, mainPlaneFound).
+Outcome ReadMap(CMap& map, const LoadStep& load, const ReadingSteps& steps, ObjectSink& sink);

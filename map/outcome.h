@@ -15,8 +15,8 @@ enum class StopReason {
     NoObjects,
 };
 
-// How a step of the run ended: the run goes on, or it stops for a reason and the console shows
-// one line that says why.
+// How a step of the run ended: the run goes on, or it stops for a reason, with the one line that
+// says why. The line carries no layout: each form that shows it adds its own.
 struct Outcome {
     StopReason reason = StopReason::None;
     std::string stopLine;

@@ -1,11 +1,9 @@
 #include <algorithm>
 #include <cstring>
-#include <ostream>
 #include <string_view>
 
+#include "map/cmap.h"
 #include "map/damage.h"
-#include "map/global.h"
-#include "map/map_text.h"
 
 namespace {
 
@@ -45,15 +43,16 @@ std::uint64_t TileArrayBytes(std::int32_t width, std::int32_t height)
 
 } // namespace
 
-Outcome CMap::PlaneWalk()
+Outcome CMap::PlaneWalk(const ReadingSteps& steps)
 {
-    std::ostream& out = *console;
     if (!input.ReadU32At(wwd::PlaneCountOffset, planeCount) ||
         !input.ReadU32At(wwd::PlanesOffsetOffset, planesOffset)) {
         return Damaged("its header ends early.");
     }
     planesCounted = true;
-    out << "There is/are " << planeCount << " plane(s) available.\n";
+    if (steps.planesCounted) {
+        steps.planesCounted(*this);
+    }
 
     // All plane records must lie within the data before any of them is believed.
     const char* const RecordsEndEarly = "its plane records end early.";
@@ -85,10 +84,11 @@ Outcome CMap::PlaneWalk()
             objectCount = plane.objectCount;
             mainName = FieldText(plane.name);
             mainPlaneFound = objectCount != -1;
-            out << "Found the main plane. Plane is named: \"" << ConsoleText(mainName)
-                << "\". Objects count: " << objectCount << "\n";
             mainWidth = plane.width;
             mainHeight = plane.height;
+            if (steps.mainPlaneFound) {
+                steps.mainPlaneFound(*this);
+            }
             mainTileBytes = tileBytes;
         }
         if (plane.width > 0 && plane.height > 0) {

@@ -3,11 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 
+// The step in which the document's memory is grown and given back.
+constexpr std::size_t DefaultChunk = std::size_t{2} << 20;
+
 // The sizes of the reader's buffers and the largest document it takes. Tests and the fuzz target
 // make the buffers tiny, so that small maps cross every boundary that only big ones reach.
 struct ReaderSizes {
-    // The logical document is held in chunks of this many bytes while it is inflated.
-    std::size_t chunk = std::size_t{2} << 20;
+    // The document grows by at least this many bytes while it is inflated beyond its first
+    // guess, and the object records it no longer needs are given back in steps of this size.
+    std::size_t chunk = DefaultChunk;
     // A compressed body is handed to zlib in pieces of this many bytes.
     std::size_t inflatePiece = std::size_t{1} << 18;
     // A document larger than this, once inflated, is refused. 1,000,000 objects take about 333 MB.

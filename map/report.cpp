@@ -1,17 +1,20 @@
 #include "map/report.h"
 
+#include <iostream>
 #include <string_view>
 
-#include "map/global.h"
+#include "map/the_map.h"
 
 namespace {
 
-void ReportText(int channel, std::string_view text)
+std::ostream* console = &std::cout;
+
+void ReportText(OutputChannel channel, std::string_view text)
 {
     const bool toConsole = channel == ConsoleOnly || channel == ConsoleAndLog;
     const bool toLog = channel == LogOnly || channel == ConsoleAndLog;
     if (toConsole) {
-        theMap.console->write(text.data(), static_cast<std::streamsize>(text.size()));
+        console->write(text.data(), static_cast<std::streamsize>(text.size()));
     }
     if (toLog) {
         theMap.logFile.Open(theMap.logPath, [] { return theMap.NextLogName(); });
@@ -21,12 +24,22 @@ void ReportText(int channel, std::string_view text)
 
 } // namespace
 
-void Report(int channel, std::stringstream& text)
+std::ostream& ReportConsole()
+{
+    return *console;
+}
+
+void SetReportConsole(std::ostream& to)
+{
+    console = &to;
+}
+
+void Report(OutputChannel channel, std::stringstream& text)
 {
     ReportText(channel, text.str());
 }
 
-void Report(int channel, const std::string& text)
+void Report(OutputChannel channel, const std::string& text)
 {
     ReportText(channel, text);
 }

@@ -38,11 +38,3 @@ char* WriteEntryLine(char* out, const Entry& entry)
     out = PutNumber(out, entry.row);
     return Put(out, ")\n");
 }
-
-void AppendEntryLine(std::string& out, const Entry& entry)
-{
-    // The line is written into room for its longest form, then cut to what was written.
-    const std::size_t start = out.size();
-    out.resize(start + EntryLineRoom(entry));
-    out.resize(static_cast<std::size_t>(WriteEntryLine(out.data() + start, entry) - out.data()));
-}

@@ -4,7 +4,8 @@
 #include <span>
 #include <string_view>
 
-#include "map/global.h"
+#include "map/cmap.h"
+#include "map/object_sink.h"
 #include "stats/item_lookup.h"
 #include "stats/object_roles.h"
 #include "stats/tile_set.h"
@@ -29,7 +30,7 @@ constexpr NoteForms NoteTexts[] = {
 };
 static_assert(std::size(NoteTexts) == static_cast<std::size_t>(Note::Bare) + 1);
 
-// The nine tiles under and around a giant rock, as (element of nearbyTiles, column offset,
+// The nine tiles under and around a giant rock, as (which of its nearby tiles, column offset,
 // row offset), in the order in which they are tried.
 struct RockCell {
     std::size_t element;
@@ -51,58 +52,89 @@ struct ItemRole {
     Note note = Note::Plain;
 };
 
-ItemRole ItemRoleOf(const MapObject& object, Logic logic, const ItemLookup& items)
+ItemRole ItemRoleOf(const ObjectRecord& object, Logic logic, const ItemLookup& items)
 {
     switch (logic) {
-    case Logic::InGameIcon: {
-        const std::string_view imageSet = TextOf(object.imageSet, object.imageSetLength);
-        if (imageSet == MegaphoneImageSet) {
-            return {items.ByCode(object.megaphoneItem), Note::Megaphone};
+    case Logic::InGameIcon:
+        if (object.imageSet == MegaphoneImageSet) {
+            return {items.ByCode(object.MegaphoneItem()), Note::Megaphone};
         }
-        return {items.ByImageSet(imageSet), Note::Plain};
-    }
+        return {items.ByImageSet(object.imageSet), Note::Plain};
     case Logic::CoveredPowerup:
     case Logic::GiantRock:
-        if (object.heldItem == MegaphoneCode) {
-            return {items.ByCode(object.megaphoneItem), Note::HiddenMegaphone};
+        if (object.HeldItem() == MegaphoneCode) {
+            return {items.ByCode(object.MegaphoneItem()), Note::HiddenMegaphone};
         }
-        return {items.ByCode(object.heldItem), Note::Hidden};
+        return {items.ByCode(object.HeldItem()), Note::Hidden};
     default:
         return {};
     }
 }
 
+// Room for every object in a list, where room that is never written costs nothing: an object is
+// listed at most once in each list, so the entries are never moved and each list takes pages of
+// its own, touched only as it fills. Elsewhere the list grows as it fills.
+void ReserveFor(auto& list, std::size_t count)
+{
+    if constexpr (UntouchedRoomIsFree) {
+        list.reserve(count);
+    }
+}
+
+// What the secrets listing keeps of a switch: its tile and the tile it targets.
+struct SwitchObject {
+    std::uint32_t column;
+    std::uint32_t row;
+    std::int32_t targetX;
+    std::int32_t targetY;
+};
+
+// What it keeps of a giant rock: its tile and which of its nine cells hold a secret switch tile,
+// one bit a cell in the order of RockCells.
+struct RockObject {
+    std::uint32_t column;
+    std::uint32_t row;
+    std::uint32_t secretCells;
+};
+
 // What the secrets listing gathers in the pass over the objects, and lists after it.
 class SecretsFinder {
 public:
-    // Room for what `count` objects can give, as for the sections' entries.
+    // Room for what `count` objects can give, as for the sections' entries; the tile sets, whose
+    // keys are few beside the document, grow as they fill, which costs less than a huge page each.
     void Reserve(std::size_t count)
     {
-        teleporters.reserve(count);
-        switches.reserve(count);
-        rocks.reserve(count);
-        switchTiles.Reserve(count);
-        coveredSecretTiles.Reserve(count);
+        ReserveFor(teleporters, count);
+        ReserveFor(switches, count);
+        ReserveFor(rocks, count);
     }
 
-    void Take(const MapObject& object, std::size_t index, Logic logic)
+    void Take(const ObjectRecord& object, Logic logic)
     {
         switch (logic) {
         case Logic::SecretTeleporterTrigger:
             Add(teleporters, SecretTeleporter, Note::Bare, TileColumn(object), TileRow(object));
             break;
         case Logic::TileTriggerSwitch:
-            switches.push_back(index);
+            switches.push_back(
+                {TileColumn(object), TileRow(object), object.TargetTileX(), object.TargetTileY()});
             switchTiles.Add(TileColumn(object), TileRow(object));
             break;
         case Logic::CoveredPowerup:
-            if (object.coveredTile == SecretSwitchTile) {
+            if (object.CoveredTile() == SecretSwitchTile) {
                 coveredSecretTiles.Add(TileColumn(object), TileRow(object));
             }
             break;
-        case Logic::GiantRock:
-            rocks.push_back(index);
+        case Logic::GiantRock: {
+            std::uint32_t cells = 0;
+            for (std::size_t c = 0; c < std::size(RockCells); ++c) {
+                cells |= object.NearbyTile(RockCells[c].element) == SecretSwitchTile ? 1u << c : 0u;
+            }
+            if (cells != 0) {
+                rocks.push_back({TileColumn(object), TileRow(object), cells});
+            }
             break;
+        }
         default:
             break;
         }
@@ -116,24 +148,23 @@ public:
         coveredSecretTiles.Seal();
         Entries secrets = std::move(teleporters);
         secrets.reserve(secrets.size() + switches.size() + std::size(RockCells) * rocks.size());
-        for (const std::size_t index : switches) {
-            const MapObject& object = map.objects[index];
-            if (map.TileAt(object.targetTileX, object.targetTileY) == SecretSwitchTile) {
-                Add(secrets, SecretSwitch, Note::Plain, TileColumn(object), TileRow(object));
-            } else if (coveredSecretTiles.Holds(static_cast<std::uint32_t>(object.targetTileX),
-                                                static_cast<std::uint32_t>(object.targetTileY))) {
-                Add(secrets, SecretSwitch, Note::Hidden, TileColumn(object), TileRow(object));
+        for (const SwitchObject& object : switches) {
+            if (map.TileAt(object.targetX, object.targetY) == SecretSwitchTile) {
+                Add(secrets, SecretSwitch, Note::Plain, object.column, object.row);
+            } else if (coveredSecretTiles.Holds(static_cast<std::uint32_t>(object.targetX),
+                                                static_cast<std::uint32_t>(object.targetY))) {
+                Add(secrets, SecretSwitch, Note::Hidden, object.column, object.row);
             }
         }
-        for (const std::size_t index : rocks) {
-            const MapObject& rock = map.objects[index];
-            for (const RockCell& cell : RockCells) {
-                if (rock.nearbyTiles[cell.element] != SecretSwitchTile) {
+        for (const RockObject& rock : rocks) {
+            for (std::size_t c = 0; c < std::size(RockCells); ++c) {
+                if ((rock.secretCells & 1u << c) == 0) {
                     continue;
                 }
                 // Tiles left of column 0 or above row 0 wrap around to numbers no object has.
-                const std::uint32_t column = TileColumn(rock) + static_cast<std::uint32_t>(cell.columnOffset);
-                const std::uint32_t row = TileRow(rock) + static_cast<std::uint32_t>(cell.rowOffset);
+                const std::uint32_t column =
+                    rock.column + static_cast<std::uint32_t>(RockCells[c].columnOffset);
+                const std::uint32_t row = rock.row + static_cast<std::uint32_t>(RockCells[c].rowOffset);
                 if (switchTiles.Holds(column, row)) {
                     Add(secrets, SecretSwitch, Note::Hidden, column, row);
                 }
@@ -144,45 +175,55 @@ public:
 
 private:
     Entries teleporters;
-    LargeVector<std::size_t> switches;
-    LargeVector<std::size_t> rocks;
+    LargeVector<SwitchObject> switches;
+    LargeVector<RockObject> rocks;
     TileSet switchTiles;
     TileSet coveredSecretTiles;
 };
 
-// Lists the objects of `map` once: the items of `tables` into the first sections of `listing`,
-// and, when `secrets` is given, the secrets into it.
-void ListObjects(CMap& map, std::span<const ItemTable> tables, std::span<Entries> sections,
-                 SecretsFinder* secrets)
-{
-    if (!map.objects || map.objectCount <= 0) {
-        return;
+// Lists the objects as the reading hands them over: the catalogue's items into the first
+// sections, the secrets gathered for the last.
+class ListingMaker : public ObjectSink {
+public:
+    explicit ListingMaker(Listing& listing) : listing(listing), items(CatalogueTables()) {}
+
+    void Begin(std::size_t count) override
+    {
+        for (Entries& entries : listing.sections) {
+            ReserveFor(entries, count);
+        }
+        secrets.Reserve(count);
     }
-    const ItemLookup items(tables);
-    const auto count = static_cast<std::size_t>(map.objectCount);
-    // An object is listed at most once in each section. Room that is not used is never touched,
-    // so it costs no memory, and the entries are never moved as the lists grow.
-    for (Entries& entries : sections) {
-        entries.reserve(count);
-    }
-    if (secrets != nullptr) {
-        secrets->Reserve(count);
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        const MapObject& object = map.objects[i];
+
+    void Take(const ObjectRecord& object) override
+    {
         const Logic logic = LogicOf(object);
         if (logic == Logic::Other) {
-            continue;
+            return;
         }
         if (const ItemRole role = ItemRoleOf(object, logic, items); role.item.row != nullptr) {
-            Add(sections[role.item.table], role.item.row->displayName, role.note, TileColumn(object),
+            Add(listing.sections[role.item.table], role.item.row->displayName, role.note, TileColumn(object),
                 TileRow(object));
         }
-        if (secrets != nullptr) {
-            secrets->Take(object, i, logic);
-        }
+        secrets.Take(object, logic);
     }
-}
+
+    void Finish(CMap& map) { listing.sections[SecretsSection] = secrets.List(map); }
+
+private:
+    static std::array<ItemTable, SecretsSection> CatalogueTables()
+    {
+        std::array<ItemTable, SecretsSection> tables;
+        for (std::size_t s = 0; s < SecretsSection; ++s) {
+            tables[s] = listingSections[s].items;
+        }
+        return tables;
+    }
+
+    Listing& listing;
+    const ItemLookup items;
+    SecretsFinder secrets;
+};
 
 } // namespace
 
@@ -196,33 +237,15 @@ std::string_view NoteAnnotation(Note note)
     return NoteTexts[static_cast<std::size_t>(note)].annotation;
 }
 
-Listing MakeListing(CMap& map)
+Outcome ReadListing(CMap& map, const LoadStep& load, const ReadingSteps& steps, Listing& listing)
 {
-    std::array<ItemTable, SecretsSection> tables;
-    for (std::size_t s = 0; s < SecretsSection; ++s) {
-        tables[s] = listingSections[s].items;
+    listing = Listing();
+    ListingMaker maker(listing);
+    Outcome read = ReadMap(map, load, steps, maker);
+    if (read.Stops()) {
+        listing = Listing();
+        return read;
     }
-    Listing listing;
-    SecretsFinder secrets;
-    ListObjects(map, tables, std::span(listing.sections).first(SecretsSection), &secrets);
-    if (map.objects) {
-        listing.sections[SecretsSection] = secrets.List(map);
-    }
-    return listing;
-}
-
-Entries ListCategory(CMap& map, const ItemTable& table)
-{
-    Entries entries;
-    if (table.rowCount > 0) {
-        ListObjects(map, std::span(&table, 1), std::span(&entries, 1), nullptr);
-    }
-    return entries;
-}
-
-Entries ListSecrets(CMap& map)
-{
-    SecretsFinder secrets;
-    ListObjects(map, {}, {}, &secrets);
-    return map.objects ? secrets.List(map) : Entries{};
+    maker.Finish(map);
+    return read;
 }

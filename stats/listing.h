@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "map/large_array.h"
+#include "map/map_reading.h"
 #include "stats/sections.h"
 
 class CMap;
@@ -37,10 +37,7 @@ struct Listing {
     std::array<Entries, SectionCount> sections;
 };
 
-// Lists the main plane's objects of `map`, which are loaded, in one pass over them.
-Listing MakeListing(CMap& map);
-
-// The entries of one catalogue table alone, as its section would list them.
-Entries ListCategory(CMap& map, const ItemTable& table);
-// The secrets alone: teleporters, then switches, then switches under giant rocks.
-Entries ListSecrets(CMap& map);
+// Reads the map that `load` opens into `map` and lists its main plane's objects into `listing`
+// in the one pass that reads them. The listing is whole when the run goes on; when it stops,
+// `listing` is left empty.
+Outcome ReadListing(CMap& map, const LoadStep& load, const ReadingSteps& steps, Listing& listing);

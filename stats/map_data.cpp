@@ -2,29 +2,10 @@
 
 #include <cstring>
 #include <new>
-#include <ostream>
 
-#include "map/global.h"
-#include "map/map_reading.h"
+#include "map/cmap.h"
+#include "map/damage.h"
 #include "map/map_text.h"
-
-namespace {
-
-// Gives `map` a console that shows nothing for as long as it lives.
-class SilentConsole {
-public:
-    explicit SilentConsole(CMap& map) : map(map), saved(map.console) { map.console = &none; }
-    ~SilentConsole() { map.console = saved; }
-    SilentConsole(const SilentConsole&) = delete;
-    SilentConsole& operator=(const SilentConsole&) = delete;
-
-private:
-    CMap& map;
-    std::ostream* saved;
-    std::ostream none{nullptr};
-};
-
-} // namespace
 
 void TakeWhatWasRead(const CMap& map, MapData& data)
 {
@@ -66,27 +47,34 @@ std::string ErrorText(std::string_view stopLine)
     return std::string(stopLine.substr(first, last - first + 1));
 }
 
-MapData GatherMapData(CMap& map, std::string_view argument, const std::function<Outcome()>& load)
+MapData GatherMapData(CMap& map, std::string_view argument, const LoadStep& load)
 {
     MapData data;
     data.map = TextAsUtf8(argument);
-    const SilentConsole silent(map);
     // The file's size is known once it is open; a load that stops for want of the file or of
     // memory has none.
-    const Outcome read = ReadMap(map, [&map, &load, &data] {
-        Outcome loaded = load();
+    const LoadStep sized = [&load, &data](CMap& into) {
+        Outcome loaded = load(into);
         if (loaded.reason != StopReason::CannotOpen && loaded.reason != StopReason::OutOfMemory) {
-            data.size = map.mapFile.Size();
+            data.size = into.mapFile.Size();
         }
         return loaded;
-    });
+    };
+    Listing listing;
+    Outcome read;
+    try {
+        read = ReadListing(map, sized, {}, listing);
+    } catch (const std::bad_alloc&) {
+        read = OutOfMemory();
+    }
+    // A map that ran out of memory keeps what was read of it, as far as there is room to tell it.
     try {
         TakeWhatWasRead(map, data);
         if (read.Stops()) {
             data.reason = read.reason;
             data.error = ErrorText(read.stopLine);
         } else {
-            data.listing = MakeListing(map);
+            data.listing = std::move(listing);
             data.findings = FindFindings(*data.listing, map.mainWidth, map.mainHeight, map.objectCount);
         }
     } catch (const std::bad_alloc&) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "map/map_reading.h"
 #include "map/outcome.h"
 #include "stats/findings.h"
 #include "stats/listing.h"
@@ -43,8 +44,9 @@ struct MapData {
 };
 
 // Reads the map that `load` opens into `map` with no console and no stats file, and gathers its
-// data; `argument` is the map as it was named. `map` is fresh, as CMap() makes it.
-MapData GatherMapData(CMap& map, std::string_view argument, const std::function<Outcome()>& load);
+// data; `argument` is the map as it was named. `map` is fresh, as CMap() makes it. Memory that
+// runs out gives the memory line as the map's error.
+MapData GatherMapData(CMap& map, std::string_view argument, const LoadStep& load);
 
 // Takes from `map` what its reading came to know: the name, the header's texts, the planes and
 // the main plane; the rest of `data` stays as it is.

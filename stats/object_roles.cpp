@@ -1,8 +1,8 @@
 #include "stats/object_roles.h"
 
-Logic LogicOf(const MapObject& object)
+Logic LogicOf(const ObjectRecord& object)
 {
-    const std::string_view text = TextOf(object.logic, object.logicLength);
+    const std::string_view text = object.logic;
     // The lengths of the five names differ, so the length alone picks the one name to compare.
     switch (text.size()) {
     case logic::InGameIcon.size():

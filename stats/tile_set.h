@@ -10,7 +10,6 @@
 // no choice of tiles makes a look-up slower than any other.
 class TileSet {
 public:
-    void Reserve(std::size_t count) { keys.reserve(count); }
     void Add(std::uint32_t column, std::uint32_t row) { keys.push_back(Key(column, row)); }
     // Ends the gathering; asking before it answers wrongly.
     void Seal() { std::sort(keys.begin(), keys.end()); }

@@ -2,8 +2,7 @@
 #include <set>
 #include <sstream>
 
-#include "map/global.h"
-#include "stats/entry_line.h"
+#include "map/the_map.h"
 #include "stats/listing.h"
 #include "test_support.h"
 
@@ -41,27 +40,22 @@ using CategoryListing = FreshMapTest;
 
 TEST_F(CategoryListing, WritesTheFourFormsOfEntry)
 {
-    std::ostringstream console;
-    LoadDocument(wwdwriter::Write(MapWithObjects({
-                     MakeObject("InGameIcon", "GAME_INGAMEICONZ_TOOLZ_BOMBZ", 100, 140),
-                     Covering("CoveredPowerup", 80, 0, 330, 230),
-                     Megaphone(8, 64, 64),
-                     Covering("GiantRock", 50, 13, 0, 400),
-                 })),
-                 &console);
-    theMap.PlaneWalk();
-    ASSERT_FALSE(theMap.LoadObjects().Stops());
-    const ItemEntry mixed[] = {toolItems[0], coinItems[0], toolItems[7], toolItems[12]};
-    std::string lines;
-    for (const Entry& entry : ListCategory(theMap, {mixed, 4})) {
-        AppendEntryLine(lines, entry);
+    const std::string console =
+        RunInProcess(wwdwriter::Write(MapWithObjects({
+                         MakeObject("InGameIcon", "GAME_INGAMEICONZ_TOOLZ_BOMBZ", 100, 140),
+                         Covering("CoveredPowerup", 80, 0, 330, 230),
+                         Megaphone(8, 64, 64),
+                         Covering("GiantRock", 50, 13, 0, 400),
+                     })))
+            .console;
+    EXPECT_EQ(ConsoleSection(console, "Tools"), "#1  Bomb   |  Tile: (3,4)\n"
+                                                "#2  Gravity Boots (megaphone)  |  Tile: (2,2)\n"
+                                                "#3  Shovel (hidden megaphone)  |  Tile: (0,12)\n");
+    EXPECT_EQ(ConsoleSection(console, "Coins"), "#1  Coin (hidden)  |  Tile: (10,7)\n");
+    // Each item is listed in its own section alone.
+    for (const char* other : {"Toys", "Powerups", "WARP Letters", "Secrets"}) {
+        EXPECT_EQ(ConsoleSection(console, other), "") << other;
     }
-    EXPECT_EQ(lines, "#1  Bomb   |  Tile: (3,4)\n"
-                     "#2  Coin (hidden)  |  Tile: (10,7)\n"
-                     "#3  Gravity Boots (megaphone)  |  Tile: (2,2)\n"
-                     "#4  Shovel (hidden megaphone)  |  Tile: (0,12)\n");
-    EXPECT_EQ(ListCategory(theMap, {mixed, 0}).size(), 0u);
-    EXPECT_EQ(ListCategory(theMap, {mixed, 1}).size(), 1u);
 }
 
 TEST_F(CategoryListing, FollowsTheRulesOfEachKindOfObject)

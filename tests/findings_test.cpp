@@ -209,8 +209,8 @@ TEST_F(GatheredFindings, AMapReadInProcessHasTheFindingsOfItsListing)
         SCOPED_TRACE(c.what);
         theMap = CMap();
         const std::string document = wwdwriter::Write(MapWithObjects(c.objects, c.width));
-        const MapData data = GatherMapData(theMap, "Level.WWD",
-                                           [&document] { return theMap.LoadFrom("Level.WWD", document); });
+        const MapData data = GatherMapData(
+            theMap, "Level.WWD", [&document](CMap& map) { return map.LoadFrom("Level.WWD", document); });
         ASSERT_FALSE(data.error);
         std::vector<std::string> codes;
         for (const Finding& finding : data.findings) {

@@ -6,7 +6,7 @@
 #include <zlib.h>
 
 #include "map/damage.h"
-#include "map/global.h"
+#include "map/inflate_body.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -210,6 +210,34 @@ TEST(InflateTable, MapsListTheSameWithTinyBuffers)
         for (const std::size_t piece : {7, 13, 16}) {
             SCOPED_TRACE(testing::Message() << "chunk " << chunk << ", piece " << piece);
             const InProcessResult run = RunInProcess(stored, "Big.WWD", {chunk, piece});
+            EXPECT_EQ(run.stats, plainRun.stats);
+        }
+    }
+}
+
+// The body's length that the header states is a guess of the inflated size and nothing more:
+// stated exactly, too short, too long, far too long or not at all, the map lists the same.
+TEST(InflateTable, TheStatedBodyLengthIsOnlyAGuess)
+{
+    std::vector<wwdwriter::Object> objects;
+    for (std::uint32_t i = 0; i < 200; ++i) {
+        objects.push_back(MakeObject("InGameIcon", "GAME_INGAMEICONZ_TOOLZ_BOMBZ", i * 32, 64));
+    }
+    wwdwriter::Document map = MapWithObjects(objects);
+    map.storeBodySize = true;
+    const std::string logical = wwdwriter::WriteLogical(map);
+    const InProcessResult plainRun = RunInProcess(logical, "Big.WWD");
+    ASSERT_NE(plainRun.console.find("Total number of Tools: 200\n"), std::string::npos);
+    const std::uint32_t body = static_cast<std::uint32_t>(logical.size() - wwdwriter::HeaderSize);
+    for (const std::uint32_t stated : {body, body / 3, body + 1, body * 5, 0xFFFFFFFFu, 0u}) {
+        SCOPED_TRACE(stated);
+        std::string flagged = logical;
+        flagged[8] = 2;
+        wwdwriter::PutU32(flagged, 744, stated);
+        for (const std::size_t chunk : {std::size_t{7}, DefaultChunk}) {
+            SCOPED_TRACE(chunk);
+            const InProcessResult run =
+                RunInProcess(wwdwriter::CompressBody(flagged), "Big.WWD", {chunk, 13});
             EXPECT_EQ(run.stats, plainRun.stats);
         }
     }

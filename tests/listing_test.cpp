@@ -36,8 +36,8 @@ public:
         result = {console.str(), stats.str()};
         for (std::size_t s = 0; s < SectionCount; ++s) {
             for (const Entry& entry : listing.sections[s]) {
-                std::string line;
-                AppendEntryLine(line, entry);
+                std::string line(EntryLineRoom(entry), '\0');
+                line.resize(static_cast<std::size_t>(WriteEntryLine(line.data(), entry) - line.data()));
                 seen.push_back({std::string(listingSections[s].name), entry.number, std::string(entry.item),
                                 std::string(NoteText(entry.note)), entry.column, entry.row, line});
             }

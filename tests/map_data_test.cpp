@@ -10,6 +10,7 @@
 
 #include "bomb_map.h"
 #include "csv_reader.h"
+#include "map/damage.h"
 #include "map/map_reading.h"
 #include "stats/map_data.h"
 #include "test_support.h"
@@ -615,11 +616,11 @@ TEST_F(GatheredData, EveryMapKeepsWhatWasReadBeforeItStoppedAndNothingReachesThe
         theMap = CMap();
         theMap.sizes = c.sizes;
         std::ostringstream console;
-        theMap.console = &console;
-        const MapData data =
-            GatherMapData(theMap, "Level.WWD", [&c] { return theMap.LoadFrom("Level.WWD", c.document); });
+        SetReportConsole(console);
+        const MapData data = GatherMapData(theMap, "Level.WWD",
+                                           [&c](CMap& map) { return map.LoadFrom("Level.WWD", c.document); });
         EXPECT_EQ(console.str(), "");
-        EXPECT_EQ(theMap.console, &console);
+        EXPECT_EQ(&ReportConsole(), &console);
         EXPECT_EQ(data.map, "Level.WWD");
         EXPECT_EQ(data.name, "Level");
         EXPECT_EQ(data.compressed, c.compressed);
@@ -696,7 +697,7 @@ TEST_F(GatheredData, TheHeadersTitleDateAndTileSetAreReadLikeTheAuthor)
             theMap = CMap();
             const std::string document = WithHeaderTexts(BombMap(flags), c.title, c.date, c.tileSet);
             const MapData data = GatherMapData(
-                theMap, "Level.WWD", [&document] { return theMap.LoadFrom("Level.WWD", document); });
+                theMap, "Level.WWD", [&document](CMap& map) { return map.LoadFrom("Level.WWD", document); });
             EXPECT_FALSE(data.error);
             EXPECT_EQ(data.title, c.titleRead);
             EXPECT_EQ(data.date, c.dateRead);
@@ -715,8 +716,8 @@ TEST_F(GatheredData, TheHeadersTitleDateAndTileSetAreReadLikeTheAuthor)
 TEST_F(GatheredData, TheArgumentIsGivenAsUtf8)
 {
     const std::string document = wwdwriter::Write(BombMap());
-    const MapData data = GatherMapData(theMap, "Pack/J\xfcrgen.WWD", [&document] {
-        return theMap.LoadFrom("Pack/J\xfcrgen.WWD", document);
+    const MapData data = GatherMapData(theMap, "Pack/J\xfcrgen.WWD", [&document](CMap& map) {
+        return map.LoadFrom("Pack/J\xfcrgen.WWD", document);
     });
     EXPECT_EQ(data.map, "Pack/J\xc3\xbcrgen.WWD");
     EXPECT_EQ(data.name, "J\xc3\xbcrgen");

@@ -1,7 +1,9 @@
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sstream>
 
-#include "map/global.h"
+#include "map/damage.h"
+#include "map/the_map.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -11,7 +13,7 @@ namespace {
 // Loads bytes into a fresh theMap as if they were the file at `path`.
 void LoadBytes(const std::string& bytes, const char* path = "Level.WWD")
 {
-    LoadDocument(bytes, nullptr, path);
+    LoadDocument(bytes, path);
 }
 
 std::string Logical(DocumentStream& input)
@@ -122,8 +124,48 @@ TEST_F(MapLoading, MissingFileIsRefusedWithTheSystemsReason)
     TempDir dir;
     theMap = CMap();
     const std::string path = (dir.Path() / "absent.WWD").string();
-    EXPECT_EQ(theMap.Load(path.c_str()).stopLine, " The file cannot be opened: No such file or directory");
+    EXPECT_EQ(theMap.Load(path.c_str()).stopLine, "The file cannot be opened: No such file or directory");
     EXPECT_EQ(theMap.input.Size(), 0u);
     EXPECT_FALSE(theMap.compressed);
     EXPECT_EQ(theMap.logPath, (dir.Path() / "absent_statz.txt").string());
+}
+
+TEST_F(MapLoading, ADocumentHandedOverIsReadWhereItLies)
+{
+    wwdwriter::Document map =
+        MapWithObjects({MakeObject("InGameIcon", "GAME_INGAMEICONZ_TOOLZ_BOMBZ", 0, 0)});
+    for (const unsigned char flags : {0, 2}) {
+        SCOPED_TRACE(static_cast<int>(flags));
+        map.flags = flags;
+        const std::string stored = wwdwriter::Write(map);
+        auto buffer = MakeLargeArrayForOverwrite<char>(stored.size());
+        std::memcpy(buffer.get(), stored.data(), stored.size());
+        const char* const where = buffer.get();
+        theMap = CMap();
+        ASSERT_FALSE(theMap.LoadFrom("Level.WWD", std::move(buffer), stored.size()).Stops());
+        ASSERT_FALSE(theMap.ReadBody().Stops());
+        EXPECT_TRUE(Logical(theMap.input) == wwdwriter::WriteLogical(map));
+        // A plain document is its own buffer; a compressed one is inflated into one of its own.
+        EXPECT_EQ(theMap.input.View(0, 1) == where, flags == 0);
+    }
+}
+
+TEST_F(MapLoading, AFileOverTheLimitIsRefusedBeforeAnyOfItIsRead)
+{
+    theMap = CMap();
+    const Outcome refused = theMap.RefuseTooLarge("C:\\Maps\\Huge.WWD");
+    EXPECT_EQ(refused.reason, StopReason::TooLarge);
+    EXPECT_EQ(refused.stopLine, "The map is too large to read: it holds more than 1024 MiB.");
+    EXPECT_EQ(theMap.logPath, "C:\\Maps\\Huge_statz.txt");
+    EXPECT_FALSE(theMap.recognised);
+
+    ReaderSizes sizes;
+    sizes.documentLimit = 1900;
+    const std::string stored = wwdwriter::Write(MapWithObjects({}));
+    ASSERT_GT(stored.size(), sizes.documentLimit);
+    theMap = CMap();
+    theMap.sizes = sizes;
+    EXPECT_EQ(theMap.LoadFrom("Level.WWD", stored).stopLine, TooLarge(1900, "").stopLine);
+    EXPECT_FALSE(theMap.recognised);
+    EXPECT_EQ(theMap.author[0], '\0');
 }

@@ -1,22 +1,55 @@
 #include <gtest/gtest.h>
-#include <sstream>
+#include <string>
+#include <vector>
 
-#include "map/global.h"
+#include "map/object_sink.h"
+#include "map/read_object.h"
+#include "map/the_map.h"
 #include "test_support.h"
 
 using namespace testing_support;
 
 namespace {
 
-// Loads a document into a fresh theMap and walks its planes, printing nothing anywhere.
+// What the pass over the objects handed over: each record's fields, copied while it lay there.
+struct Seen {
+    std::int32_t nameLength;
+    std::int32_t animationLength;
+    std::string logic;
+    std::string imageSet;
+    std::uint32_t x;
+    std::uint32_t y;
+    std::int32_t megaphoneItem;
+    std::int32_t heldItem;
+    std::int32_t coveredTile;
+    std::int32_t firstNearby;
+    std::int32_t lastNearby;
+    std::int32_t targetTileX;
+    std::int32_t targetTileY;
+};
+
+class Recorder : public ObjectSink {
+public:
+    void Begin(std::size_t count) override { begun = count; }
+    void Take(const ObjectRecord& record) override
+    {
+        seen.push_back({record.NameLength(), record.AnimationLength(), std::string(record.logic),
+                        std::string(record.imageSet), record.X(), record.Y(), record.MegaphoneItem(),
+                        record.HeldItem(), record.CoveredTile(), record.NearbyTile(0), record.NearbyTile(11),
+                        record.TargetTileX(), record.TargetTileY()});
+    }
+    std::size_t begun = 0;
+    std::vector<Seen> seen;
+};
+
+// Loads a document into a fresh theMap and walks its planes.
 class ObjectList : public testing_support::FreshMapTest {
 protected:
-    void Load(const wwdwriter::Document& map)
+    void Load(const wwdwriter::Document& map, const ReaderSizes& sizes = {})
     {
-        LoadDocument(wwdwriter::Write(map), &console);
+        LoadDocument(wwdwriter::Write(map), "Level.WWD", sizes);
         theMap.PlaneWalk();
     }
-    std::ostringstream console;
 };
 
 } // namespace
@@ -33,29 +66,61 @@ TEST_F(ObjectList, ReadsConsecutiveRecordsWithAllTheirFields)
     first.targetTileX = -3;
     first.targetTileY = 17;
     wwdwriter::Object second = MakeObject("", "", 31, 32);
-    Load(MapWithObjects({first, second}));
-    ASSERT_FALSE(theMap.LoadObjects().Stops());
+    // Records read where they lie, whether their memory is given back behind them or not.
+    for (const std::size_t chunk : {std::size_t{7}, DefaultChunk}) {
+        SCOPED_TRACE(chunk);
+        ReaderSizes sizes;
+        sizes.chunk = chunk;
+        Load(MapWithObjects({first, second}), sizes);
+        Recorder recorder;
+        ASSERT_FALSE(theMap.LoadObjects(recorder).Stops());
+        EXPECT_EQ(recorder.begun, 2u);
+        ASSERT_EQ(recorder.seen.size(), 2u);
+        const Seen& a = recorder.seen[0];
+        EXPECT_EQ(a.nameLength, 21);
+        EXPECT_EQ(a.animationLength, 22);
+        EXPECT_EQ(a.logic, "TileTriggerSwitch");
+        EXPECT_EQ(a.imageSet, "LEVEL_SWITCH");
+        EXPECT_EQ(a.x, 0xFFFFFFFFu);
+        EXPECT_EQ(a.y, 65u);
+        EXPECT_EQ(a.megaphoneItem, 8);
+        EXPECT_EQ(a.heldItem, 50);
+        EXPECT_EQ(a.coveredTile, 241);
+        EXPECT_EQ(a.firstNearby, 1);
+        EXPECT_EQ(a.lastNearby, -12);
+        EXPECT_EQ(a.targetTileX, -3);
+        EXPECT_EQ(a.targetTileY, 17);
+        const Seen& b = recorder.seen[1];
+        EXPECT_EQ(b.logic, "");
+        EXPECT_EQ(b.imageSet, "");
+        EXPECT_EQ(b.x, 31u);
+        EXPECT_EQ(b.y, 32u);
+    }
+}
 
-    const MapObject& a = theMap.objects[0];
-    EXPECT_EQ(a.nameLength, 21);
-    EXPECT_EQ(a.animationLength, 22);
-    EXPECT_STREQ(a.logic.get(), "TileTriggerSwitch");
-    EXPECT_STREQ(a.imageSet.get(), "LEVEL_SWITCH");
-    EXPECT_EQ(a.x, 0xFFFFFFFFu);
-    EXPECT_EQ(a.y, 65u);
-    EXPECT_EQ(a.megaphoneItem, 8);
-    EXPECT_EQ(a.heldItem, 50);
-    EXPECT_EQ(a.coveredTile, 241);
-    EXPECT_EQ(a.nearbyTiles[0], 1);
-    EXPECT_EQ(a.nearbyTiles[11], -12);
-    EXPECT_EQ(a.targetTileX, -3);
-    EXPECT_EQ(a.targetTileY, 17);
-
-    const MapObject& b = theMap.objects[1];
-    EXPECT_STREQ(b.logic.get(), "");
-    EXPECT_STREQ(b.imageSet.get(), "");
-    EXPECT_EQ(b.x, 31u);
-    EXPECT_EQ(b.y, 32u);
+TEST_F(ObjectList, ARecordIsTakenWhereItLiesWithTextsThatMayHoldNul)
+{
+    wwdwriter::Object object = MakeObject(std::string("In\0Icon", 7), "SET", 0, 0);
+    wwdwriter::Layout layout;
+    const std::string logical = wwdwriter::WriteLogical(MapWithObjects({object}), &layout);
+    DocumentStream document;
+    document.Append(logical);
+    ObjectRecord record;
+    std::uint64_t next = 0;
+    const std::uint64_t start = layout.objectRecords[0];
+    ASSERT_FALSE(ReadObject(document, start, record, next).Stops());
+    EXPECT_EQ(reinterpret_cast<const char*>(record.fixed), document.View(start, 1));
+    EXPECT_EQ(record.logic, std::string_view("In\0Icon", 7));
+    EXPECT_EQ(record.imageSet, "SET");
+    EXPECT_EQ(next, logical.size());
+    // Cut anywhere inside, the record is refused.
+    for (const std::size_t cut : {start + 1, start + 283, logical.size() - 1}) {
+        DocumentStream shorter;
+        shorter.Append(std::string_view(logical).substr(0, cut));
+        EXPECT_EQ(ReadObject(shorter, start, record, next).stopLine,
+                  "The map document is damaged: its object records end early.")
+            << cut;
+    }
 }
 
 TEST_F(ObjectList, TileAtReadsTheMainPlaneAndPutsThePositionBack)
@@ -63,7 +128,8 @@ TEST_F(ObjectList, TileAtReadsTheMainPlaneAndPutsThePositionBack)
     wwdwriter::Document map = MapWithObjects({MakeObject("InGameIcon", "", 0, 0)}, 3, 2);
     map.planes[0].tiles = {10, 11, 12, 20, 21, 241};
     Load(map);
-    ASSERT_FALSE(theMap.LoadObjects().Stops());
+    Recorder recorder;
+    ASSERT_FALSE(theMap.LoadObjects(recorder).Stops());
     theMap.input.Seek(77);
     EXPECT_EQ(theMap.TileAt(0, 0), 10);
     EXPECT_EQ(theMap.TileAt(1, 0), 11);
@@ -81,7 +147,8 @@ TEST_F(ObjectList, TileAtReadsTheMainPlaneAndPutsThePositionBack)
 TEST_F(ObjectList, RefusesWhatItCannotLoad)
 {
     Load(MapWithObjects({}));
-    EXPECT_EQ(theMap.LoadObjects().stopLine,
+    Recorder recorder;
+    EXPECT_EQ(theMap.LoadObjects(recorder).stopLine,
               "CMap is unable to load the objects. Application is being terminated.");
-    EXPECT_EQ(theMap.objects, nullptr);
+    EXPECT_TRUE(recorder.seen.empty());
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "map/global.h"
+#include "map/the_map.h"
 #include "test_support.h"
 
 using namespace testing_support;

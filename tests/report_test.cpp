@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
+#include <iostream>
 #include <sstream>
 
 #include "app/int_to_string.h"
-#include "map/global.h"
 #include "map/report.h"
 #include "test_support.h"
 
@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         theMap = CMap();
-        theMap.console = &console;
+        SetReportConsole(console);
         theMap.logFile.RedirectTo(&stats);
     }
 
@@ -39,8 +39,8 @@ TEST_F(ReportTest, ChannelsChooseTheDestinations)
 
 TEST_F(ReportTest, UnknownChannelsWriteNothingAndOpenNothing)
 {
-    Report(3, "three");
-    Report(-1, "minus one");
+    Report(static_cast<OutputChannel>(3), "three");
+    Report(static_cast<OutputChannel>(-1), "minus one");
     EXPECT_EQ(console.str(), "");
     EXPECT_EQ(theMap.logFile.GetState(), StatsFile::State::NotOpen);
 }
@@ -72,7 +72,7 @@ TEST(StatsFileCreation, AFolderThatCannotHoldTheFileLeavesTheConsoleAlone)
 {
     theMap = CMap();
     std::ostringstream console;
-    theMap.console = &console;
+    SetReportConsole(console);
     theMap.logPath = "/nonexistent-folder-of-tovrik/Pit_statz.txt";
     Report(ConsoleAndLog, "line\n");
     Report(LogOnly, "more\n");
@@ -80,4 +80,5 @@ TEST(StatsFileCreation, AFolderThatCannotHoldTheFileLeavesTheConsoleAlone)
     EXPECT_EQ(theMap.logFile.GetState(), StatsFile::State::Failed);
     EXPECT_EQ(theMap.logPath, "/nonexistent-folder-of-tovrik/Pit_statz.txt");
     theMap = CMap();
+    SetReportConsole(std::cout);
 }

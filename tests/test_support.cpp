@@ -101,15 +101,12 @@ InProcessResult RunInProcess(const std::string& document, const char* path, cons
     return {console.str(), stats.str()};
 }
 
-Outcome LoadDocument(std::string bytes, std::ostream* console, const char* path, const ReaderSizes& sizes)
+Outcome LoadDocument(std::string bytes, const char* path, const ReaderSizes& sizes)
 {
     static std::string kept;
     theMap = CMap();
     kept = std::move(bytes);
     theMap.sizes = sizes;
-    if (console != nullptr) {
-        theMap.console = console;
-    }
     const Outcome header = theMap.LoadFrom(path, kept);
     return header.Stops() ? header : theMap.ReadBody();
 }

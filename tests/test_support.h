@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "map/global.h"
+#include <iostream>
+
+#include "map/report.h"
+#include "map/the_map.h"
 #include "wwd_writer/wwd_writer.h"
 
 namespace testing_support {
@@ -28,7 +31,11 @@ private:
 // Leaves theMap fresh for the tests that come after.
 class FreshMapTest : public ::testing::Test {
 protected:
-    void TearDown() override { theMap = CMap(); }
+    void TearDown() override
+    {
+        theMap = CMap();
+        SetReportConsole(std::cout);
+    }
 };
 
 // The text as one word for the shell, whatever it holds.
@@ -57,11 +64,9 @@ struct InProcessResult {
 InProcessResult RunInProcess(const std::string& document, const char* path = "Level.WWD",
                              const ReaderSizes& sizes = {});
 
-// Loads a document, header and body, into a fresh theMap as if it were the file at `path`, with
-// console text going to `console`. The bytes are kept until the next load, since the map reads
-// them in place.
-Outcome LoadDocument(std::string bytes, std::ostream* console = nullptr, const char* path = "Level.WWD",
-                     const ReaderSizes& sizes = {});
+// Loads a document, header and body, into a fresh theMap as if it were the file at `path`. The
+// bytes are kept until the next load, since the map may read them in place.
+Outcome LoadDocument(std::string bytes, const char* path = "Level.WWD", const ReaderSizes& sizes = {});
 
 std::string ReadFile(const std::filesystem::path& file);
 // The text with its first `from` replaced by `to`; a `from` it does not hold fails the test.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "map/global.h"
+#include "map/cmap.h"
 #include "stats/listing.h"
 
 // The main plane's tiles as the plan shows them: one pixel for every `tilesPerPixel` tiles each

@@ -18,8 +18,10 @@
 #include <vector>
 
 #include "app/program_flow.h"
-#include "map/global.h"
+#include "map/damage.h"
+#include "map/large_array.h"
 #include "map/map_reading.h"
+#include "map/the_map.h"
 #include "stats/findings.h"
 #include "stats/listing.h"
 #include "stats/map_data.h"
@@ -152,7 +154,7 @@ void TakeThumbnail(PackLines& lines)
 }
 
 // The JSON and CSV lines of the map that `load` opens, named `argument`.
-void GatherLines(std::string_view argument, const std::function<Outcome()>& load)
+void GatherLines(std::string_view argument, const LoadStep& load)
 {
     PackLines& lines = LastLines();
     lines.json.clear();
@@ -170,13 +172,36 @@ void GatherLines(std::string_view argument, const std::function<Outcome()>& load
         lines.json.clear();
         lines.csv.clear();
         theMap = CMap();
-        MapData data = GatherMapData(theMap, argument,
-                                     [] { return Outcome::Stop(StopReason::OutOfMemory, OutOfMemoryLine); });
+        MapData data = GatherMapData(theMap, argument, [](CMap&) { return OutOfMemory(); });
         AppendJsonLine(lines.json, data);
         AppendCsvLine(lines.csv, data);
     }
     // The document and its objects are not needed any more; the next map may need the room.
     theMap = CMap();
+}
+
+// The document that the page put in the module's memory with malloc, taken over: it is freed
+// with free, as the reader frees a small array.
+LargeArray<char> PageDocument(char* document)
+{
+    return LargeArray<char>(document, LargeFree{});
+}
+
+// How the page's document is opened as the file at `path`: taken over where it lies; or, for a
+// file over the document's limit that the page did not read, refused as the native run refuses a
+// file of that size.
+LoadStep PageLoad(LargeArray<char>& document, double size, const char* path)
+{
+    return [&document, size, path](CMap& map) {
+        if (size > static_cast<double>(map.sizes.documentLimit)) {
+            document.reset();
+            return map.RefuseTooLarge(path);
+        }
+        // A size that is not a count of bytes counts as none.
+        const auto bytes = static_cast<std::size_t>(size >= 0 ? size : 0);
+        return document ? map.LoadFrom(path, std::move(document), bytes)
+                        : map.LoadFrom(path, std::string_view());
+    };
 }
 
 const std::string& TextOf(int which)
@@ -223,16 +248,25 @@ const std::string& TextOf(int which)
 
 extern "C" {
 
-// Runs the document of `size` bytes at `document` as the file named `fileName` (UTF-8).
-EMSCRIPTEN_KEEPALIVE void TovrikRun(const char* document, std::size_t size, const char* fileName)
+// The largest document the module reads; the page reads no larger file into its memory.
+EMSCRIPTEN_KEEPALIVE double TovrikDocumentLimit()
 {
+    return static_cast<double>(ReaderSizes{}.documentLimit);
+}
+
+// Runs the document of `size` bytes at `document` as the file named `fileName` (UTF-8). The run
+// takes over `document`, which the page got with malloc; a file over the document's limit comes
+// as a null document and is refused by its size alone.
+EMSCRIPTEN_KEEPALIVE void TovrikRun(char* document, double size, const char* fileName)
+{
+    LargeArray<char> owned = PageDocument(document);
     LastRun().reset();
     auto run = std::make_unique<PageRun>();
     std::ostream console(&run->console);
     std::ostream stats(&run->stats);
     // An entry numbered 0, which no listing has, stays only when the run does not list its map.
     run->listing.sections[SecretsSection].push_back({0, {}, Note::Bare, 0, 0});
-    RunDocument(std::string_view(document, size), fileName, console, stats, {}, &run->listing);
+    RunLoaded(PageLoad(owned, size, fileName), console, stats, {}, &run->listing);
     const Entries& secrets = run->listing.sections[SecretsSection];
     const bool listed = secrets.size() != 1 || secrets[0].number != 0;
     if (!listed) {
@@ -250,20 +284,20 @@ EMSCRIPTEN_KEEPALIVE void TovrikRun(const char* document, std::size_t size, cons
 }
 
 // Reads the document of `size` bytes at `document` for the pack's lines, as the file at the path
-// `argument` (UTF-8) within the pack's folder.
-EMSCRIPTEN_KEEPALIVE void TovrikGather(const char* document, std::size_t size, const char* argument)
+// `argument` (UTF-8) within the pack's folder; `document` is taken over as TovrikRun takes it.
+EMSCRIPTEN_KEEPALIVE void TovrikGather(char* document, double size, const char* argument)
 {
     // The last whole run's map is not shown any more while a pack is listed; its room is needed.
     LastRun().reset();
-    const std::string_view bytes(document, size);
-    GatherLines(argument, [argument, bytes] { return theMap.LoadFrom(argument, bytes); });
+    LargeArray<char> owned = PageDocument(document);
+    GatherLines(argument, PageLoad(owned, size, argument));
 }
 
 // The pack's lines of the map named `argument` that memory could not hold: its file did not fit,
 // or its run ended the module.
 EMSCRIPTEN_KEEPALIVE void TovrikGatherFailed(const char* argument)
 {
-    GatherLines(argument, [] { return Outcome::Stop(StopReason::OutOfMemory, OutOfMemoryLine); });
+    GatherLines(argument, [](CMap&) { return OutOfMemory(); });
 }
 
 // The pack's lines of the map named `argument` whose file could no longer be read, for `reason`
@@ -271,9 +305,9 @@ EMSCRIPTEN_KEEPALIVE void TovrikGatherFailed(const char* argument)
 // and nothing of it is known.
 EMSCRIPTEN_KEEPALIVE void TovrikGatherUnreadable(const char* argument, const char* reason)
 {
-    GatherLines(argument, [argument, reason] {
-        theMap.LoadFrom(argument, std::string_view());
-        return Outcome::Stop(StopReason::CannotOpen, std::string(" The file cannot be opened: ") + reason);
+    GatherLines(argument, [argument, reason](CMap& map) {
+        map.LoadFrom(argument, std::string_view());
+        return Outcome::Stop(StopReason::CannotOpen, std::string("The file cannot be opened: ") + reason);
     });
 }
 

@@ -16,7 +16,7 @@ set(TOVRIK_PAGE_FILES index.html style.css page.js plan.js plan_markers.js plan_
   tile_buckets.js listing.js entries.js pack.js dropped.js thumbnail.js worker.js worker_url.js)
 set(TOVRIK_MODULE_EXPORTS
   _malloc _free _TovrikRun _TovrikGather _TovrikGatherFailed _TovrikGatherUnreadable _TovrikThumbnail _TovrikText
-  _TovrikTextSize _TovrikTileAt)
+  _TovrikTextSize _TovrikTileAt _TovrikDocumentLimit)
 list(JOIN TOVRIK_MODULE_EXPORTS "," exported)
 
 # The module named `target` in `dir`; its memory grows up to `memory`. The other arguments are

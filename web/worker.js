@@ -11,16 +11,27 @@ const decoder = new TextDecoder('utf-8');
 // The texts that the module hands out, by the number it knows them by.
 const Text = { console: 0, stats: 1, plan: 2, json: 3, csv: 4, csvHeader: 5, sections: 6, level: 7 };
 
-// The file is read into the module's memory a piece at a time, so that it is never held twice.
+// The file is read into the module's memory a piece at a time, so that it is never held twice:
+// the module takes the document over where it lies.
 const ReadPiece = 1 << 24;
 
 // Room for `size` bytes in the module's memory; a RangeError when the memory cannot grow that far.
+// The module's sizes are 32 bits: a larger size is refused, never wrapped to a small block.
 function reserve(module, size) {
+  if (!Number.isSafeInteger(size) || size < 0 || size >= 2 ** 32) {
+    throw new RangeError('out of memory');
+  }
   const at = module._malloc(Math.max(size, 1));
   if (at === 0) {
     throw new RangeError('out of memory');
   }
   return at;
+}
+
+// Room for a document of `size` bytes, or 0 for a file over the document limit: the module
+// refuses that by its size alone, and nothing is allocated for it.
+function reserveDocument(module, size) {
+  return size > module._TovrikDocumentLimit() ? 0 : reserve(module, size);
 }
 
 function heapBytes(module, which) {
@@ -51,15 +62,16 @@ function readEarly(file) {
 }
 
 // Runs `file` held in the module's memory through `body(document, size)`, with its bytes from
-// `early` if they were read before; answers the milliseconds that reading the file took.
+// `early` if they were read before; answers the milliseconds that reading the file took. The
+// module owns the document from the call of `body` on; a file over the document limit is handed
+// over as no document (0) and is not read.
 async function withDocument(module, file, body, early = Promise.resolve(null)) {
   const started = performance.now();
-  let document = 0;
+  const document = reserveDocument(module, file.size);
   try {
-    document = reserve(module, file.size);
     const bytes = await early;
-    const whole = bytes !== null && bytes.byteLength === file.size;
-    if (whole) {
+    const whole = document === 0 || (bytes !== null && bytes.byteLength === file.size);
+    if (document !== 0 && whole) {
       module.HEAPU8.set(new Uint8Array(bytes), document);
     }
     const reader = new FileReaderSync();
@@ -71,12 +83,13 @@ async function withDocument(module, file, body, early = Promise.resolve(null)) {
       }
       module.HEAPU8.set(piece, document + offset);
     }
-    const readMs = performance.now() - started;
-    body(document, file.size);
-    return readMs;
-  } finally {
+  } catch (error) {
     module._free(document);
+    throw error;
   }
+  const readMs = performance.now() - started;
+  body(document, file.size);
+  return readMs;
 }
 
 async function runOne(file) {

@@ -107,6 +107,9 @@ std::string WriteLogical(const Document& document, Layout* layout)
         where.objectRecords.push_back(bytes.size());
         AppendObject(bytes, object);
     }
+    if (document.storeBodySize) {
+        PutU32(bytes, 744, static_cast<std::uint32_t>(bytes.size() - HeaderSize));
+    }
     if (layout != nullptr) {
         *layout = std::move(where);
     }

@@ -46,6 +46,7 @@ struct Document {
     std::vector<Object> objects;
     std::optional<std::uint32_t> planeCount;   // as stored; defaults to planes.size()
     std::optional<std::uint32_t> planesOffset; // as stored; the records are written at 1524 anyway
+    bool storeBodySize = false;                // the body's length is stored at 744, as games do
 };
 
 // Where the parts of a written logical document lie.

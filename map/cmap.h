@@ -1,8 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,31 +11,14 @@
 #include "map/map_file.h"
 #include "map/outcome.h"
 #include "map/reader_sizes.h"
+#include "map/reading_steps.h"
 #include "map/stats_file.h"
-#include "map/text_store.h"
 #include "map/wwd_layout.h"
 
-// One object of the main plane: its logic and image-set texts, its pixel position, and the item
-// codes and tile values that the listings read.
-struct MapObject {
-    std::int32_t nameLength = 0;
-    std::int32_t logicLength = 0;
-    std::int32_t imageSetLength = 0;
-    std::int32_t animationLength = 0;
-    std::uint32_t x = 0;
-    std::uint32_t y = 0;
-    std::int32_t heldItem = 0;
-    std::int32_t megaphoneItem = 0;
-    std::int32_t coveredTile = 0;
-    std::int32_t targetTileX = 0;
-    std::int32_t targetTileY = 0;
-    std::int32_t nearbyTiles[wwd::NearbyTileCount] = {};
-    ObjectText logic;
-    ObjectText imageSet;
-};
+class ObjectSink;
 
-// The map document of this run: its path parts, its logical document, the stats file, the plane
-// values found by the walk and the main plane's objects.
+// The map document of a run: its path parts, its logical document, the stats file, and the
+// plane values found by the walk; its objects are read where they lie, by LoadObjects.
 class CMap {
 public:
     // The header's fixed text fields, as the map holds them.
@@ -54,9 +36,6 @@ public:
     StatsFile logFile;
     std::string logPath;
     std::int32_t objectCount = -1;
-    LargeArray<MapObject> objects;
-    // Where the objects' texts are kept.
-    TextStore texts;
     std::uint32_t planeCount = 0;
     std::uint32_t planesOffset = 0;
     std::uint32_t objectsOffset = 0;
@@ -71,21 +50,26 @@ public:
     bool planesCounted = false;
     bool mainPlaneFound = false;
 
-    // Where console text goes: the standard output, or a caller's stream for an in-process run.
-    std::ostream* console = nullptr;
-
-    CMap();
-
-    // Opens the map file, takes its header and recognises it; the body is read by ReadBody.
+    // Opens the map file, takes its header and recognises it; the body is read by ReadBody. A
+    // file larger than the document's limit is refused before any of it is read.
     Outcome Load(const char* path);
     // The same for a document already in memory, as if it were the file at `path`; `document`
     // must outlive the reading of the body.
     Outcome LoadFrom(const char* path, std::string_view document);
+    // The same for the first `size` bytes of `document`, which the map takes over: a plain
+    // document is then read where it lies.
+    Outcome LoadFrom(const char* path, LargeArray<char> document, std::size_t size);
+    // Refuses the file at `path`, known to be larger than the document's limit, as Load would,
+    // without reading any of it.
+    Outcome RefuseTooLarge(const char* path);
     // Reads the rest of the document: in one piece when plain, inflated when compressed.
     Outcome ReadBody();
     void Close();
-    Outcome PlaneWalk();
-    Outcome LoadObjects();
+    // Walks the plane records to the main plane's objects, telling `steps` what it finds.
+    Outcome PlaneWalk(const ReadingSteps& steps = {});
+    // Hands each object record of the main plane to `sink`, where it lies, in one pass; the
+    // records passed are given back as it goes on.
+    Outcome LoadObjects(ObjectSink& sink);
     std::int32_t TileAt(std::int32_t x, std::int32_t y);
 
     // The stats file name after the current one: the stem with the next number in brackets.
@@ -93,10 +77,14 @@ public:
 
 private:
     void SplitPath(const std::string& path);
+    // The size check that comes before anything of a document is read.
+    Outcome CheckSize(std::uint64_t size) const;
     // Reads the header from the map file and recognises it.
     Outcome TakeHeader();
     Outcome ReadPlainFile();
     Outcome InflateFile();
+    // How large the inflated document is likely to be, as far as the data can justify it.
+    std::uint64_t InflatedSizeGuess() const;
     // The stats file's first candidate name, beside the map.
     void StartLogNames();
     // The first candidate name; the stats file's exclusive creation moves on past taken names.
@@ -110,14 +98,3 @@ private:
     std::uint64_t mainTilesEnd = 0;
     std::uint64_t released = 0;
 };
-
-extern CMap theMap;
-
-// Inflates the zlib stream that `nextPiece` hands out piece by piece (an empty piece: the source
-// has ended) and appends the bytes to `document`. A stream that is cut short or damaged, one
-// larger than the document's limit, or memory running out stops the run; the bytes inflated
-// until then stay in `document`.
-Outcome InflateBody(const std::function<std::string_view()>& nextPiece, DocumentStream& document);
-// Fills `object` from the record at `start` and moves the document to the next record; stops
-// the run when the record does not fit in the data.
-Outcome ReadObject(DocumentStream& input, TextStore& texts, MapObject& object, std::uint64_t start);

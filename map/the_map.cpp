@@ -1,0 +1,3 @@
+#include "map/the_map.h"
+
+CMap theMap;

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "map/cmap.h"
+
+// The one map of the program flow.
+extern CMap theMap;
