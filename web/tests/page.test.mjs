@@ -3,13 +3,13 @@
 // read error told apart from memory that runs out.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 
-import { benchMap, choose, launch, nativeRun, openPage, serve, sourceDir, webDir, withoutPause } from './harness.mjs';
+import { benchMap, choose, launch, nativeData, nativeRun, openPage, serve, sourceDir, webDir, withoutPause } from './harness.mjs';
 
 const demoPath = join(sourceDir, 'examples', 'Demo.WWD');
 const demoBytes = readFileSync(demoPath);
@@ -240,6 +240,33 @@ describe('the served page', () => {
         assert.deepEqual(opened.problems, []);
       } finally {
         await opened.context.close();
+      }
+    });
+  });
+
+  describe('a file larger than the reader takes', () => {
+    test('is refused by its size with the native line, without being read', async () => {
+      // A sparse file of a map's header and 1.1 GiB of nothing: the page has no room for it and
+      // must not try to make any.
+      const name = 'Huge.WWD';
+      const file = join(folder, name);
+      writeFileSync(file, demoBytes.subarray(0, 1524));
+      truncateSync(file, 1100 * 1024 * 1024);
+      const native = withoutPause(nativeData([name], folder).output.toString('utf8'));
+      assert.match(native, / The map is too large to read: it holds more than 1024 MiB\.\n\n$/);
+      const opened = await openPage(chromium.browser, served.origin);
+      try {
+        await choose(opened.page, file);
+        assert.equal(await opened.page.textContent('#console'), native);
+        assert.deepEqual(await statusOf(opened.page), {
+          text: 'The map is too large to read: it holds more than 1024 MiB.',
+          role: 'alert',
+          visible: true,
+        });
+        assert.deepEqual(opened.problems, []);
+      } finally {
+        await opened.context.close();
+        rmSync(file);
       }
     });
   });
