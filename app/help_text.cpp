@@ -19,7 +19,7 @@ const char* const HelpText =
     "\n"
     "The JSON is schema 2. A map that cannot be listed has an errorCode: cannot-open,\n"
     "not-a-map, too-large, damaged, out-of-memory, no-main-plane or no-objects.\n"
-    "Its findings may be warp-letters, off-plane and no-items.\n"
+    "A listed map's findings may be warp-letters, off-plane and no-items.\n"
     "\n"
     "Exit codes:\n"
     "  0  every map was listed; a run without --json or --csv always ends with 0\n"
