@@ -234,16 +234,23 @@ void AppendSections(std::string& out, const std::optional<Listing>& listing, con
     out.push_back(']');
 }
 
-void AppendTextArray(std::string& out, const std::vector<std::string_view>& texts)
+// A JSON array of `items`, each written by `append`.
+template <typename Item, typename Append>
+void AppendArray(std::string& out, const std::vector<Item>& items, Append append)
 {
     out.push_back('[');
-    for (std::size_t at = 0; at < texts.size(); ++at) {
+    for (std::size_t at = 0; at < items.size(); ++at) {
         if (at > 0) {
             out.push_back(',');
         }
-        AppendJsonString(out, texts[at]);
+        append(out, items[at]);
     }
     out.push_back(']');
+}
+
+void AppendTextArray(std::string& out, const std::vector<std::string_view>& texts)
+{
+    AppendArray(out, texts, [](std::string& into, std::string_view text) { AppendJsonString(into, text); });
 }
 
 // A finding's code first, its own data by name, and its sentence last.
@@ -283,14 +290,7 @@ void AppendFinding(std::string& out, const Finding& finding)
 
 void AppendJsonFindings(std::string& out, const std::vector<Finding>& findings)
 {
-    out.push_back('[');
-    for (std::size_t at = 0; at < findings.size(); ++at) {
-        if (at > 0) {
-            out.push_back(',');
-        }
-        AppendFinding(out, findings[at]);
-    }
-    out.push_back(']');
+    AppendArray(out, findings, AppendFinding);
 }
 
 void AppendJsonLevel(std::string& out, const MapData& data)

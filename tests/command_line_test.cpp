@@ -22,24 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What one run of the real binary wrote to its two streams and answered.
-struct Streams {
-    std::string out;
-    std::string err;
-    int exitCode = -1;
-};
-
-Streams RunStreams(const fs::path& folder, const std::vector<std::string>& arguments)
-{
-    const TempDir errors;
-    const std::string command = CommandIn(folder, "exec " + ShellQuote(TOVRIK_EXE), arguments) +
-                                " </dev/null 2>" + ShellQuote((errors.Path() / "err").string());
-    Streams streams;
-    streams.out = CaptureOutput(command, &streams.exitCode);
-    streams.err = ReadFile(errors.Path() / "err");
-    return streams;
-}
-
 // A map of a drop, with the bytes of its file; a map without bytes is missing.
 struct DroppedMap {
     std::string name;

@@ -20,24 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What one run of the real binary wrote to its two streams and answered.
-struct Streams {
-    std::string out;
-    std::string err;
-    int exitCode = -1;
-};
-
-Streams RunForm(const fs::path& folder, const std::vector<std::string>& arguments)
-{
-    const TempDir errors;
-    const std::string command = CommandIn(folder, "exec " + ShellQuote(TOVRIK_EXE), arguments) +
-                                " </dev/null 2>" + ShellQuote((errors.Path() / "err").string());
-    Streams streams;
-    streams.out = CaptureOutput(command, &streams.exitCode);
-    streams.err = ReadFile(errors.Path() / "err");
-    return streams;
-}
-
 std::vector<std::string> Lines(const std::string& text, const std::string& end)
 {
     std::vector<std::string> lines;
@@ -218,7 +200,7 @@ TEST(DataForms, JsonGivesEachMapOfAPackItsObjectInOrderWithTheReasonForEveryBadO
     const std::vector<PackMap> pack = Pack();
     const std::vector<std::string> names = WritePack(dir, pack);
     const std::vector<std::string> before = FilesIn(dir.Path());
-    const Streams run = RunForm(dir.Path(), With({"--json"}, names));
+    const Streams run = RunStreams(dir.Path(), With({"--json"}, names));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(FilesIn(dir.Path()), before);
@@ -278,7 +260,7 @@ TEST(DataForms, CsvGivesAHeaderAndOneLineAMapWithEmptyCountsForEveryBadOne)
     const std::vector<PackMap> pack = Pack();
     const std::vector<std::string> names = WritePack(dir, pack);
     const std::vector<std::string> before = FilesIn(dir.Path());
-    const Streams run = RunForm(dir.Path(), With({"--csv", "--"}, names));
+    const Streams run = RunStreams(dir.Path(), With({"--csv", "--"}, names));
     const std::string expected =
         "\xef\xbb\xbfmap,author,Tools,Toys,Powerups,Coins,WARP "
         "Letters,Secrets,error,title,date,tileSet,errorCode,"
@@ -317,7 +299,7 @@ TEST(DataForms, JsonListsTheSameEntriesNumbersAndTilesAsTheConsole)
     for (const wwdwriter::Document& map : {wwdwriter::DemoMap(), CrowdedDemo(40)}) {
         TempDir dir;
         dir.Write("Level.WWD", wwdwriter::Write(map));
-        const Streams data = RunForm(dir.Path(), {"--json", "Level.WWD"});
+        const Streams data = RunStreams(dir.Path(), {"--json", "Level.WWD"});
         EXPECT_EQ(data.exitCode, 0);
         const std::string console = RunTovrik(dir.Path(), {"Level.WWD"}).console;
         const Json object = Json::parse(data.out);
@@ -386,7 +368,7 @@ TEST(DataForms, ExitCodesAndWhereTheTextGoes)
     dir.Write("Bomb.WWD", wwdwriter::Write(BombMap()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[0] + " " + (c.arguments.size() > 1 ? c.arguments[1] : ""));
-        const Streams run = RunForm(dir.Path(), c.arguments);
+        const Streams run = RunStreams(dir.Path(), c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.out.substr(0, c.out.size()), c.out);
         EXPECT_EQ(c.out.empty(), run.out.empty());
@@ -411,7 +393,7 @@ TEST(DataForms, AMapNamedByANameThatIsNotUtf8IsReadAsTheConsoleReadsIt)
 {
     TempDir dir;
     dir.Write("J\xfcrgen.WWD", wwdwriter::Write(BombMap()));
-    const Streams run = RunForm(dir.Path(), {"--json", "J\xfcrgen.WWD"});
+    const Streams run = RunStreams(dir.Path(), {"--json", "J\xfcrgen.WWD"});
     EXPECT_EQ(run.exitCode, 0);
     const Json object = Json::parse(run.out);
     EXPECT_EQ(object["map"], "J\xc3\xbcrgen.WWD");
@@ -437,8 +419,9 @@ TEST(DataForms, TheReadmesExamplesAreWhatTheProgramWrites)
             json.replace(at, broken.size(), whole);
         }
     }
-    EXPECT_EQ(RunForm(dir.Path(), {"--json", "Demo.WWD", "Missing.WWD"}).out, json);
+    EXPECT_EQ(RunStreams(dir.Path(), {"--json", "Demo.WWD", "Missing.WWD"}).out, json);
     const std::string csv = block("```text\n", "`tovrik --csv Demo.WWD Missing.WWD` writes");
     // The byte order mark that starts the CSV is not shown in the README.
-    EXPECT_EQ(RunForm(dir.Path(), {"--csv", "Demo.WWD", "Missing.WWD"}).out, "\xef\xbb\xbf" + WithCrLf(csv));
+    EXPECT_EQ(RunStreams(dir.Path(), {"--csv", "Demo.WWD", "Missing.WWD"}).out,
+              "\xef\xbb\xbf" + WithCrLf(csv));
 }

@@ -93,6 +93,17 @@ RunResult RunTovrik(const std::filesystem::path& folder, const std::vector<std::
     return result;
 }
 
+Streams RunStreams(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
+{
+    const TempDir errors;
+    const std::string command = CommandIn(folder, "exec " + ShellQuote(TOVRIK_EXE), arguments) +
+                                " </dev/null 2>" + ShellQuote((errors.Path() / "err").string());
+    Streams streams;
+    streams.out = CaptureOutput(command, &streams.exitCode);
+    streams.err = ReadFile(errors.Path() / "err");
+    return streams;
+}
+
 InProcessResult RunInProcess(const std::string& document, const char* path, const ReaderSizes& sizes)
 {
     std::ostringstream console;

@@ -56,6 +56,17 @@ struct RunResult {
 // Runs tovrik in `folder` with the given arguments and no terminal on standard input.
 RunResult RunTovrik(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
 
+// What one run of the real binary wrote to its two streams and answered.
+struct Streams {
+    std::string out;
+    std::string err;
+    int exitCode = -1;
+};
+
+// Runs tovrik in `folder` with the given arguments and no terminal on standard input, keeping
+// its standard error apart.
+Streams RunStreams(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
+
 // The console text and the stats file's text of an in-process run on a document in memory.
 struct InProcessResult {
     std::string console;
