@@ -1,6 +1,5 @@
 #include "app/program_flow.h"
 
-#include <cstring>
 #include <functional>
 #include <iostream>
 #include <new>
@@ -15,6 +14,7 @@
 #include "map/map_text.h"
 #include "map/report.h"
 #include "map/the_map.h"
+#include "map/wwd_layout.h"
 
 const char* const programVersion = "v" TOVRIK_VERSION;
 
@@ -56,10 +56,11 @@ std::string ShownStopLine(const Outcome& stop)
     return line.substr(0, reason) + ConsoleText(theMap.fileName.get()) + ": " + line.substr(reason);
 }
 
-// Reads the map that `load` opens and lists it; a run that stops shows its one line and leaves
-// no stats file. The stats file is made only once the listing is whole. Memory that runs out
-// anywhere ends the run the same way, and the normal end of the run follows.
-void ListMap(const LoadStep& load, Listing* kept)
+// Reads the map that `load` opens and lists it, and answers whether it did; a run that stops
+// shows its one line and leaves no stats file. The stats file is made only once the listing is
+// whole. Memory that runs out anywhere ends the run the same way, and the normal end of the run
+// follows.
+bool ListMap(const LoadStep& load, Listing* kept)
 {
     std::ostream& console = ReportConsole();
     theMap.logFile.Hold();
@@ -68,7 +69,7 @@ void ListMap(const LoadStep& load, Listing* kept)
         if (const Outcome read = ReadListing(theMap, load, ConsoleSteps(console), listing); read.Stops()) {
             theMap.logFile.Abandon();
             console << ShownStopLine(read);
-            return;
+            return false;
         }
         theMap.logFile.Release();
         theMap.logFile.Open(theMap.logPath, [] { return theMap.NextLogName(); });
@@ -77,9 +78,11 @@ void ListMap(const LoadStep& load, Listing* kept)
         if (kept != nullptr) {
             *kept = std::move(listing);
         }
+        return true;
     } catch (const std::bad_alloc&) {
         theMap.logFile.Abandon();
         console << ConsoleStopLine(OutOfMemory());
+        return false;
     }
 }
 
@@ -120,8 +123,8 @@ private:
 void PrintMapBanner()
 {
     Report(LogOnly, std::string("Tovrik ") + programVersion + AuthorCredit + "\n\n");
-    const std::string_view author(theMap.author, ::strnlen(theMap.author, sizeof theMap.author));
-    Report(ConsoleAndLog, MapBanner(ConsoleText(theMap.baseName.get()), ConsoleText(author)));
+    Report(ConsoleAndLog,
+           MapBanner(ConsoleText(theMap.baseName.get()), ConsoleText(wwd::FieldText(theMap.author))));
     Report(ConsoleOnly, "\n\n");
 }
 
@@ -162,7 +165,7 @@ int RunTovrik(const CommandLine& line)
     return 0;
 }
 
-void RunLoaded(const LoadStep& load, std::ostream& console, std::ostream& stats, const ReaderSizes& sizes,
+bool RunLoaded(const LoadStep& load, std::ostream& console, std::ostream& stats, const ReaderSizes& sizes,
                Listing* listing)
 {
     theMap = CMap();
@@ -170,8 +173,9 @@ void RunLoaded(const LoadStep& load, std::ostream& console, std::ostream& stats,
     const ConsoleRedirect redirect(console);
     theMap.logFile.RedirectTo(&stats);
     WriteOpeningBanner(console);
-    ListMap(load, listing);
+    const bool listed = ListMap(load, listing);
     EndRun();
+    return listed;
 }
 
 void RunDocument(std::string_view document, const char* path, std::ostream& console, std::ostream& stats,

@@ -31,6 +31,7 @@ int RunTovrik(const CommandLine& line);
 // in `listing` when one is given.
 void RunDocument(std::string_view document, const char* path, std::ostream& console, std::ostream& stats,
                  const ReaderSizes& sizes = {}, Listing* listing = nullptr);
-// The same run on the map that `load` opens into the CMap it is given.
-void RunLoaded(const LoadStep& load, std::ostream& console, std::ostream& stats,
+// The same run on the map that `load` opens into the CMap it is given; true when it listed the
+// map.
+bool RunLoaded(const LoadStep& load, std::ostream& console, std::ostream& stats,
                const ReaderSizes& sizes = {}, Listing* listing = nullptr);

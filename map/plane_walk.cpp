@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 
 #include "map/cmap.h"
@@ -26,13 +25,6 @@ bool ReadPlane(DocumentStream& input, std::uint64_t record, PlaneRecord& plane)
            input.ReadI32At(record + wwd::PlaneHeight, plane.height) &&
            input.ReadI32At(record + wwd::PlaneImageSetCount, plane.imageSetCount) &&
            input.ReadI32At(record + wwd::PlaneObjectCount, plane.objectCount);
-}
-
-std::string_view FieldText(const char (&field)[wwd::TextFieldSize])
-{
-    const void* nul = std::memchr(field, 0, sizeof field);
-    return {field,
-            nul == nullptr ? sizeof field : static_cast<std::size_t>(static_cast<const char*>(nul) - field)};
 }
 
 // The size of a plane's tile array; width and height are not negative.
@@ -82,7 +74,7 @@ Outcome CMap::PlaneWalk(const ReadingSteps& steps)
         imageSetTotal += plane.imageSetCount;
         if ((plane.flags & wwd::MainPlaneFlag) != 0) {
             objectCount = plane.objectCount;
-            mainName = FieldText(plane.name);
+            mainName = wwd::FieldText(plane.name);
             mainPlaneFound = objectCount != -1;
             mainWidth = plane.width;
             mainHeight = plane.height;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 // Where the reader finds each field of a WapWorldDocument; offsets in the header and records.
 namespace wwd {
@@ -53,6 +54,13 @@ inline std::uint32_t LittleEndian32(const unsigned char* bytes)
         return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
                std::uint32_t{bytes[3]} << 24;
     }
+}
+
+// A fixed text field holds its text up to its first NUL, or fills the whole field.
+template <std::size_t Size> std::string_view FieldText(const char (&field)[Size])
+{
+    const void* nul = std::memchr(field, 0, Size);
+    return {field, nul == nullptr ? Size : static_cast<std::size_t>(static_cast<const char*>(nul) - field)};
 }
 
 inline bool IsCompressedFlag(unsigned char flags)

@@ -1,11 +1,11 @@
 #include "stats/map_data.h"
 
-#include <cstring>
 #include <new>
 
 #include "map/cmap.h"
 #include "map/damage.h"
 #include "map/map_text.h"
+#include "map/wwd_layout.h"
 
 void TakeWhatWasRead(const CMap& map, MapData& data)
 {
@@ -13,11 +13,11 @@ void TakeWhatWasRead(const CMap& map, MapData& data)
         data.name = TextAsUtf8(map.baseName.get());
     }
     if (map.recognised) {
-        data.title = TextAsUtf8(std::string_view(map.title, ::strnlen(map.title, sizeof map.title)));
-        data.date = TextAsUtf8(std::string_view(map.date, ::strnlen(map.date, sizeof map.date)));
-        data.tileSet = TextAsUtf8(std::string_view(map.tileSet, ::strnlen(map.tileSet, sizeof map.tileSet)));
+        data.title = TextAsUtf8(wwd::FieldText(map.title));
+        data.date = TextAsUtf8(wwd::FieldText(map.date));
+        data.tileSet = TextAsUtf8(wwd::FieldText(map.tileSet));
         data.compressed = map.compressed;
-        data.author = TextAsUtf8(std::string_view(map.author, ::strnlen(map.author, sizeof map.author)));
+        data.author = TextAsUtf8(wwd::FieldText(map.author));
     }
     if (map.planesCounted) {
         data.planes = map.planeCount;

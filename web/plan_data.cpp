@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "map/map_text.h"
+#include "map/wwd_layout.h"
 #include "stats/map_data.h"
 #include "stats/object_roles.h"
 #include "stats/sections.h"
@@ -199,12 +200,6 @@ void AppendText(std::string& out, std::string_view key, std::string_view value)
     AppendJsonString(out, value);
 }
 
-// A header text field as every text of the map is decoded: up to its first NUL, or whole.
-std::string HeaderText(const char* field, std::size_t size)
-{
-    return TextAsUtf8(std::string_view(field, ::strnlen(field, size)));
-}
-
 std::string Hex(std::uint32_t colour)
 {
     static const char digits[] = "0123456789abcdef";
@@ -339,13 +334,13 @@ PlanData MakePlanData(const CMap& map, const Listing& listing, std::size_t conso
     AppendText(json, "name",
                TextAsUtf8(map.baseName ? std::string_view(map.baseName.get()) : std::string_view()));
     json += ',';
-    AppendText(json, "author", HeaderText(map.author, sizeof map.author));
+    AppendText(json, "author", TextAsUtf8(wwd::FieldText(map.author)));
     json += ',';
-    AppendText(json, "title", HeaderText(map.title, sizeof map.title));
+    AppendText(json, "title", TextAsUtf8(wwd::FieldText(map.title)));
     json += ',';
-    AppendText(json, "date", HeaderText(map.date, sizeof map.date));
+    AppendText(json, "date", TextAsUtf8(wwd::FieldText(map.date)));
     json += ',';
-    AppendText(json, "tileSet", HeaderText(map.tileSet, sizeof map.tileSet));
+    AppendText(json, "tileSet", TextAsUtf8(wwd::FieldText(map.tileSet)));
     json += ",\"entry\":{";
     AppendNumber(json, "size", sizeof(Entry));
     json += ',';

@@ -264,14 +264,7 @@ EMSCRIPTEN_KEEPALIVE void TovrikRun(char* document, double size, const char* fil
     auto run = std::make_unique<PageRun>();
     std::ostream console(&run->console);
     std::ostream stats(&run->stats);
-    // An entry numbered 0, which no listing has, stays only when the run does not list its map.
-    run->listing.sections[SecretsSection].push_back({0, {}, Note::Bare, 0, 0});
-    RunLoaded(PageLoad(owned, size, fileName), console, stats, {}, &run->listing);
-    const Entries& secrets = run->listing.sections[SecretsSection];
-    const bool listed = secrets.size() != 1 || secrets[0].number != 0;
-    if (!listed) {
-        run->listing = Listing();
-    }
+    const bool listed = RunLoaded(PageLoad(owned, size, fileName), console, stats, {}, &run->listing);
     run->level = LevelOf(run->listing, listed);
     // The map stays with the run, so that the page can ask for its tiles where they lie.
     run->map = std::move(theMap);
