@@ -6,7 +6,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { benchMap, choose, launch, nativeRun, openPage, serve, sourceDir, withoutPause } from './harness.mjs';
+import { benchMap, choose, launch, nativeRun, serve, sourceDir, withOpenPage, withoutPause } from './harness.mjs';
 
 const demoPath = join(sourceDir, 'examples', 'Demo.WWD');
 const demoBytes = readFileSync(demoPath);
@@ -48,15 +48,8 @@ after(async () => {
   }
 });
 
-async function withPage(body) {
-  const opened = await openPage(chromium.browser, served.origin);
-  try {
-    await body(opened.page);
-    assert.deepEqual(opened.foreign, [], 'the page asked for something that is not its own');
-    assert.deepEqual(opened.problems, [], 'the page reported errors');
-  } finally {
-    await opened.context.close();
-  }
+function withPage(body) {
+  return withOpenPage(chromium.browser, served.origin, body);
 }
 
 async function downloadStats(page) {

@@ -1,5 +1,6 @@
 // What the browser tests share: a static server for the built page on 127.0.0.1, headless
 // Chromium, and native runs of the same bytes to compare with.
+import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -91,6 +92,19 @@ export async function openPage(browser, origin) {
   await page.goto(`${origin}/index.html`);
   await page.waitForSelector('body[data-state="ready"]');
   return { context, page, foreign, problems };
+}
+
+// Runs `body` on a fresh page of the edition served at `origin`, which must ask for nothing that is
+// not its own and report no error.
+export async function withOpenPage(browser, origin, body) {
+  const opened = await openPage(browser, origin);
+  try {
+    await body(opened.page);
+    assert.deepEqual(opened.foreign, [], 'the page asked for something that is not its own');
+    assert.deepEqual(opened.problems, [], 'the page reported errors');
+  } finally {
+    await opened.context.close();
+  }
 }
 
 // Chooses `file` (or several) with the file button, or a folder with the folder button, and

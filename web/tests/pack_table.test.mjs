@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { benchMap, choose, launch, nativeData, openPage, serve, sourceDir } from './harness.mjs';
+import { benchMap, choose, launch, nativeData, serve, sourceDir, withOpenPage } from './harness.mjs';
 
 const demoBytes = readFileSync(join(sourceDir, 'examples', 'Demo.WWD'));
 
@@ -31,15 +31,8 @@ after(async () => {
   }
 });
 
-async function withPage(body) {
-  const opened = await openPage(chromium.browser, served.origin);
-  try {
-    await body(opened.page);
-    assert.deepEqual(opened.foreign, [], 'the page asked for something that is not its own');
-    assert.deepEqual(opened.problems, [], 'the page reported errors');
-  } finally {
-    await opened.context.close();
-  }
+function withPage(body) {
+  return withOpenPage(chromium.browser, served.origin, body);
 }
 
 // Writes `maps` ({path: bytes}) into a new folder; answers the folder.

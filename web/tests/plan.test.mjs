@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { choose, launch, nativeData, nativeRun, openPage, planMap, serve, sourceDir, withoutPause } from './harness.mjs';
+import { choose, launch, nativeData, nativeRun, planMap, serve, sourceDir, withOpenPage, withoutPause } from './harness.mjs';
 
 const demoPath = join(sourceDir, 'examples', 'Demo.WWD');
 const MaxSide = 4096;
@@ -31,15 +31,8 @@ after(async () => {
   }
 });
 
-async function withPage(body) {
-  const opened = await openPage(chromium.browser, served.origin);
-  try {
-    await body(opened.page);
-    assert.deepEqual(opened.foreign, [], 'the page asked for something that is not its own');
-    assert.deepEqual(opened.problems, [], 'the page reported errors');
-  } finally {
-    await opened.context.close();
-  }
+function withPage(body) {
+  return withOpenPage(chromium.browser, served.origin, body);
 }
 
 // Chooses the map at `file` and checks its console text against the native program's.
