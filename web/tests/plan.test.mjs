@@ -262,11 +262,15 @@ describe('the markers', () => {
       await show(page, demoPath, 'Demo.WWD');
       const button = '#legend button[data-section="0"]';
       assert.equal(await page.getAttribute(button, 'aria-pressed'), 'true');
+      // The plan shows its markers again at its next frame, not within the click.
       await page.click(button);
       assert.equal(await page.getAttribute(button, 'aria-pressed'), 'false');
+      await page.waitForSelector('#plane [data-section="Tools"]', { state: 'hidden', timeout: 5000 });
       assert.equal(await page.isVisible('#plane [data-section="Tools"]'), false);
       assert.equal(await page.isVisible('#plane [data-section="Toys"]'), true);
       await page.click(button);
+      assert.equal(await page.getAttribute(button, 'aria-pressed'), 'true');
+      await page.waitForSelector('#plane [data-section="Tools"]', { state: 'visible', timeout: 5000 });
       assert.equal(await page.isVisible('#plane [data-section="Tools"]'), true);
     });
   });
