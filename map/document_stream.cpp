@@ -13,12 +13,64 @@ DocumentStream::DocumentStream(std::size_t step, std::uint64_t limit)
 void DocumentStream::Adopt(LargeArray<char> buffer, std::size_t n)
 {
     bytes = std::move(buffer);
+    filling.reset();
     size = n;
     capacity = n;
     limit = n;
     position = 0;
     releasedBegin = UINT64_MAX;
     releasedEnd = UINT64_MAX;
+}
+
+void DocumentStream::FillFromAnotherThread(std::uint64_t wanted)
+{
+    wanted = std::min(wanted, limit);
+    if (wanted > capacity) {
+        Regrow(wanted);
+    }
+    filling = std::make_unique<Filling>();
+    filling->filled = size;
+    filling->state.store(size, std::memory_order_release);
+}
+
+void DocumentStream::Publish(std::size_t n)
+{
+    filling->filled += n;
+    filling->state.store(filling->filled, std::memory_order_release);
+    filling->state.notify_all();
+}
+
+void DocumentStream::EndFilling()
+{
+    filling->state.store(filling->filled | Filling::EndedBit, std::memory_order_release);
+    filling->state.notify_all();
+}
+
+void DocumentStream::TakeFilling()
+{
+    if (filling) {
+        size = filling->filled;
+        filling.reset();
+    }
+}
+
+bool DocumentStream::WaitFor(std::uint64_t end) const
+{
+    std::uint64_t state = filling->state.load(std::memory_order_acquire);
+    while ((state & ~Filling::EndedBit) < end && (state & Filling::EndedBit) == 0) {
+        filling->state.wait(state, std::memory_order_acquire);
+        state = filling->state.load(std::memory_order_acquire);
+    }
+    size = state & ~Filling::EndedBit;
+    return end <= size;
+}
+
+std::uint64_t DocumentStream::Size() const
+{
+    if (filling) {
+        WaitFor(UINT64_MAX);
+    }
+    return size;
 }
 
 void DocumentStream::Regrow(std::uint64_t to)
@@ -85,21 +137,31 @@ bool DocumentStream::ReadI32At(std::uint64_t offset, std::int32_t& value)
 
 bool DocumentStream::SkipTerminators(std::uint64_t count)
 {
-    // The search ends where the data does, or where it was released.
-    const std::uint64_t end = position < releasedBegin ? std::min(size, releasedBegin) : size;
+    // The search goes on while the data does, up to where it was released; a search that reaches
+    // the end of what is filled so far waits for more.
+    std::uint64_t searched = position;
     while (count > 0) {
-        if (position >= end || (position >= releasedBegin && position < releasedEnd)) {
-            position = size;
+        const std::uint64_t end = position < releasedBegin ? std::min(size, releasedBegin) : size;
+        if (position >= releasedBegin && position < releasedEnd) {
+            position = Size();
             return false;
         }
-        const char* start = bytes.get() + position;
+        if (searched >= end) {
+            if (end == size && Holds(size + 1)) {
+                continue;
+            }
+            position = Size();
+            return false;
+        }
+        const char* start = bytes.get() + searched;
         const auto* nul =
-            static_cast<const char*>(std::memchr(start, 0, static_cast<std::size_t>(end - position)));
+            static_cast<const char*>(std::memchr(start, 0, static_cast<std::size_t>(end - searched)));
         if (nul == nullptr) {
-            position = size;
-            return false;
+            searched = end;
+            continue;
         }
-        position += static_cast<std::uint64_t>(nul - start) + 1;
+        position = searched + static_cast<std::uint64_t>(nul - start) + 1;
+        searched = position;
         --count;
     }
     return true;
@@ -108,6 +170,14 @@ bool DocumentStream::SkipTerminators(std::uint64_t count)
 char* DocumentStream::AppendSpace(std::size_t& available)
 {
     available = 0;
+    if (filling) {
+        // The room of a document that fills never moves, for the reader may be reading it.
+        if (filling->filled >= capacity) {
+            return nullptr;
+        }
+        available = static_cast<std::size_t>(capacity - filling->filled);
+        return bytes.get() + filling->filled;
+    }
     if (size >= limit) {
         return nullptr;
     }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -107,73 +108,126 @@ Outcome CMap::TakeHeader()
 }
 
 // A document that ends inside its header is what there is of it; nothing follows to inflate.
+bool CMap::BodyIsCompressed() const
+{
+    return compressed && header.size() == wwd::HeaderSize;
+}
+
 Outcome CMap::ReadBody()
 {
-    const Outcome read = compressed && header.size() == wwd::HeaderSize ? InflateFile() : ReadPlainFile();
+    Outcome read = PrepareBody(false);
+    if (!read.Stops() && !bodyAdopted) {
+        read = FillBody(nullptr);
+    }
     mapFile.Close();
     return read;
 }
 
 std::uint64_t CMap::InflatedSizeGuess() const
 {
-    const std::uint64_t stream = mapFile.Size() - std::min<std::uint64_t>(mapFile.Size(), wwd::HeaderSize);
     const std::uint64_t stated =
         wwd::LittleEndian32(reinterpret_cast<const unsigned char*>(header.data() + BodySizeOffset));
     // A header that states no length gets a guess that grows as the stream turns out longer.
-    const std::uint64_t body = stated != 0 ? std::min(stated, stream * MostInflation) : 4 * stream;
+    const std::uint64_t body = stated != 0 ? std::min(stated, MostInflatedBody()) : 4 * CompressedBodySize();
     return wwd::HeaderSize + body;
 }
 
-Outcome CMap::InflateFile()
+std::uint64_t CMap::CompressedBodySize() const
 {
-    input = DocumentStream(sizes.chunk, sizes.documentLimit);
-    try {
-        input.Reserve(InflatedSizeGuess());
-    } catch (const std::bad_alloc&) {
-        // A guess that memory cannot hold is no reason to stop: the stream decides.
-    }
-    input.Append(header);
-    // zlib counts its input in 32 bits.
-    const std::size_t pieceSize = std::clamp<std::size_t>(sizes.inflatePiece, 1, UINT32_MAX);
-    Outcome inflated;
-    if (mapFile.InMemory()) {
-        // The stream is handed over where it lies.
-        inflated = InflateBody([this, pieceSize] { return mapFile.ReadInPlace(pieceSize); }, input);
-    } else {
-        auto piece = MakeLargeArrayForOverwrite<char>(pieceSize);
-        inflated = InflateBody(
-            [this, &piece, pieceSize] {
-                return std::string_view(piece.get(), mapFile.Read(piece.get(), pieceSize));
-            },
-            input);
-    }
-    return mapFile.Error() != 0 ? CannotRead(mapFile.Error()) : inflated;
+    return mapFile.Size() - std::min<std::uint64_t>(mapFile.Size(), wwd::HeaderSize);
+}
+
+std::uint64_t CMap::MostInflatedBody() const
+{
+    return CompressedBodySize() * MostInflation;
 }
 
 // A plain map is read whole into one buffer sized from the file and then read in place; one in
-// a buffer of its own is read where it lies.
-Outcome CMap::ReadPlainFile()
+// a buffer of its own is read where it lies. A compressed one is inflated into a buffer sized
+// from the header's guess, which grows when the stream runs longer. Room that another thread
+// fills never moves, so it is made for the most that the stream can inflate to.
+Outcome CMap::PrepareBody(bool filledByAnotherThread)
 {
+    bodyAdopted = false;
+    if (BodyIsCompressed()) {
+        input = DocumentStream(sizes.chunk, sizes.documentLimit);
+        if (filledByAnotherThread) {
+            input.FillFromAnotherThread(wwd::HeaderSize + MostInflatedBody());
+        } else {
+            try {
+                input.Reserve(InflatedSizeGuess());
+            } catch (const std::bad_alloc&) {
+                // A guess that memory cannot hold is no reason to stop: the stream decides.
+            }
+        }
+        input.Append(header);
+        return Outcome::GoOn();
+    }
     const std::uint64_t expected = std::max<std::uint64_t>(mapFile.Size(), header.size());
     if (expected > sizes.documentLimit) {
         return TooLarge(sizes.documentLimit, "");
     }
-    input = DocumentStream(sizes.chunk);
-    const auto capacity = static_cast<std::size_t>(expected);
+    input = DocumentStream(sizes.chunk, sizes.documentLimit);
     if (LargeArray<char> whole = mapFile.TakeBuffer()) {
-        input.Adopt(std::move(whole), capacity);
+        input.Adopt(std::move(whole), static_cast<std::size_t>(expected));
+        bodyAdopted = true;
         return Outcome::GoOn();
     }
-    LargeArray<char> bytes = MakeLargeArrayForOverwrite<char>(capacity);
-    std::memcpy(bytes.get(), header.data(), header.size());
-    // A file cut while it is read ends where its data ends.
-    const std::size_t got =
-        header.size() + mapFile.Read(bytes.get() + header.size(), capacity - header.size());
-    if (mapFile.Error() != 0) {
-        return CannotRead(mapFile.Error());
+    if (filledByAnotherThread) {
+        input.FillFromAnotherThread(expected);
+    } else {
+        input.Reserve(expected);
     }
-    input.Adopt(std::move(bytes), got);
+    input.Append(header);
     return Outcome::GoOn();
+}
+
+Outcome CMap::FillBody(const std::atomic<bool>* stop)
+{
+    const auto stopped = [stop] { return stop != nullptr && stop->load(std::memory_order_relaxed); };
+    if (BodyIsCompressed()) {
+        // zlib counts its input in 32 bits.
+        const std::size_t pieceSize = std::clamp<std::size_t>(sizes.inflatePiece, 1, UINT32_MAX);
+        Outcome inflated;
+        if (mapFile.InMemory()) {
+            // The stream is handed over where it lies.
+            inflated = InflateBody(
+                [this, pieceSize, &stopped] {
+                    return stopped() ? std::string_view() : mapFile.ReadInPlace(pieceSize);
+                },
+                input);
+        } else {
+            auto piece = MakeLargeArrayForOverwrite<char>(pieceSize);
+            inflated = InflateBody(
+                [this, &piece, pieceSize, &stopped] {
+                    return std::string_view(piece.get(),
+                                            stopped() ? 0 : mapFile.Read(piece.get(), pieceSize));
+                },
+                input);
+        }
+        return mapFile.Error() != 0 ? CannotRead(mapFile.Error()) : inflated;
+    }
+    // A file cut while it is read ends where its data ends. Another thread's reader is handed the
+    // file a step at a time.
+    std::uint64_t left = std::max<std::uint64_t>(mapFile.Size(), header.size()) - header.size();
+    while (left > 0 && !stopped()) {
+        std::size_t available = 0;
+        char* space = input.AppendSpace(available);
+        if (space == nullptr) {
+            break;
+        }
+        std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, available));
+        if (stop != nullptr) {
+            want = std::min(want, input.ChunkSize());
+        }
+        const std::size_t got = mapFile.Read(space, want);
+        input.Commit(got);
+        left -= got;
+        if (got < want) {
+            break;
+        }
+    }
+    return mapFile.Error() != 0 ? CannotRead(mapFile.Error()) : Outcome::GoOn();
 }
 
 void CMap::Close()

@@ -29,11 +29,11 @@ Outcome ReadObject(const DocumentStream& input, std::uint64_t start, ObjectRecor
     const std::uint64_t logicStart = start + wwd::ObjectFixedSize + std::uint64_t(nameLength);
     const std::uint64_t end = logicStart + std::uint64_t(logicLength) + std::uint64_t(imageSetLength) +
                               std::uint64_t(animationLength);
-    if (end > input.Size()) {
+    // The texts up to the record's end must all be there, the animation's too.
+    if (end > input.Bound()) {
         return Damaged(RecordsEndEarly);
     }
-    const auto texts = static_cast<std::size_t>(logicLength) + static_cast<std::size_t>(imageSetLength);
-    const char* logic = input.View(logicStart, texts);
+    const char* logic = input.View(logicStart, static_cast<std::size_t>(end - logicStart));
     if (logic == nullptr) {
         return Damaged(RecordsEndEarly);
     }
@@ -50,10 +50,14 @@ Outcome CMap::LoadObjects(ObjectSink& sink)
                              "CMap is unable to load the objects. Application is being terminated.");
     }
     // Every record takes at least its fixed part, so the data bounds the count before anything
-    // is made for it.
-    const std::uint64_t remaining = input.Size() - objectsOffset;
-    if (std::uint64_t(objectCount) > remaining / wwd::ObjectFixedSize) {
-        return Damaged("it holds fewer object records than its main plane's object count.");
+    // is made for it. While the document fills, only the most that it can hold is known; once a
+    // record cannot be read, its whole size tells whether the count was ever possible.
+    const auto tooMany = [this](std::uint64_t size) {
+        return std::uint64_t(objectCount) > (size - objectsOffset) / wwd::ObjectFixedSize;
+    };
+    const char* const FewerRecords = "it holds fewer object records than its main plane's object count.";
+    if (tooMany(input.Bound())) {
+        return Damaged(FewerRecords);
     }
     sink.Begin(static_cast<std::size_t>(objectCount));
     released = objectsOffset;
@@ -61,7 +65,7 @@ Outcome CMap::LoadObjects(ObjectSink& sink)
     ObjectRecord record;
     for (std::int32_t i = 0; i < objectCount; ++i) {
         if (Outcome read = ReadObject(input, at, record, at); read.Stops()) {
-            return read;
+            return tooMany(input.Size()) ? Damaged(FewerRecords) : read;
         }
         sink.Take(record);
         ReleaseReadObjects(at);
@@ -71,13 +75,14 @@ Outcome CMap::LoadObjects(ObjectSink& sink)
 }
 
 // Object records are not read again once handed over, so their memory goes back while the pass
-// goes on; the main plane's tile array, which lies before them, stays for TileAt.
+// goes on; the main plane's tile array, which lies before them, stays for TileAt, and the header
+// and the plane records, which lie before them too, stay for another walk.
 void CMap::ReleaseReadObjects(std::uint64_t before)
 {
     if (before - released < input.ChunkSize()) {
         return;
     }
-    input.Release(std::max(released, mainTilesEnd), before);
+    input.Release(std::max({released, mainTilesEnd, std::uint64_t{wwd::HeaderSize}}), before);
     released = before / input.ChunkSize() * input.ChunkSize();
 }
 

@@ -50,12 +50,12 @@ Outcome CMap::PlaneWalk(const ReadingSteps& steps)
     const char* const RecordsEndEarly = "its plane records end early.";
     const std::uint64_t recordsEnd =
         std::uint64_t{planesOffset} + std::uint64_t{wwd::PlaneRecordSize} * planeCount;
-    if (recordsEnd > input.Size()) {
+    if (!input.Holds(recordsEnd)) {
         return Damaged(RecordsEndEarly);
     }
 
-    // Every size is held at most one past the data, so no sum of them can wrap.
-    const std::uint64_t pastTheData = input.Size() + 1;
+    // Every size is held at most one past the most data there can be, so no sum of them can wrap.
+    const std::uint64_t pastTheData = input.Bound() + 1;
     const auto add = [pastTheData](std::uint64_t sum, std::uint64_t more) {
         return std::min(pastTheData, sum + std::min(pastTheData, more));
     };
@@ -97,7 +97,7 @@ Outcome CMap::PlaneWalk(const ReadingSteps& steps)
         return Damaged("a plane has a negative width or height.");
     }
     const std::uint64_t tilesEnd = add(recordsEnd, tileBytes);
-    if (tilesEnd > input.Size()) {
+    if (!input.Holds(tilesEnd)) {
         return Damaged("its tile arrays end early.");
     }
     mainTilesOffset = static_cast<std::uint32_t>(recordsEnd + mainTileBytes);
@@ -111,4 +111,19 @@ Outcome CMap::PlaneWalk(const ReadingSteps& steps)
     }
     objectsOffset = static_cast<std::uint32_t>(input.Tell());
     return Outcome::GoOn();
+}
+
+void CMap::ForgetWalk()
+{
+    objectCount = -1;
+    planeCount = 0;
+    planesOffset = 0;
+    objectsOffset = 0;
+    mainTilesOffset = 0;
+    mainTilesEnd = 0;
+    mainWidth = 0;
+    mainHeight = 0;
+    mainName.clear();
+    planesCounted = false;
+    mainPlaneFound = false;
 }

@@ -282,11 +282,13 @@ TEST(StatsFiles, RunningOutOfMemoryAnywhereLeavesTheWholeListingOrNothing)
     fs::remove(dir.Path() / "Demo_statz(2).txt");
     bool listed = false;
     long failures = 0;
-    for (long allowed = 0; !listed && !HasFailure() && allowed < 100000; ++allowed) {
+    // Until a run makes every allocation it needs: one that fails can be met another way and
+    // leave the whole listing all the same, and the allocations after it are tried too.
+    for (long allowed = 0, left = -1; left < 0 && !HasFailure() && allowed < 100000; ++allowed) {
         std::ostringstream console;
         allocationsLeft = allowed;
         RunMaps(maps, console);
-        allocationsLeft = -1;
+        left = allocationsLeft.exchange(-1);
         theMap = CMap();
         listed = console.str() == whole.str();
         // A console stream that ran out of memory drops its text, and the run goes on.
