@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <zlib.h>
 
 #include "map/wwd_layout.h"
 
@@ -54,10 +55,43 @@ void DocumentStream::TakeFilling()
     }
 }
 
+void DocumentStream::CheckFrom(std::uint64_t offset)
+{
+    filling->checking = true;
+    filling->checkedTo = offset;
+}
+
+void DocumentStream::CheckUpTo(std::uint64_t end) const
+{
+    if (!filling->checking) {
+        return;
+    }
+    end = std::min(end, size);
+    while (filling->checkedTo < end) {
+        // Adler-32 takes its lengths in 32 bits.
+        const auto piece = static_cast<uInt>(std::min<std::uint64_t>(end - filling->checkedTo, UINT32_MAX));
+        filling->check = static_cast<std::uint32_t>(
+            adler32(filling->check, reinterpret_cast<const Bytef*>(bytes.get() + filling->checkedTo), piece));
+        filling->checkedTo += piece;
+    }
+}
+
+bool DocumentStream::CheckHolds() const
+{
+    if (!ReaderChecks()) {
+        return true;
+    }
+    CheckUpTo(Size());
+    return filling->check == filling->expected;
+}
+
 bool DocumentStream::WaitFor(std::uint64_t end) const
 {
     std::uint64_t state = filling->state.load(std::memory_order_acquire);
     while ((state & ~Filling::EndedBit) < end && (state & Filling::EndedBit) == 0) {
+        // What has come so far is checked while the filler works on.
+        size = state & ~Filling::EndedBit;
+        CheckUpTo(size);
         filling->state.wait(state, std::memory_order_acquire);
         state = filling->state.load(std::memory_order_acquire);
     }
@@ -211,6 +245,9 @@ void DocumentStream::Release(std::uint64_t begin, std::uint64_t end)
     begin = (begin + step - 1) / step * step;
     if (begin >= end) {
         return;
+    }
+    if (filling) {
+        CheckUpTo(end);
     }
     ReleasePages(bytes.get() + begin, static_cast<std::size_t>(end - begin));
     if (releasedBegin == UINT64_MAX) {

@@ -30,6 +30,15 @@ public:
     void EndFilling();
     // Once the filling thread is gone: the document is what it filled.
     void TakeFilling();
+    // While the document fills: this thread works out the Adler-32 check value of its bytes from
+    // `offset` on as they come, while it waits for more and before it gives any back, so that the
+    // filler need not.
+    void CheckFrom(std::uint64_t offset);
+    bool ReaderChecks() const { return filling && filling->checking; }
+    // The filler's: the check value that the bytes are meant to have.
+    void ExpectCheck(std::uint32_t value) { filling->expected = value; }
+    // Once the filling has ended: whether the bytes have the check value that the filler expects.
+    bool CheckHolds() const;
 
     // The whole document's size; while it fills, this waits for the filling to end.
     std::uint64_t Size() const;
@@ -97,6 +106,12 @@ private:
         std::atomic<std::uint64_t> state{0};
         // The filler's own count, which only it touches.
         std::uint64_t filled = 0;
+        // The check value that the filler expects, and the reader's own so far: of the bytes from
+        // checkFrom to checkedTo.
+        bool checking = false;
+        std::uint32_t expected = 0;
+        std::uint32_t check = 1;
+        std::uint64_t checkedTo = 0;
     };
 
     // Moves the data into a buffer of `bytes` bytes.
@@ -105,6 +120,8 @@ private:
     void Publish(std::size_t n);
     // Waits until the document holds `end` bytes or has ended; answers whether it holds them.
     bool WaitFor(std::uint64_t end) const;
+    // Takes the check value on over the bytes seen filled, up to `end`.
+    void CheckUpTo(std::uint64_t end) const;
 
     std::size_t step;
     std::uint64_t limit;

@@ -153,6 +153,7 @@ Outcome CMap::PrepareBody(bool filledByAnotherThread)
         input = DocumentStream(sizes.chunk, sizes.documentLimit);
         if (filledByAnotherThread) {
             input.FillFromAnotherThread(wwd::HeaderSize + MostInflatedBody());
+            input.CheckFrom(wwd::HeaderSize);
         } else {
             try {
                 input.Reserve(InflatedSizeGuess());

@@ -1,6 +1,7 @@
 #include "map/read_ahead.h"
 
 #include "map/cmap.h"
+#include "map/damage.h"
 
 #if defined(__linux__)
 #include <atomic>
@@ -67,6 +68,9 @@ ReadAhead ReadBodyAhead(CMap& map, const std::function<Outcome()>& behind)
     }
     if (failure) {
         std::rethrow_exception(failure);
+    }
+    if (!run.body.Stops() && !map.input.CheckHolds()) {
+        run.body = DamagedBody();
     }
 #else
     (void)map;
