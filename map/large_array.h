@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -46,6 +47,18 @@ template <typename T> LargeArray<T> MakeLargeArrayForOverwrite(std::size_t count
     LargeFree free;
     void* memory = AllocateLarge(count * sizeof(T), free);
     return LargeArray<T>(static_cast<T*>(memory), free);
+}
+
+// Room for `count` elements, all bits zero: memory of its own comes zeroed from the system, and
+// only pages that are written are ever taken.
+template <typename T> LargeArray<T> MakeLargeArrayZeroed(std::size_t count)
+{
+    static_assert(std::is_trivially_destructible_v<T> && std::is_trivially_default_constructible_v<T>);
+    LargeArray<T> array = MakeLargeArrayForOverwrite<T>(count);
+    if (array.get_deleter().mapped == 0 && count > 0) {
+        std::memset(static_cast<void*>(array.get()), 0, count * sizeof(T));
+    }
+    return array;
 }
 
 // Gives a container's elements memory as large arrays get it, so that a long list is filled by

@@ -39,8 +39,9 @@ FoundItem ItemLookup::ByImageSet(std::string_view imageSet) const
     if (imageSet.size() >= byImageSetLength.size()) {
         return {};
     }
+    // Names of one length mostly share their beginning, so the last byte tells most of them apart.
     for (const auto& [name, found] : byImageSetLength[imageSet.size()]) {
-        if (name == imageSet) {
+        if ((imageSet.empty() || name.back() == imageSet.back()) && name == imageSet) {
             return found;
         }
     }

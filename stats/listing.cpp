@@ -102,11 +102,13 @@ class SecretsFinder {
 public:
     // Room for what `count` objects can give, as for the sections' entries; the tile sets, whose
     // keys are few beside the document, grow as they fill, which costs less than a huge page each.
-    void Reserve(std::size_t count)
+    void Reserve(std::size_t count, const CMap& map)
     {
         ReserveFor(teleporters, count);
         ReserveFor(switches, count);
         ReserveFor(rocks, count);
+        switchTiles.Cover(map.mainWidth, map.mainHeight);
+        coveredSecretTiles.Cover(map.mainWidth, map.mainHeight);
     }
 
     void Take(const ObjectRecord& object, Logic logic)
@@ -185,14 +187,15 @@ private:
 // sections, the secrets gathered for the last.
 class ListingMaker : public ObjectSink {
 public:
-    explicit ListingMaker(Listing& listing) : listing(listing), items(CatalogueTables()) {}
+    // The map's main plane is known by the time the first record comes.
+    ListingMaker(Listing& listing, const CMap& map) : listing(listing), map(map), items(CatalogueTables()) {}
 
     void Begin(std::size_t count) override
     {
         for (Entries& entries : listing.sections) {
             ReserveFor(entries, count);
         }
-        secrets.Reserve(count);
+        secrets.Reserve(count, map);
     }
 
     void Take(const ObjectRecord& object) override
@@ -221,6 +224,7 @@ private:
     }
 
     Listing& listing;
+    const CMap& map;
     const ItemLookup items;
     SecretsFinder secrets;
 };
@@ -240,7 +244,7 @@ std::string_view NoteAnnotation(Note note)
 Outcome ReadListing(CMap& map, const LoadStep& load, const ReadingSteps& steps, Listing& listing)
 {
     listing = Listing();
-    ListingMaker maker(listing);
+    ListingMaker maker(listing, map);
     Outcome read = ReadMap(map, load, steps, maker);
     if (read.Stops()) {
         listing = Listing();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <utility>
 
+#include "stats/tile_set.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -143,5 +145,34 @@ TEST(SecretsListing, FollowsTheRulesOfEachPass)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Secrets(c.objects, c.tiles), c.lines);
+    }
+}
+
+// A tile set answers alike for tiles inside the plane it covers, at its edges and outside it, and
+// for a plane of no tiles at all.
+TEST(TileSets, HoldTilesInsideAndOutsideTheirPlane)
+{
+    struct Plane {
+        std::int32_t width;
+        std::int32_t height;
+    };
+    const std::pair<std::uint32_t, std::uint32_t> added[] = {
+        {0, 0}, {4, 2}, {5, 0}, {0, 3}, {4294967295u, 1}, {1, 4294967295u}, {70000, 70000}};
+    const std::pair<std::uint32_t, std::uint32_t> absent[] = {{1, 0}, {4, 1},           {3, 2},        {6, 0},
+                                                              {0, 4}, {4294967295u, 0}, {70000, 69999}};
+    for (const Plane plane : {Plane{5, 3}, Plane{1, 1}, Plane{0, 0}, Plane{-1, 7}, Plane{100, 100}}) {
+        SCOPED_TRACE(testing::Message() << plane.width << " by " << plane.height);
+        TileSet tiles;
+        tiles.Cover(plane.width, plane.height);
+        for (const auto& [column, row] : added) {
+            tiles.Add(column, row);
+        }
+        tiles.Seal();
+        for (const auto& [column, row] : added) {
+            EXPECT_TRUE(tiles.Holds(column, row)) << column << "," << row;
+        }
+        for (const auto& [column, row] : absent) {
+            EXPECT_FALSE(tiles.Holds(column, row)) << column << "," << row;
+        }
     }
 }
