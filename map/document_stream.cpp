@@ -38,13 +38,17 @@ void DocumentStream::Publish(std::size_t n)
 {
     filling->filled += n;
     filling->state.store(filling->filled, std::memory_order_release);
+#if TOVRIK_FILLED_BY_ANOTHER_THREAD
     filling->state.notify_all();
+#endif
 }
 
 void DocumentStream::EndFilling()
 {
     filling->state.store(filling->filled | Filling::EndedBit, std::memory_order_release);
+#if TOVRIK_FILLED_BY_ANOTHER_THREAD
     filling->state.notify_all();
+#endif
 }
 
 void DocumentStream::TakeFilling()
@@ -92,7 +96,12 @@ bool DocumentStream::WaitFor(std::uint64_t end) const
         // What has come so far is checked while the filler works on.
         size = state & ~Filling::EndedBit;
         CheckUpTo(size);
+#if TOVRIK_FILLED_BY_ANOTHER_THREAD
         filling->state.wait(state, std::memory_order_acquire);
+#else
+        // Only this thread fills here, and it has filled all it will before any of it is read.
+        break;
+#endif
         state = filling->state.load(std::memory_order_acquire);
     }
     size = state & ~Filling::EndedBit;

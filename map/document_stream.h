@@ -9,6 +9,14 @@
 #include "map/large_array.h"
 #include "map/reader_sizes.h"
 
+// Whether another thread can fill a document while this one reads it: where the system is Linux
+// and the library can wait on an atomic value.
+#if defined(__linux__) && defined(__cpp_lib_atomic_wait)
+#define TOVRIK_FILLED_BY_ANOTHER_THREAD 1
+#else
+#define TOVRIK_FILLED_BY_ANOTHER_THREAD 0
+#endif
+
 // The logical document (header followed by the body, inflated when compressed), held in one
 // buffer and read where it lies. A plain document is the buffer it was read into; an inflated one
 // grows in its buffer as it is inflated, from a first guess of its size. A document can also be

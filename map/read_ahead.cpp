@@ -3,7 +3,7 @@
 #include "map/cmap.h"
 #include "map/damage.h"
 
-#if defined(__linux__)
+#if TOVRIK_FILLED_BY_ANOTHER_THREAD
 #include <atomic>
 #include <exception>
 #include <new>
@@ -14,7 +14,7 @@
 ReadAhead ReadBodyAhead(CMap& map, const std::function<Outcome()>& behind)
 {
     ReadAhead run;
-#if defined(__linux__)
+#if TOVRIK_FILLED_BY_ANOTHER_THREAD
     try {
         run.body = map.PrepareBody(true);
     } catch (const std::bad_alloc&) {
