@@ -149,8 +149,8 @@ std::uint64_t CMap::MostInflatedBody() const
 Outcome CMap::PrepareBody(bool filledByAnotherThread)
 {
     bodyAdopted = false;
+    input = DocumentStream(sizes.chunk, sizes.documentLimit);
     if (BodyIsCompressed()) {
-        input = DocumentStream(sizes.chunk, sizes.documentLimit);
         if (filledByAnotherThread) {
             input.FillFromAnotherThread(wwd::HeaderSize + MostInflatedBody());
             input.CheckFrom(wwd::HeaderSize);
@@ -168,7 +168,6 @@ Outcome CMap::PrepareBody(bool filledByAnotherThread)
     if (expected > sizes.documentLimit) {
         return TooLarge(sizes.documentLimit, "");
     }
-    input = DocumentStream(sizes.chunk, sizes.documentLimit);
     if (LargeArray<char> whole = mapFile.TakeBuffer()) {
         input.Adopt(std::move(whole), static_cast<std::size_t>(expected));
         bodyAdopted = true;
