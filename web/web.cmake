@@ -75,28 +75,8 @@ tovrik_web_module(tovrik_web_capped ${CMAKE_BINARY_DIR}/web-capped 64MB)
 # build folder, pinned by web/tools/package-lock.json.
 tovrik_web_link(tovrik_web_single ${CMAKE_BINARY_DIR}/web-single 4GB -sSINGLE_FILE=1)
 set(TOVRIK_PAGE_TOOLS ${CMAKE_BINARY_DIR}/web-page-tools CACHE INTERNAL "Where npm installs the page's tools")
-configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/tools/package.json ${TOVRIK_PAGE_TOOLS}/package.json COPYONLY)
-configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/tools/package-lock.json ${TOVRIK_PAGE_TOOLS}/package-lock.json
-               COPYONLY)
-# The lock file as it was when the tools were last installed; installed again when it differs.
-set(page_tools_lock ${TOVRIK_PAGE_TOOLS}/installed-lock.json)
-file(SHA256 ${TOVRIK_PAGE_TOOLS}/package-lock.json wanted_lock)
-set(have_lock "")
-if(EXISTS ${page_tools_lock})
-  file(SHA256 ${page_tools_lock} have_lock)
-endif()
-if(NOT have_lock STREQUAL wanted_lock)
-  message(STATUS "Installing the page's tools with npm ci into ${TOVRIK_PAGE_TOOLS}")
-  execute_process(
-    COMMAND ${TOVRIK_NPM} ci --ignore-scripts --no-audit --no-fund --prefer-offline
-    WORKING_DIRECTORY ${TOVRIK_PAGE_TOOLS}
-    RESULT_VARIABLE npm_result)
-  if(NOT npm_result EQUAL 0)
-    message(FATAL_ERROR "npm ci could not install the page's tools (esbuild, ESLint): the registry "
-                        "cannot be reached and npm's cache holds no copy of them")
-  endif()
-  file(COPY_FILE ${TOVRIK_PAGE_TOOLS}/package-lock.json ${page_tools_lock})
-endif()
+include(web/npm_ci.cmake)
+tovrik_npm_ci(${CMAKE_CURRENT_SOURCE_DIR}/web/tools ${TOVRIK_PAGE_TOOLS} "the page's tools (esbuild, ESLint)")
 find_program(TOVRIK_NODE node REQUIRED)
 set(page_sources)
 foreach(file IN LISTS TOVRIK_PAGE_FILES)

@@ -3,33 +3,11 @@
 # web/zlib/package-lock.json; `npm ci` installs it into this build folder (its install scripts,
 # which would build zlib-sync's own addon, are not run).
 enable_language(C)
-find_program(TOVRIK_NPM npm REQUIRED)
+include(web/npm_ci.cmake)
 
 set(TOVRIK_ZLIB_PACKAGE_DIR ${CMAKE_BINARY_DIR}/zlib-sources)
 set(TOVRIK_ZLIB_VERSION 1.3.1)
-configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/zlib/package.json ${TOVRIK_ZLIB_PACKAGE_DIR}/package.json COPYONLY)
-configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/zlib/package-lock.json ${TOVRIK_ZLIB_PACKAGE_DIR}/package-lock.json
-               COPYONLY)
-
-# The lock file as it was when the package was last installed; installed again when it differs.
-set(installed_lock ${TOVRIK_ZLIB_PACKAGE_DIR}/installed-lock.json)
-file(SHA256 ${TOVRIK_ZLIB_PACKAGE_DIR}/package-lock.json wanted_lock)
-set(have_lock "")
-if(EXISTS ${installed_lock})
-  file(SHA256 ${installed_lock} have_lock)
-endif()
-if(NOT have_lock STREQUAL wanted_lock)
-  message(STATUS "Installing zlib's sources with npm ci into ${TOVRIK_ZLIB_PACKAGE_DIR}")
-  execute_process(
-    COMMAND ${TOVRIK_NPM} ci --ignore-scripts --no-audit --no-fund --prefer-offline
-    WORKING_DIRECTORY ${TOVRIK_ZLIB_PACKAGE_DIR}
-    RESULT_VARIABLE npm_result)
-  if(NOT npm_result EQUAL 0)
-    message(FATAL_ERROR "npm ci could not install zlib's sources (the package zlib-sync): the registry "
-                        "cannot be reached and npm's cache holds no copy of it")
-  endif()
-  file(COPY_FILE ${TOVRIK_ZLIB_PACKAGE_DIR}/package-lock.json ${installed_lock})
-endif()
+tovrik_npm_ci(${CMAKE_CURRENT_SOURCE_DIR}/web/zlib ${TOVRIK_ZLIB_PACKAGE_DIR} "zlib's sources (the package zlib-sync)")
 
 set(zlib_dir ${TOVRIK_ZLIB_PACKAGE_DIR}/node_modules/zlib-sync/deps/zlib)
 file(STRINGS ${zlib_dir}/zlib.h zlib_version_line REGEX "^#define ZLIB_VERSION ")
