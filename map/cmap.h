@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -80,7 +81,9 @@ public:
     // Hands each object record of the main plane to `sink`, where it lies, in one pass; the
     // records passed are given back as it goes on.
     Outcome LoadObjects(ObjectSink& sink);
-    std::int32_t TileAt(std::int32_t x, std::int32_t y);
+    // The value of the main plane's tile at `column`, `row`; none outside the plane or where its
+    // bytes are not in the document.
+    std::optional<std::uint32_t> TileAt(std::int64_t column, std::int64_t row) const;
 
     // The stats file name after the current one: the stem with the next number in brackets.
     std::string NextLogName();

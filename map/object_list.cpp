@@ -86,17 +86,15 @@ void CMap::ReleaseReadObjects(std::uint64_t before)
     released = before / input.ChunkSize() * input.ChunkSize();
 }
 
-std::int32_t CMap::TileAt(std::int32_t x, std::int32_t y)
+std::optional<std::uint32_t> CMap::TileAt(std::int64_t column, std::int64_t row) const
 {
-    if (mainTilesOffset == 0 || x < 0 || y < 0 || x >= mainWidth || y >= mainHeight) {
-        return -1;
+    if (mainTilesOffset == 0 || column < 0 || row < 0 || column >= mainWidth || row >= mainHeight) {
+        return std::nullopt;
     }
-    const std::uint64_t saved = input.Tell();
-    const std::uint64_t cell = std::uint64_t(x) + std::uint64_t(y) * std::uint64_t(mainWidth);
-    std::int32_t value = -1;
-    if (!input.ReadI32At(mainTilesOffset + cell * wwd::TileSize, value)) {
-        value = -1;
+    const std::uint64_t cell = std::uint64_t(column) + std::uint64_t(row) * std::uint64_t(mainWidth);
+    const char* bytes = input.View(mainTilesOffset + cell * wwd::TileSize, wwd::TileSize);
+    if (bytes == nullptr) {
+        return std::nullopt;
     }
-    input.Seek(saved);
-    return value;
+    return wwd::LittleEndian32(reinterpret_cast<const unsigned char*>(bytes));
 }

@@ -151,7 +151,7 @@ public:
         Entries secrets = std::move(teleporters);
         secrets.reserve(secrets.size() + switches.size() + std::size(RockCells) * rocks.size());
         for (const SwitchObject& object : switches) {
-            if (map.TileAt(object.targetX, object.targetY) == SecretSwitchTile) {
+            if (map.TileAt(object.targetX, object.targetY) == static_cast<std::uint32_t>(SecretSwitchTile)) {
                 Add(secrets, SecretSwitch, Note::Plain, object.column, object.row);
             } else if (coveredSecretTiles.Holds(static_cast<std::uint32_t>(object.targetX),
                                                 static_cast<std::uint32_t>(object.targetY))) {

@@ -123,7 +123,7 @@ TEST_F(ObjectList, ARecordIsTakenWhereItLiesWithTextsThatMayHoldNul)
     }
 }
 
-TEST_F(ObjectList, TileAtReadsTheMainPlaneAndPutsThePositionBack)
+TEST_F(ObjectList, TileAtReadsTheMainPlaneAndLeavesThePosition)
 {
     wwdwriter::Document map = MapWithObjects({MakeObject("InGameIcon", "", 0, 0)}, 3, 2);
     map.planes[0].tiles = {10, 11, 12, 20, 21, 241};
@@ -131,17 +131,17 @@ TEST_F(ObjectList, TileAtReadsTheMainPlaneAndPutsThePositionBack)
     Recorder recorder;
     ASSERT_FALSE(theMap.LoadObjects(recorder).Stops());
     theMap.input.Seek(77);
-    EXPECT_EQ(theMap.TileAt(0, 0), 10);
-    EXPECT_EQ(theMap.TileAt(1, 0), 11);
-    EXPECT_EQ(theMap.TileAt(0, 1), 20);
-    EXPECT_EQ(theMap.TileAt(2, 1), 241);
+    EXPECT_EQ(theMap.TileAt(0, 0), 10u);
+    EXPECT_EQ(theMap.TileAt(1, 0), 11u);
+    EXPECT_EQ(theMap.TileAt(0, 1), 20u);
+    EXPECT_EQ(theMap.TileAt(2, 1), 241u);
     EXPECT_EQ(theMap.input.Tell(), 77u);
     for (const auto& [x, y] : {std::pair{3, 0}, {0, 2}, {-1, 0}, {0, -1}, {2147483647, 2147483647}}) {
-        EXPECT_EQ(theMap.TileAt(x, y), -1) << x << "," << y;
+        EXPECT_EQ(theMap.TileAt(x, y), std::nullopt) << x << "," << y;
     }
     EXPECT_EQ(theMap.input.Tell(), 77u);
     theMap.mainTilesOffset = 0;
-    EXPECT_EQ(theMap.TileAt(0, 0), -1);
+    EXPECT_EQ(theMap.TileAt(0, 0), std::nullopt);
 }
 
 TEST_F(ObjectList, RefusesWhatItCannotLoad)

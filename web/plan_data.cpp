@@ -216,10 +216,7 @@ std::string Hex(std::uint32_t colour)
 
 std::optional<std::uint32_t> MainTileAt(const CMap& map, std::int64_t column, std::int64_t row)
 {
-    if (!HasPlane(map) || column < 0 || row < 0 || column >= map.mainWidth || row >= map.mainHeight) {
-        return std::nullopt;
-    }
-    return TileBytes(map, std::uint64_t(column) + std::uint64_t(row) * std::uint64_t(map.mainWidth));
+    return map.TileAt(column, row);
 }
 
 std::uint32_t TileColour(std::uint32_t value)
