@@ -2,12 +2,14 @@
 
 #include <cstring>
 
+#include "map/cmap.h"
 #include "map/map_text.h"
 
-void PrintClosingLines(StatsFile& stats, const std::string& path, std::ostream& console)
+void PrintClosingLines(CMap& map, std::ostream& console)
 {
+    StatsFile& stats = map.logFile;
     stats.Close();
-    const std::string shownPath = ConsoleText(path);
+    const std::string shownPath = ConsoleText(map.logPath);
     if (stats.Saved()) {
         console << "\n\nLog is saved in: \n  " << shownPath << "\n\n";
     } else {

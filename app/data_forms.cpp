@@ -5,8 +5,7 @@
 #include <new>
 
 #include "app/output_buffer.h"
-#include "map/damage.h"
-#include "map/the_map.h"
+#include "map/cmap.h"
 #include "stats/map_data.h"
 
 #ifdef _WIN32
@@ -26,18 +25,26 @@ void AppendMap(OutputBuffer& output, Form form, const MapData& data)
     }
 }
 
-// The map's object or line; a map whose text needs more memory than there is gets the memory
-// line as its error instead of its listing.
-void AppendRendered(OutputBuffer& output, Form form, MapData& data)
+// The map's object or line. This is where the data forms catch memory that runs out, in the
+// reading or in the text: the map then gets the memory line as its error instead of its listing.
+// Answers whether the map was listed.
+bool AppendGathered(OutputBuffer& output, Form form, std::string_view argument)
 {
     const std::size_t before = output.Text().size();
+    CMap map;
+    MapData data;
     try {
+        GatherMapData(
+            map, argument, [argument](CMap& into) { return into.Load(std::string(argument).c_str()); }, data);
+        // The objects are given back before the text is made.
+        map = CMap();
         AppendMap(output, form, data);
     } catch (const std::bad_alloc&) {
         output.Text().resize(std::min(before, output.Text().size()));
-        SetOutOfMemory(data);
+        TakeOutOfMemory(map, data);
         AppendMap(output, form, data);
     }
+    return !data.error;
 }
 
 } // namespace
@@ -54,13 +61,7 @@ int RunDataForm(const CommandLine& line)
     }
     bool allListed = true;
     for (const std::string_view map : line.maps) {
-        const std::string path(map);
-        theMap = CMap();
-        MapData data = GatherMapData(theMap, map, [&path](CMap& into) { return into.Load(path.c_str()); });
-        // The objects are given back before the text is made.
-        theMap = CMap();
-        allListed = allListed && !data.error;
-        AppendRendered(output, line.form, data);
+        allListed = AppendGathered(output, line.form, map) && allListed;
         output.Hand();
         if (!output.Written()) {
             return 1;

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "app/closing_lines.h"
 #include "app/listing_report.h"
@@ -31,7 +32,7 @@ ReadingSteps ConsoleSteps(std::ostream& console)
             console << " This document uses compression.\n\n";
         }
     };
-    steps.bodyRead = [](const CMap&) { PrintMapBanner(); };
+    steps.bodyRead = [](const CMap& map) { PrintMapBanner(map); };
     steps.planesCounted = [&console](const CMap& map) {
         console << "There is/are " << map.planeCount << " plane(s) available.\n";
     };
@@ -42,47 +43,34 @@ ReadingSteps ConsoleSteps(std::ostream& console)
     return steps;
 }
 
-// The line of a stop as the console shows it: a file that cannot be opened is named, as the
-// banner would show its name, before the system's reason.
-std::string ShownStopLine(const Outcome& stop)
-{
-    std::string line = ConsoleStopLine(stop);
-    if (stop.reason != StopReason::CannotOpen || !theMap.fileName) {
-        return line;
-    }
-    // The line is its lead, ": ", and the reason.
-    const std::size_t lead = line.find(": ");
-    const std::size_t reason = lead == std::string::npos ? line.size() : lead + 2;
-    return line.substr(0, reason) + ConsoleText(theMap.fileName.get()) + ": " + line.substr(reason);
-}
-
-// Reads the map that `load` opens and lists it, and answers whether it did; a run that stops
-// shows its one line and leaves no stats file. The stats file is made only once the listing is
-// whole. Memory that runs out anywhere ends the run the same way, and the normal end of the run
-// follows.
-bool ListMap(const LoadStep& load, Listing* kept)
+// Reads the map that `load` opens into `map` and lists it, and answers how it went; a run that
+// stops shows its one line and leaves no stats file. The stats file is made only once the listing
+// is whole. This is where the run catches memory that runs out, anywhere in it: the run then
+// stops the same way, and the normal end of the run follows.
+Outcome ListMap(CMap& map, const LoadStep& load, Listing* kept)
 {
     std::ostream& console = ReportConsole();
-    theMap.logFile.Hold();
+    map.logFile.Hold();
     try {
         Listing listing;
-        if (const Outcome read = ReadListing(theMap, load, ConsoleSteps(console), listing); read.Stops()) {
-            theMap.logFile.Abandon();
-            console << ShownStopLine(read);
-            return false;
+        if (Outcome read = ReadListing(map, load, ConsoleSteps(console), listing); read.Stops()) {
+            map.logFile.Abandon();
+            console << ConsoleStopLine(read);
+            return read;
         }
-        theMap.logFile.Release();
-        theMap.logFile.Open(theMap.logPath, [] { return theMap.NextLogName(); });
+        map.logFile.Release();
+        map.logFile.Open(map.logPath, [&map] { return map.NextLogName(); });
         ReportListing(listing);
-        PrintClosingLines(theMap.logFile, theMap.logPath, console);
+        PrintClosingLines(map, console);
         if (kept != nullptr) {
             *kept = std::move(listing);
         }
-        return true;
+        return Outcome::GoOn();
     } catch (const std::bad_alloc&) {
-        theMap.logFile.Abandon();
-        console << ConsoleStopLine(OutOfMemory());
-        return false;
+        map.logFile.Abandon();
+        const Outcome stop = OutOfMemory();
+        console << ConsoleStopLine(stop);
+        return stop;
     }
 }
 
@@ -120,11 +108,11 @@ private:
 
 } // namespace
 
-void PrintMapBanner()
+void PrintMapBanner(const CMap& map)
 {
     Report(LogOnly, std::string("Tovrik ") + programVersion + AuthorCredit + "\n\n");
     Report(ConsoleAndLog,
-           MapBanner(ConsoleText(theMap.baseName.get()), ConsoleText(wwd::FieldText(theMap.author))));
+           MapBanner(ConsoleText(map.baseName.get()), ConsoleText(wwd::FieldText(map.author))));
     Report(ConsoleOnly, "\n\n");
 }
 
@@ -141,13 +129,9 @@ void RunMaps(const std::vector<std::string_view>& maps, std::ostream& console)
     WriteOpeningBanner(console);
     // Each map is run as if it were the only one, from its first line to the end of its run.
     for (const std::string_view map : maps) {
-        try {
-            theMap = CMap();
-            const std::string path(map);
-            ListMap([&path](CMap& into) { return into.Load(path.c_str()); }, nullptr);
-        } catch (const std::bad_alloc&) {
-            console << ConsoleStopLine(OutOfMemory());
-        }
+        theMap = CMap();
+        ListMap(
+            theMap, [map](CMap& into) { return into.Load(std::string(map).c_str()); }, nullptr);
         EndRun();
     }
 }
@@ -165,17 +149,21 @@ int RunTovrik(const CommandLine& line)
     return 0;
 }
 
-bool RunLoaded(const LoadStep& load, std::ostream& console, std::ostream& stats, const ReaderSizes& sizes,
-               Listing* listing)
+Outcome RunLoaded(const LoadStep& load, std::ostream& console, std::ostream& stats, const ReaderSizes& sizes,
+                  Listing* listing, CMap* kept)
 {
     theMap = CMap();
     theMap.sizes = sizes;
     const ConsoleRedirect redirect(console);
     theMap.logFile.RedirectTo(&stats);
     WriteOpeningBanner(console);
-    const bool listed = ListMap(load, listing);
+    Outcome run = ListMap(theMap, load, listing);
     EndRun();
-    return listed;
+    if (kept != nullptr) {
+        *kept = std::move(theMap);
+        theMap = CMap();
+    }
+    return run;
 }
 
 void RunDocument(std::string_view document, const char* path, std::ostream& console, std::ostream& stats,

@@ -11,8 +11,8 @@
 
 extern const char* const programVersion;
 
-// Writes the stats file's first line and the map banner.
-void PrintMapBanner();
+// Writes the stats file's first line and the banner of `map`.
+void PrintMapBanner(const CMap& map);
 
 // Closes the map and the stats file, waits for a key press and answers the exit code, 0.
 int FinishRun();
@@ -31,7 +31,8 @@ int RunTovrik(const CommandLine& line);
 // in `listing` when one is given.
 void RunDocument(std::string_view document, const char* path, std::ostream& console, std::ostream& stats,
                  const ReaderSizes& sizes = {}, Listing* listing = nullptr);
-// The same run on the map that `load` opens into the CMap it is given; true when it listed the
-// map.
-bool RunLoaded(const LoadStep& load, std::ostream& console, std::ostream& stats,
-               const ReaderSizes& sizes = {}, Listing* listing = nullptr);
+// The same run on the map that `load` opens into the CMap it is given; it answers how the run
+// ended (it goes on when it listed the map), and hands the map read over to `kept` when one is
+// given.
+Outcome RunLoaded(const LoadStep& load, std::ostream& console, std::ostream& stats,
+                  const ReaderSizes& sizes = {}, Listing* listing = nullptr, CMap* kept = nullptr);

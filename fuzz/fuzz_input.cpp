@@ -26,6 +26,5 @@ ReaderSizes ReaderSizesFromFuzzInput(const std::uint8_t* data, std::size_t size)
         sizes.chunk = 7 + (data[0] >> 1 & 7) + (data[0] >> 7 & 1) * 2;
         sizes.inflatePiece = 7 + (data[0] >> 4 & 7) + (data[0] >> 1 & 1) * 2;
     }
-    sizes.readAhead = size % 2 == 0;
     return sizes;
 }

@@ -12,6 +12,5 @@
 std::string DocumentFromFuzzInput(const std::uint8_t* data, std::size_t size);
 
 // The reader's sizes for a fuzzer input, also chosen by its first byte: chunks and input pieces of
-// 7 to 16 bytes, so that small inputs cross every boundary, and a limit of 8 MiB. An input of an
-// odd length has its body read on this thread, one of an even length ahead of the reading.
+// 7 to 16 bytes, so that small inputs cross every boundary, and a limit of 8 MiB.
 ReaderSizes ReaderSizesFromFuzzInput(const std::uint8_t* data, std::size_t size);

@@ -12,8 +12,8 @@
 
 #include "app/program_flow.h"
 #include "fuzz_input.h"
+#include "map/cmap.h"
 #include "map/large_array.h"
-#include "map/the_map.h"
 #include "stats/map_data.h"
 
 namespace {
@@ -87,11 +87,11 @@ std::size_t CsvFields(const std::string& line)
 
 void CheckDataForms(const std::string& document, const ReaderSizes& sizes, std::size_t blockSize)
 {
-    theMap = CMap();
-    theMap.sizes = sizes;
-    const MapData data = GatherMapData(theMap, "Fuzz.WWD",
-                                       [&document](CMap& map) { return map.LoadFrom("Fuzz.WWD", document); });
-    theMap = CMap();
+    CMap map;
+    map.sizes = sizes;
+    const MapData data = GatherMapData(
+        map, "Fuzz.WWD", [&document](CMap& into) { return into.LoadFrom("Fuzz.WWD", document); });
+    map = CMap();
 
     const std::size_t jsonBound = JsonBound(data);
     std::string json;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -64,20 +63,12 @@ public:
     // Refuses the file at `path`, known to be larger than the document's limit, as Load would,
     // without reading any of it.
     Outcome RefuseTooLarge(const char* path);
-    // Reads the rest of the document: in one piece when plain, inflated when compressed.
+    // Reads the rest of the document, in one piece when plain, inflated when compressed, and
+    // closes the file.
     Outcome ReadBody();
-    // ReadBody in two steps, so that another thread can take the second while this one reads the
-    // document behind it: the document's room, with the header in it, and then the rest of the
-    // body, which ends early once `stop` is set. The file is closed by the caller afterwards.
-    Outcome PrepareBody(bool filledByAnotherThread);
-    Outcome FillBody(const std::atomic<bool>* stop);
-    // Whether PrepareBody took the whole document as it lies, so that FillBody has nothing to do.
-    bool bodyAdopted = false;
     void Close();
     // Walks the plane records to the main plane's objects, telling `steps` what it finds.
     Outcome PlaneWalk(const ReadingSteps& steps = {});
-    // Forgets what a walk found, as if none had been made.
-    void ForgetWalk();
     // Hands each object record of the main plane to `sink`, where it lies, in one pass; the
     // records passed are given back as it goes on.
     Outcome LoadObjects(ObjectSink& sink);
@@ -100,6 +91,11 @@ private:
     std::uint64_t CompressedBodySize() const;
     // The most that the compressed body can inflate to.
     std::uint64_t MostInflatedBody() const;
+    // The document: the header taken, then the body read or inflated after it.
+    Outcome FillDocument();
+    Outcome InflateFile();
+    // The stop with this map's file name, where it is about the file.
+    Outcome Named(Outcome stop) const;
     // The stats file's first candidate name, beside the map.
     void StartLogNames();
     // The first candidate name; the stats file's exclusive creation moves on past taken names.

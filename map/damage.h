@@ -34,6 +34,3 @@ inline Outcome OutOfMemory()
 // Stops the run on a document larger than `limit` bytes; `how` tells what was measured, such as
 // " once inflated".
 Outcome TooLarge(std::uint64_t limit, const char* how);
-
-// Stops the run on a file that could be opened but not read, with the system's reason.
-Outcome CannotRead(int error);

@@ -58,24 +58,10 @@ struct Inflater {
     Inflater& operator=(const Inflater&) = delete;
 };
 
-// The last four bytes of a stream read so far.
-class LastBytes {
-public:
-    void Take(const unsigned char* read, std::size_t n)
-    {
-        for (std::size_t i = n > 4 ? n - 4 : 0; i < n; ++i) {
-            value = value << 8 | read[i];
-        }
-    }
-    std::uint32_t BigEndian() const { return value; }
-
-private:
-    std::uint32_t value = 0;
-};
-
 } // namespace
 
-Outcome InflateBody(const std::function<std::string_view()>& nextPiece, DocumentStream& document)
+Outcome InflateBody(const std::function<Outcome(std::string_view& piece)>& nextPiece,
+                    DocumentStream& document)
 {
     Inflater inflater;
     if (inflater.initialised == Z_MEM_ERROR) {
@@ -83,29 +69,23 @@ Outcome InflateBody(const std::function<std::string_view()>& nextPiece, Document
     }
     if (inflater.initialised != Z_OK) {
         // A zlib of another make than the one the program was built with: not the map's fault.
-        return Outcome::Stop(StopReason::CannotOpen,
-                             std::string("The file cannot be read: zlib cannot start (") +
-                                 zError(inflater.initialised) + ").");
+        return Outcome::FileStop(StopReason::CannotRead, "The file cannot be read: ",
+                                 std::string("zlib cannot start (") + zError(inflater.initialised) + ").");
     }
     z_stream& zs = inflater.zs;
-    // Where the document's reader works out the check value itself, zlib only reads it past, and
-    // the last four bytes read are kept: once the stream ends, they are its check value.
-    const bool readerChecks = document.ReaderChecks();
-    if (readerChecks) {
-        inflateValidate(&zs, 0);
-    }
-    LastBytes last;
     // Once the document is full, one byte more tells a stream that is too large from one that ends.
     unsigned char probe = 0;
     bool sourceEnded = false;
     for (;;) {
         if (zs.avail_in == 0 && !sourceEnded) {
-            const std::string_view piece = nextPiece();
+            std::string_view piece;
+            if (Outcome read = nextPiece(piece); read.Stops()) {
+                return read;
+            }
             sourceEnded = piece.empty();
             zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
             zs.avail_in = static_cast<uInt>(piece.size());
         }
-        const Bytef* const read = zs.next_in;
         std::size_t available = 0;
         char* space = document.AppendSpace(available);
         const bool full = space == nullptr;
@@ -114,7 +94,6 @@ Outcome InflateBody(const std::function<std::string_view()>& nextPiece, Document
         const auto room = static_cast<uInt>(std::min<std::size_t>(available, UINT32_MAX));
         zs.avail_out = full ? 1 : room;
         const Step step = StepOf(inflate(&zs, Z_NO_FLUSH));
-        last.Take(read, static_cast<std::size_t>(zs.next_in - read));
         if (full) {
             if (zs.avail_out == 0) {
                 return TooLarge(document.Limit(), " once inflated");
@@ -123,9 +102,6 @@ Outcome InflateBody(const std::function<std::string_view()>& nextPiece, Document
             document.Commit(room - zs.avail_out);
         }
         if (step == Step::Ended) {
-            if (readerChecks) {
-                document.ExpectCheck(last.BigEndian());
-            }
             return Outcome::GoOn();
         }
         if (step == Step::Damaged || step == Step::OutOfMemory) {

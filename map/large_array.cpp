@@ -44,6 +44,15 @@ LargeFree LargeFreeFor(std::size_t bytes)
 
 void* AllocateLarge(std::size_t bytes, LargeFree& free)
 {
+    void* memory = TryAllocateLarge(bytes, free);
+    if (memory == nullptr) {
+        throw std::bad_alloc();
+    }
+    return memory;
+}
+
+void* TryAllocateLarge(std::size_t bytes, LargeFree& free) noexcept
+{
     free = LargeFreeFor(bytes);
 #if defined(__linux__)
     // Pages of their own, on a huge-page boundary: a little more is mapped, and what lies
@@ -53,7 +62,7 @@ void* AllocateLarge(std::size_t bytes, LargeFree& free)
         void* region =
             mmap(nullptr, rounded + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (region == MAP_FAILED) {
-            throw std::bad_alloc();
+            return nullptr;
         }
         const auto start = reinterpret_cast<std::uintptr_t>(region);
         const std::uintptr_t aligned = (start + HugePage - 1) / HugePage * HugePage;
@@ -68,11 +77,7 @@ void* AllocateLarge(std::size_t bytes, LargeFree& free)
         return memory;
     }
 #endif
-    void* memory = std::malloc(bytes == 0 ? 1 : bytes);
-    if (memory == nullptr) {
-        throw std::bad_alloc();
-    }
-    return memory;
+    return std::malloc(bytes == 0 ? 1 : bytes);
 }
 
 void ReleasePages(void* begin, std::size_t bytes)

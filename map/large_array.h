@@ -30,10 +30,13 @@ constexpr bool UntouchedRoomIsFree = false;
 
 // Memory for `bytes` bytes and how to free it; throws std::bad_alloc when there is none.
 void* AllocateLarge(std::size_t bytes, LargeFree& free);
+// The same, answering nullptr when there is none.
+void* TryAllocateLarge(std::size_t bytes, LargeFree& free) noexcept;
 // How AllocateLarge frees memory of `bytes` bytes.
 LargeFree LargeFreeFor(std::size_t bytes);
-// Hands the memory of the whole pages within [begin, begin + bytes) back to the system; reading
-// there afterwards is not allowed.
+// Hands the memory of the whole pages within [begin, begin + bytes) back to the system where it
+// can take it back (Linux); elsewhere (Windows, the WebAssembly build) the memory stays taken.
+// Either way, reading there afterwards is not allowed.
 void ReleasePages(void* begin, std::size_t bytes);
 
 // Room for `count` elements, none of them made yet: the caller makes each one (std::construct_at)
@@ -46,6 +49,18 @@ template <typename T> LargeArray<T> MakeLargeArrayForOverwrite(std::size_t count
     }
     LargeFree free;
     void* memory = AllocateLarge(count * sizeof(T), free);
+    return LargeArray<T>(static_cast<T*>(memory), free);
+}
+
+// The same, empty when there is no memory for it.
+template <typename T> LargeArray<T> TryMakeLargeArrayForOverwrite(std::size_t count) noexcept
+{
+    static_assert(std::is_trivially_destructible_v<T>);
+    if (count > SIZE_MAX / sizeof(T)) {
+        return {};
+    }
+    LargeFree free;
+    void* memory = TryAllocateLarge(count * sizeof(T), free);
     return LargeArray<T>(static_cast<T*>(memory), free);
 }
 

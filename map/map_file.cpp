@@ -60,7 +60,7 @@ bool IsRegular(const FileStatus& status)
 
 Outcome Reason(int error)
 {
-    return Outcome::Stop(StopReason::CannotOpen, CannotOpen + std::strerror(error));
+    return Outcome::FileStop(StopReason::CannotOpen, CannotOpen, std::strerror(error));
 }
 
 } // namespace
@@ -68,7 +68,7 @@ Outcome Reason(int error)
 MapFile::MapFile(MapFile&& other) noexcept
     : handle(std::exchange(other.handle, -1)), size(std::exchange(other.size, 0)),
       memory(std::exchange(other.memory, {})), buffer(std::move(other.buffer)),
-      inMemory(std::exchange(other.inMemory, false)), error(std::exchange(other.error, 0))
+      inMemory(std::exchange(other.inMemory, false))
 {
 }
 
@@ -81,7 +81,6 @@ MapFile& MapFile::operator=(MapFile&& other) noexcept
         memory = std::exchange(other.memory, {});
         buffer = std::move(other.buffer);
         inMemory = std::exchange(other.inMemory, false);
-        error = std::exchange(other.error, 0);
     }
     return *this;
 }
@@ -90,7 +89,7 @@ Outcome MapFile::Open(const std::string& path)
 {
     Close();
     const Outcome notRegular =
-        Outcome::Stop(StopReason::CannotOpen, CannotOpen + "it is not a regular file.");
+        Outcome::FileStop(StopReason::CannotOpen, CannotOpen, "it is not a regular file.");
     // A device or a FIFO is not opened at all; the test after opening catches a name that was
     // swapped in between.
     FileStatus status{};
@@ -139,17 +138,22 @@ LargeArray<char> MapFile::TakeBuffer()
     return std::move(buffer);
 }
 
-std::size_t MapFile::Read(char* out, std::size_t n)
+Outcome CannotRead(int error)
 {
+    return Outcome::FileStop(StopReason::CannotRead, "The file cannot be read: ", std::strerror(error));
+}
+
+Outcome MapFile::Read(char* out, std::size_t n, std::size_t& got)
+{
+    got = 0;
     if (inMemory) {
-        const std::size_t got = std::min(n, memory.size());
+        got = std::min(n, memory.size());
         if (got > 0) {
             std::memcpy(out, memory.data(), got);
         }
         memory.remove_prefix(got);
-        return got;
+        return Outcome::GoOn();
     }
-    std::size_t got = 0;
     while (handle >= 0 && got < n) {
 #ifdef _WIN32
         const unsigned int want = static_cast<unsigned int>(std::min<std::size_t>(n - got, 1u << 30));
@@ -161,19 +165,18 @@ std::size_t MapFile::Read(char* out, std::size_t n)
         }
 #endif
         if (step < 0) {
-            error = errno;
+            return CannotRead(errno);
         }
-        if (step <= 0) {
+        if (step == 0) {
             break;
         }
         got += static_cast<std::size_t>(step);
     }
-    return got;
+    return Outcome::GoOn();
 }
 
 void MapFile::Close()
 {
-    error = 0;
     memory = {};
     buffer.reset();
     inMemory = false;

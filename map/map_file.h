@@ -38,11 +38,9 @@ public:
     bool InMemory() const { return inMemory; }
     // The file's size when it was opened.
     std::uint64_t Size() const { return size; }
-    // Reads up to n bytes; fewer only where the file ends or cannot be read further, and then
-    // Error tells which.
-    std::size_t Read(char* out, std::size_t n);
-    // The system's error of the read that failed; 0 while every read has worked.
-    int Error() const { return error; }
+    // Reads up to n bytes into `out` and tells how many in `got`: fewer only where the file ends.
+    // A file that cannot be read stops the run with the system's reason.
+    Outcome Read(char* out, std::size_t n, std::size_t& got);
     void Close();
 
 private:
@@ -51,5 +49,7 @@ private:
     std::string_view memory;
     LargeArray<char> buffer;
     bool inMemory = false;
-    int error = 0;
 };
+
+// Stops the run on a file that could be opened but not read, with the system's reason.
+Outcome CannotRead(int error);

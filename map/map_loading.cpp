@@ -1,7 +1,5 @@
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <new>
 #include <string_view>
 
 #include "app/int_to_string.h"
@@ -29,12 +27,6 @@ Outcome TooLarge(std::uint64_t limit, const char* how)
                                                    IntToString(mebibytes) + " MiB" + how + ".");
 }
 
-Outcome CannotRead(int error)
-{
-    return Outcome::Stop(StopReason::CannotOpen,
-                         std::string("The file cannot be read: ") + std::strerror(error));
-}
-
 Outcome CMap::CheckSize(std::uint64_t size) const
 {
     return size > sizes.documentLimit ? TooLarge(sizes.documentLimit, "") : Outcome::GoOn();
@@ -45,7 +37,7 @@ Outcome CMap::Load(const char* path)
     SplitPath(path);
     ChooseLogPath();
     if (Outcome opened = mapFile.Open(path); opened.Stops()) {
-        return opened;
+        return Named(std::move(opened));
     }
     // The header tells what the map is even when it is too large to read.
     if (Outcome header = TakeHeader(); header.Stops()) {
@@ -87,10 +79,11 @@ Outcome CMap::RefuseTooLarge(const char* path)
 Outcome CMap::TakeHeader()
 {
     header.assign(wwd::HeaderSize, '\0');
-    header.resize(mapFile.Read(header.data(), header.size()));
-    if (mapFile.Error() != 0) {
-        return CannotRead(mapFile.Error());
+    std::size_t got = 0;
+    if (Outcome read = mapFile.Read(header.data(), header.size(), got); read.Stops()) {
+        return Named(std::move(read));
     }
+    header.resize(got);
     const auto takeField = [this](char* field, std::size_t size, std::uint32_t offset) {
         if (header.size() >= offset + size) {
             std::memcpy(field, header.data() + offset, size);
@@ -115,12 +108,9 @@ bool CMap::BodyIsCompressed() const
 
 Outcome CMap::ReadBody()
 {
-    Outcome read = PrepareBody(false);
-    if (!read.Stops() && !bodyAdopted) {
-        read = FillBody(nullptr);
-    }
+    Outcome read = FillDocument();
     mapFile.Close();
-    return read;
+    return Named(std::move(read));
 }
 
 std::uint64_t CMap::InflatedSizeGuess() const
@@ -144,25 +134,15 @@ std::uint64_t CMap::MostInflatedBody() const
 
 // A plain map is read whole into one buffer sized from the file and then read in place; one in
 // a buffer of its own is read where it lies. A compressed one is inflated into a buffer sized
-// from the header's guess, which grows when the stream runs longer. Room that another thread
-// fills never moves, so it is made for the most that the stream can inflate to.
-Outcome CMap::PrepareBody(bool filledByAnotherThread)
+// from the header's guess, which grows when the stream runs longer.
+Outcome CMap::FillDocument()
 {
-    bodyAdopted = false;
     input = DocumentStream(sizes.chunk, sizes.documentLimit);
     if (BodyIsCompressed()) {
-        if (filledByAnotherThread) {
-            input.FillFromAnotherThread(wwd::HeaderSize + MostInflatedBody());
-            input.CheckFrom(wwd::HeaderSize);
-        } else {
-            try {
-                input.Reserve(InflatedSizeGuess());
-            } catch (const std::bad_alloc&) {
-                // A guess that memory cannot hold is no reason to stop: the stream decides.
-            }
-        }
+        // A guess that memory cannot hold is no reason to stop: the stream decides.
+        input.Reserve(InflatedSizeGuess());
         input.Append(header);
-        return Outcome::GoOn();
+        return InflateFile();
     }
     const std::uint64_t expected = std::max<std::uint64_t>(mapFile.Size(), header.size());
     if (expected > sizes.documentLimit) {
@@ -170,64 +150,64 @@ Outcome CMap::PrepareBody(bool filledByAnotherThread)
     }
     if (LargeArray<char> whole = mapFile.TakeBuffer()) {
         input.Adopt(std::move(whole), static_cast<std::size_t>(expected));
-        bodyAdopted = true;
         return Outcome::GoOn();
     }
-    if (filledByAnotherThread) {
-        input.FillFromAnotherThread(expected);
-    } else {
-        input.Reserve(expected);
+    if (!input.Reserve(expected)) {
+        return OutOfMemory();
     }
     input.Append(header);
-    return Outcome::GoOn();
-}
-
-Outcome CMap::FillBody(const std::atomic<bool>* stop)
-{
-    const auto stopped = [stop] { return stop != nullptr && stop->load(std::memory_order_relaxed); };
-    if (BodyIsCompressed()) {
-        // zlib counts its input in 32 bits.
-        const std::size_t pieceSize = std::clamp<std::size_t>(sizes.inflatePiece, 1, UINT32_MAX);
-        Outcome inflated;
-        if (mapFile.InMemory()) {
-            // The stream is handed over where it lies.
-            inflated = InflateBody(
-                [this, pieceSize, &stopped] {
-                    return stopped() ? std::string_view() : mapFile.ReadInPlace(pieceSize);
-                },
-                input);
-        } else {
-            auto piece = MakeLargeArrayForOverwrite<char>(pieceSize);
-            inflated = InflateBody(
-                [this, &piece, pieceSize, &stopped] {
-                    return std::string_view(piece.get(),
-                                            stopped() ? 0 : mapFile.Read(piece.get(), pieceSize));
-                },
-                input);
-        }
-        return mapFile.Error() != 0 ? CannotRead(mapFile.Error()) : inflated;
-    }
-    // A file cut while it is read ends where its data ends. Another thread's reader is handed the
-    // file a step at a time.
-    std::uint64_t left = std::max<std::uint64_t>(mapFile.Size(), header.size()) - header.size();
-    while (left > 0 && !stopped()) {
+    // A file cut while it is read ends where its data ends.
+    std::uint64_t left = expected - header.size();
+    while (left > 0) {
         std::size_t available = 0;
         char* space = input.AppendSpace(available);
         if (space == nullptr) {
             break;
         }
-        std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, available));
-        if (stop != nullptr) {
-            want = std::min(want, input.ChunkSize());
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, available));
+        std::size_t got = 0;
+        if (Outcome read = mapFile.Read(space, want, got); read.Stops()) {
+            return read;
         }
-        const std::size_t got = mapFile.Read(space, want);
         input.Commit(got);
         left -= got;
         if (got < want) {
             break;
         }
     }
-    return mapFile.Error() != 0 ? CannotRead(mapFile.Error()) : Outcome::GoOn();
+    return Outcome::GoOn();
+}
+
+Outcome CMap::InflateFile()
+{
+    // zlib counts its input in 32 bits.
+    const std::size_t pieceSize = std::clamp<std::size_t>(sizes.inflatePiece, 1, UINT32_MAX);
+    if (mapFile.InMemory()) {
+        // The stream is handed over where it lies.
+        return InflateBody(
+            [this, pieceSize](std::string_view& piece) {
+                piece = mapFile.ReadInPlace(pieceSize);
+                return Outcome::GoOn();
+            },
+            input);
+    }
+    auto buffer = MakeLargeArrayForOverwrite<char>(pieceSize);
+    return InflateBody(
+        [this, &buffer, pieceSize](std::string_view& piece) {
+            std::size_t got = 0;
+            Outcome read = mapFile.Read(buffer.get(), pieceSize, got);
+            piece = std::string_view(buffer.get(), got);
+            return read;
+        },
+        input);
+}
+
+Outcome CMap::Named(Outcome stop) const
+{
+    if ((stop.reason == StopReason::CannotOpen || stop.reason == StopReason::CannotRead) && fileName) {
+        stop.fileName = fileName.get();
+    }
+    return stop;
 }
 
 void CMap::Close()

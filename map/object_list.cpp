@@ -30,7 +30,7 @@ Outcome ReadObject(const DocumentStream& input, std::uint64_t start, ObjectRecor
     const std::uint64_t end = logicStart + std::uint64_t(logicLength) + std::uint64_t(imageSetLength) +
                               std::uint64_t(animationLength);
     // The texts up to the record's end must all be there, the animation's too.
-    if (end > input.Bound()) {
+    if (end > input.Size()) {
         return Damaged(RecordsEndEarly);
     }
     const char* logic = input.View(logicStart, static_cast<std::size_t>(end - logicStart));
@@ -50,14 +50,9 @@ Outcome CMap::LoadObjects(ObjectSink& sink)
                              "CMap is unable to load the objects. Application is being terminated.");
     }
     // Every record takes at least its fixed part, so the data bounds the count before anything
-    // is made for it. While the document fills, only the most that it can hold is known; once a
-    // record cannot be read, its whole size tells whether the count was ever possible.
-    const auto tooMany = [this](std::uint64_t size) {
-        return std::uint64_t(objectCount) > (size - objectsOffset) / wwd::ObjectFixedSize;
-    };
-    const char* const FewerRecords = "it holds fewer object records than its main plane's object count.";
-    if (tooMany(input.Bound())) {
-        return Damaged(FewerRecords);
+    // is made for it.
+    if (std::uint64_t(objectCount) > (input.Size() - objectsOffset) / wwd::ObjectFixedSize) {
+        return Damaged("it holds fewer object records than its main plane's object count.");
     }
     sink.Begin(static_cast<std::size_t>(objectCount));
     released = objectsOffset;
@@ -65,7 +60,7 @@ Outcome CMap::LoadObjects(ObjectSink& sink)
     ObjectRecord record;
     for (std::int32_t i = 0; i < objectCount; ++i) {
         if (Outcome read = ReadObject(input, at, record, at); read.Stops()) {
-            return tooMany(input.Size()) ? Damaged(FewerRecords) : read;
+            return read;
         }
         sink.Take(record);
         ReleaseReadObjects(at);
@@ -75,8 +70,8 @@ Outcome CMap::LoadObjects(ObjectSink& sink)
 }
 
 // Object records are not read again once handed over, so their memory goes back while the pass
-// goes on; the main plane's tile array, which lies before them, stays for TileAt, and the header
-// and the plane records, which lie before them too, stay for another walk.
+// goes on; the header, the plane records and the main plane's tile array, which lie before them,
+// stay for TileAt and for what is read of the document after the listing.
 void CMap::ReleaseReadObjects(std::uint64_t before)
 {
     if (before - released < input.ChunkSize()) {

@@ -55,7 +55,7 @@ Outcome CMap::PlaneWalk(const ReadingSteps& steps)
     }
 
     // Every size is held at most one past the most data there can be, so no sum of them can wrap.
-    const std::uint64_t pastTheData = input.Bound() + 1;
+    const std::uint64_t pastTheData = input.Size() + 1;
     const auto add = [pastTheData](std::uint64_t sum, std::uint64_t more) {
         return std::min(pastTheData, sum + std::min(pastTheData, more));
     };
@@ -111,19 +111,4 @@ Outcome CMap::PlaneWalk(const ReadingSteps& steps)
     }
     objectsOffset = static_cast<std::uint32_t>(input.Tell());
     return Outcome::GoOn();
-}
-
-void CMap::ForgetWalk()
-{
-    objectCount = -1;
-    planeCount = 0;
-    planesOffset = 0;
-    objectsOffset = 0;
-    mainTilesOffset = 0;
-    mainTilesEnd = 0;
-    mainWidth = 0;
-    mainHeight = 0;
-    mainName.clear();
-    planesCounted = false;
-    mainPlaneFound = false;
 }

@@ -16,7 +16,4 @@ struct ReaderSizes {
     std::size_t inflatePiece = std::size_t{1} << 18;
     // A document larger than this, once inflated, is refused. 1,000,000 objects take about 333 MB.
     std::uint64_t documentLimit = std::uint64_t{1} << 30;
-    // Whether the body is read on a thread of its own, where the system has one for it, while the
-    // planes and objects are read behind it.
-    bool readAhead = true;
 };

@@ -9,7 +9,7 @@ class CMap;
 struct ReadingSteps {
     // The header is recognised; the body is not read yet.
     std::function<void(const CMap&)> headerTaken;
-    // The body is read; the planes are not walked yet.
+    // The whole body is read, and found whole; nothing of it is walked yet.
     std::function<void(const CMap&)> bodyRead;
     // The plane count is read (planeCount); the plane records are not walked yet.
     std::function<void(const CMap&)> planesCounted;

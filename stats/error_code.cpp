@@ -7,6 +7,8 @@ std::string_view ErrorCode(StopReason reason)
         break;
     case StopReason::CannotOpen:
         return "cannot-open";
+    case StopReason::CannotRead:
+        return "cannot-read";
     case StopReason::NotAMap:
         return "not-a-map";
     case StopReason::TooLarge:

@@ -1,7 +1,5 @@
 #include "stats/map_data.h"
 
-#include <new>
-
 #include "map/cmap.h"
 #include "map/damage.h"
 #include "map/map_text.h"
@@ -47,9 +45,8 @@ std::string ErrorText(std::string_view stopLine)
     return std::string(stopLine.substr(first, last - first + 1));
 }
 
-MapData GatherMapData(CMap& map, std::string_view argument, const LoadStep& load)
+void GatherMapData(CMap& map, std::string_view argument, const LoadStep& load, MapData& data)
 {
-    MapData data;
     data.map = TextAsUtf8(argument);
     // The file's size is known once it is open; a load that stops for want of the file or of
     // memory has none.
@@ -61,24 +58,21 @@ MapData GatherMapData(CMap& map, std::string_view argument, const LoadStep& load
         return loaded;
     };
     Listing listing;
-    Outcome read;
-    try {
-        read = ReadListing(map, sized, {}, listing);
-    } catch (const std::bad_alloc&) {
-        read = OutOfMemory();
+    const Outcome read = ReadListing(map, sized, {}, listing);
+    TakeWhatWasRead(map, data);
+    if (read.Stops()) {
+        data.reason = read.reason;
+        data.error = ErrorText(read.stopLine);
+    } else {
+        data.listing = std::move(listing);
+        data.findings = FindFindings(*data.listing, map.mainWidth, map.mainHeight, map.objectCount);
     }
-    // A map that ran out of memory keeps what was read of it, as far as there is room to tell it.
-    try {
-        TakeWhatWasRead(map, data);
-        if (read.Stops()) {
-            data.reason = read.reason;
-            data.error = ErrorText(read.stopLine);
-        } else {
-            data.listing = std::move(listing);
-            data.findings = FindFindings(*data.listing, map.mainWidth, map.mainHeight, map.objectCount);
-        }
-    } catch (const std::bad_alloc&) {
-        SetOutOfMemory(data);
-    }
-    return data;
+}
+
+void TakeOutOfMemory(CMap& map, MapData& data)
+{
+    // The document and its objects go first, so that what was read of the map can still be told.
+    map.input = DocumentStream();
+    TakeWhatWasRead(map, data);
+    SetOutOfMemory(data);
 }

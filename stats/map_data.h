@@ -44,9 +44,22 @@ struct MapData {
 };
 
 // Reads the map that `load` opens into `map` with no console and no stats file, and gathers its
-// data; `argument` is the map as it was named. `map` is fresh, as CMap() makes it. Memory that
-// runs out gives the memory line as the map's error.
-MapData GatherMapData(CMap& map, std::string_view argument, const LoadStep& load);
+// data into `data`; `argument` is the map as it was named. `map` is fresh, as CMap() makes it, and
+// so is `data`. Memory that runs out throws std::bad_alloc, for the form to catch once and give
+// the map TakeOutOfMemory.
+void GatherMapData(CMap& map, std::string_view argument, const LoadStep& load, MapData& data);
+// The same, answering the data.
+inline MapData GatherMapData(CMap& map, std::string_view argument, const LoadStep& load)
+{
+    MapData data;
+    GatherMapData(map, argument, load, data);
+    return data;
+}
+
+// The data of a map whose reading or text ran out of memory: what `map` came to know, as far as
+// it is not in `data` yet, the memory line as its error, and neither listing nor findings. The
+// map's document is given back first.
+void TakeOutOfMemory(CMap& map, MapData& data);
 
 // Takes from `map` what its reading came to know: the name, the header's texts, the planes and
 // the main plane; the rest of `data` stays as it is.

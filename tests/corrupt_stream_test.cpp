@@ -112,8 +112,8 @@ void MendHeaderCheck(std::string& stream)
 }
 
 // Reader sizes that the runs are made with: the usual ones, and tiny ones that cross every
-// boundary of the inflater, with the body read ahead and without.
-const ReaderSizes Sizes[] = {{}, {7, 7, std::uint64_t{1} << 30}, {7, 7, std::uint64_t{1} << 30, false}};
+// boundary of the inflater.
+const ReaderSizes Sizes[] = {{}, {7, 7, std::uint64_t{1} << 30}, {16, 11, std::uint64_t{1} << 30}};
 
 } // namespace
 
@@ -203,8 +203,7 @@ TEST(CorruptStream, AWrongOrMissingCheckValueOrAPresetDictionaryIsADamagedBody)
         std::string stream = stored.substr(wwdwriter::HeaderSize);
         c.tamper(stream);
         for (const ReaderSizes& sizes : Sizes) {
-            SCOPED_TRACE(testing::Message() << "chunk " << sizes.chunk << ", piece " << sizes.inflatePiece
-                                            << ", read ahead " << sizes.readAhead);
+            SCOPED_TRACE(testing::Message() << "chunk " << sizes.chunk << ", piece " << sizes.inflatePiece);
             const InProcessResult run = RunInProcess(WithStream(stored, stream), "Demo.WWD", sizes);
             EXPECT_EQ(run.console, DamagedBodyRun(c.reads));
             EXPECT_EQ(run.stats, "");

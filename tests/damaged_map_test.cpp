@@ -177,10 +177,8 @@ std::vector<Case> Cases()
 TEST(DamagedMap, EveryDamageEndsTheRunWithItsReason)
 {
     for (const Case& c : Cases()) {
-        for (const ReaderSizes sizes : {ReaderSizes{}, ReaderSizes{7, 7}, ReaderSizes{16, 11},
-                                        ReaderSizes{7, 7, std::uint64_t{1} << 30, false}}) {
-            SCOPED_TRACE(testing::Message()
-                         << c.what << ", chunk " << sizes.chunk << ", read ahead " << sizes.readAhead);
+        for (const ReaderSizes sizes : {ReaderSizes{}, ReaderSizes{7, 7}, ReaderSizes{16, 11}}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", chunk " << sizes.chunk);
             const InProcessResult run = RunInProcess(c.make(), "Level.WWD", sizes);
             const std::string ending = Damaged + c.reason + "\n\n";
             ASSERT_GE(run.console.size(), ending.size());

@@ -2,8 +2,6 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
-#include <thread>
-#include <zlib.h>
 
 #include "map/document_stream.h"
 
@@ -105,92 +103,8 @@ TEST(DocumentStream, StopsAtItsLimit)
     DocumentStream document(Chunk, 40);
     document.Append(CountingBytes(100));
     EXPECT_EQ(document.Size(), 40u);
-    EXPECT_TRUE(document.Full());
+    EXPECT_EQ(document.Size(), document.Limit());
     std::size_t available = 7;
     EXPECT_EQ(document.AppendSpace(available), nullptr);
     EXPECT_EQ(available, 0u);
-}
-
-namespace {
-
-// Fills `document` from another thread with `bytes`, a few at a time, as a reader would be
-// handed them, and then tells it the check value `expected`.
-std::thread FillSlowly(DocumentStream& document, const std::string& bytes, std::uint32_t expected)
-{
-    return std::thread([&document, &bytes, expected] {
-        for (std::size_t at = 0; at < bytes.size();) {
-            std::size_t available = 0;
-            char* space = document.AppendSpace(available);
-            const std::size_t piece = std::min({available, bytes.size() - at, std::size_t{37}});
-            std::memcpy(space, bytes.data() + at, piece);
-            document.Commit(piece);
-            at += piece;
-            if (at % 8 == 0) {
-                std::this_thread::yield();
-            }
-        }
-        document.ExpectCheck(expected);
-        document.EndFilling();
-    });
-}
-
-std::uint32_t Adler32(std::string_view bytes)
-{
-    return static_cast<std::uint32_t>(
-        adler32(1, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
-}
-
-} // namespace
-
-// A reader of a document that another thread fills waits for the bytes it asks for, fails only
-// past the end of what was filled, and works out the check value even of what it has given back.
-TEST(DocumentStream, AReaderWaitsForWhatAnotherThreadFills)
-{
-    std::string bytes = CountingBytes(5 * 4096 + 100);
-    std::replace(bytes.begin(), bytes.end(), '\0', 'x');
-    bytes[3 * 4096 + 50] = '\0';
-    for (const bool rightCheck : {true, false}) {
-        SCOPED_TRACE(rightCheck ? "right check value" : "wrong check value");
-        DocumentStream document(Chunk);
-        document.FillFromAnotherThread(bytes.size() + 1000);
-        EXPECT_EQ(document.Bound(), bytes.size() + 1000);
-        document.CheckFrom(10);
-        std::thread filler =
-            FillSlowly(document, bytes, Adler32(std::string_view(bytes).substr(10)) + (rightCheck ? 0 : 1));
-
-        const char* far = document.View(3 * 4096, 40);
-        ASSERT_NE(far, nullptr);
-        EXPECT_EQ(std::string(far, 40), bytes.substr(3 * 4096, 40));
-        document.Seek(3 * 4096 + 1);
-        // The terminator is found past where the data stood when the search began.
-        ASSERT_TRUE(document.SkipTerminators(1));
-        EXPECT_EQ(document.Tell(), 3 * 4096 + 51);
-        // What the reader gives back before the check has reached it is checked first.
-        document.Release(0, 4 * 4096);
-        EXPECT_EQ(document.View(4096, 4), nullptr);
-        EXPECT_TRUE(document.Holds(bytes.size()));
-        EXPECT_FALSE(document.Holds(bytes.size() + 1));
-        EXPECT_EQ(document.View(bytes.size() - 2, 3), nullptr);
-        EXPECT_EQ(document.Size(), bytes.size());
-        filler.join();
-        EXPECT_EQ(document.CheckHolds(), rightCheck);
-        document.TakeFilling();
-        EXPECT_EQ(document.Size(), bytes.size());
-        EXPECT_EQ(document.Bound(), bytes.size());
-        ASSERT_NE(document.View(bytes.size() - 4, 4), nullptr);
-    }
-}
-
-// A search for terminators that reaches the end of everything filled fails there.
-TEST(DocumentStream, SkippingTerminatorsInADocumentThatFillsStopsAtItsEnd)
-{
-    const std::string bytes = CountingBytes(600).substr(1);
-    DocumentStream document(Chunk);
-    document.FillFromAnotherThread(bytes.size());
-    std::thread filler = FillSlowly(document, bytes, 0);
-    // Bytes 250 and 501 are the only terminators.
-    EXPECT_FALSE(document.SkipTerminators(3));
-    EXPECT_EQ(document.Tell(), bytes.size());
-    filler.join();
-    document.TakeFilling();
 }

@@ -163,17 +163,12 @@ TEST(FuzzCorpus, EveryInputEndsAsItsRowSays)
 
         const std::string input = ReadFile(entry.path());
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(input.data());
-        // Read with the body read ahead and without, whichever the fuzzer would choose.
-        for (const bool readAhead : {true, false}) {
-            SCOPED_TRACE(readAhead ? "body read ahead" : "body read first");
-            ReaderSizes sizes = ReaderSizesFromFuzzInput(bytes, input.size());
-            sizes.readAhead = readAhead;
-            std::ostringstream runConsole;
-            std::ostringstream runStats;
-            RunDocument(DocumentFromFuzzInput(bytes, input.size()), "Fuzz.WWD", runConsole, runStats, sizes);
-            EXPECT_EQ(runConsole.str(), console);
-            EXPECT_EQ(runStats.str(), stats);
-        }
+        std::ostringstream runConsole;
+        std::ostringstream runStats;
+        RunDocument(DocumentFromFuzzInput(bytes, input.size()), "Fuzz.WWD", runConsole, runStats,
+                    ReaderSizesFromFuzzInput(bytes, input.size()));
+        EXPECT_EQ(runConsole.str(), console);
+        EXPECT_EQ(runStats.str(), stats);
     }
     EXPECT_EQ(inputs, expected.size()) << "an input with a row is missing from the corpus";
     theMap = CMap();

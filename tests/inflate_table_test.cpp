@@ -97,10 +97,10 @@ std::string Inflated(const std::string& stream, std::size_t chunk, std::size_t p
     DocumentStream document(chunk, std::uint64_t{1} << 30);
     std::string_view rest = stream;
     const Outcome how = InflateBody(
-        [&rest, piece] {
-            const std::string_view next = rest.substr(0, piece);
+        [&rest, piece](std::string_view& next) {
+            next = rest.substr(0, piece);
             rest.remove_prefix(next.size());
-            return next;
+            return Outcome::GoOn();
         },
         document);
     if (end != nullptr) {
@@ -177,10 +177,10 @@ TEST(InflateTable, StreamPastTheLimitIsTooLargeAndOneThatFillsItExactlyIsNot)
                 DocumentStream document(chunk, limit);
                 std::string_view rest = stream;
                 return InflateBody(
-                    [&rest, piece] {
-                        const std::string_view next = rest.substr(0, piece);
+                    [&rest, piece](std::string_view& next) {
+                        next = rest.substr(0, piece);
                         rest.remove_prefix(next.size());
-                        return next;
+                        return Outcome::GoOn();
                     },
                     document);
             };

@@ -11,6 +11,7 @@
 
 #include "app/closing_lines.h"
 #include "bomb_map.h"
+#include "map/cmap.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -113,28 +114,28 @@ TEST(ClosingLines, SayTheFileIsSavedOnlyWhenItIsWhole)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        StatsFile stats;
-        std::string path = c.path;
-        stats.Open(path, [] { return std::string("unused"); });
-        stats.Write("listing\n");
+        CMap map;
+        map.logPath = c.path;
+        map.logFile.Open(map.logPath, [] { return std::string("unused"); });
+        map.logFile.Write("listing\n");
         std::ostringstream console;
-        PrintClosingLines(stats, path, console);
+        PrintClosingLines(map, console);
         EXPECT_EQ(console.str(), c.closing);
-        EXPECT_EQ(path, c.path);
+        EXPECT_EQ(map.logPath, c.path);
     }
     EXPECT_EQ(ReadFile(written), "listing\n");
 }
 
 TEST(ClosingLines, AnInProcessRunSaysItsStatsTextIsSaved)
 {
-    StatsFile stats;
+    CMap map;
     std::ostringstream text;
-    stats.RedirectTo(&text);
-    std::string path = "Level_statz.txt";
-    stats.Open(path, [] { return std::string("unused"); });
-    stats.Write("listing\n");
+    map.logFile.RedirectTo(&text);
+    map.logPath = "Level_statz.txt";
+    map.logFile.Open(map.logPath, [] { return std::string("unused"); });
+    map.logFile.Write("listing\n");
     std::ostringstream console;
-    PrintClosingLines(stats, path, console);
+    PrintClosingLines(map, console);
     EXPECT_EQ(console.str(), "\n\nLog is saved in: \n  Level_statz.txt\n\n");
     EXPECT_EQ(text.str(), "listing\n");
 }

@@ -45,4 +45,25 @@ TEST(StopLine, AReadErrorIsToldWithItsReason)
     const RunResult run = RunTovrik(dir.Path(), {"/proc/self/mem"});
     EXPECT_EQ(run.console,
               OpeningBanner + " The file cannot be read: mem: Input/output error\n\n" + PausePrompt);
+    // The data forms give it a code of its own: the file did open.
+    const Streams json = RunStreams(dir.Path(), {"--json", "/proc/self/mem"});
+    EXPECT_NE(
+        json.out.find(R"("errorCode":"cannot-read","error":"The file cannot be read: Input/output error"})"),
+        std::string::npos)
+        << json.out;
+    const Streams csv = RunStreams(dir.Path(), {"--csv", "/proc/self/mem"});
+    EXPECT_NE(csv.out.find(",The file cannot be read: Input/output error,,,,cannot-read,0\r\n"),
+              std::string::npos)
+        << csv.out;
+}
+
+// A stop about the map's file carries the name apart from the line: the console puts it in, the
+// data forms leave it out.
+TEST(StopLine, TheFileNameGoesWhereTheStopSaysItDoes)
+{
+    Outcome stop = Outcome::FileStop(StopReason::CannotOpen, "The file cannot be opened: ", "it: is gone");
+    EXPECT_EQ(ConsoleStopLine(stop), " The file cannot be opened: it: is gone");
+    stop.fileName = "a: b.WWD";
+    EXPECT_EQ(ConsoleStopLine(stop), " The file cannot be opened: a: b.WWD: it: is gone");
+    EXPECT_EQ(stop.stopLine, "The file cannot be opened: it: is gone");
 }

@@ -264,7 +264,8 @@ EMSCRIPTEN_KEEPALIVE void TovrikRun(char* document, double size, const char* fil
     auto run = std::make_unique<PageRun>();
     std::ostream console(&run->console);
     std::ostream stats(&run->stats);
-    const bool listed = RunLoaded(PageLoad(owned, size, fileName), console, stats, {}, &run->listing);
+    const bool listed =
+        !RunLoaded(PageLoad(owned, size, fileName), console, stats, {}, &run->listing).Stops();
     run->level = LevelOf(run->listing, listed);
     // The map stays with the run, so that the page can ask for its tiles where they lie.
     run->map = std::move(theMap);
