@@ -56,33 +56,40 @@ std::string ShownStopLine(const Outcome& stop)
     return line.substr(0, reason) + ConsoleText(theMap.fileName.get()) + ": " + line.substr(reason);
 }
 
-// Reads the map that `load` opens and lists it, and answers whether it did; a run that stops
-// shows its one line and leaves no stats file. The stats file is made only once the listing is
-// whole. Memory that runs out anywhere ends the run the same way, and the normal end of the run
-// follows.
-bool ListMap(const LoadStep& load, Listing* kept)
+// Reads the map that `load` opens and lists it, and answers how the run ended: GoOn when it
+// listed the map, the stop otherwise; a run that stops shows its one line and leaves no stats
+// file. The stats file is made only once the listing is whole. Memory that runs out anywhere ends
+// the run the same way, and the normal end of the run follows.
+Outcome ListMap(const LoadStep& load, Listing* kept, ListingLines* lines)
 {
     std::ostream& console = ReportConsole();
     theMap.logFile.Hold();
     try {
         Listing listing;
-        if (const Outcome read = ReadListing(theMap, load, ConsoleSteps(console), listing); read.Stops()) {
+        if (Outcome read = ReadListing(theMap, load, ConsoleSteps(console), listing); read.Stops()) {
             theMap.logFile.Abandon();
             console << ShownStopLine(read);
-            return false;
+            return read;
         }
         theMap.logFile.Release();
         theMap.logFile.Open(theMap.logPath, [] { return theMap.NextLogName(); });
-        ReportListing(listing);
+        // Where the listing starts on the console, asked only of a console that is kept.
+        const std::streamoff start = lines != nullptr ? std::streamoff(console.tellp()) : -1;
+        ListingLines placed = ReportListing(listing);
         PrintClosingLines(theMap.logFile, theMap.logPath, console);
         if (kept != nullptr) {
             *kept = std::move(listing);
         }
-        return true;
+        if (lines != nullptr) {
+            placed.consoleStart = start;
+            *lines = placed;
+        }
+        return Outcome::GoOn();
     } catch (const std::bad_alloc&) {
         theMap.logFile.Abandon();
-        console << ConsoleStopLine(OutOfMemory());
-        return false;
+        Outcome stop = OutOfMemory();
+        console << ConsoleStopLine(stop);
+        return stop;
     }
 }
 
@@ -144,7 +151,7 @@ void RunMaps(const std::vector<std::string_view>& maps, std::ostream& console)
         try {
             theMap = CMap();
             const std::string path(map);
-            ListMap([&path](CMap& into) { return into.Load(path.c_str()); }, nullptr);
+            ListMap([&path](CMap& into) { return into.Load(path.c_str()); }, nullptr, nullptr);
         } catch (const std::bad_alloc&) {
             console << ConsoleStopLine(OutOfMemory());
         }
@@ -165,17 +172,21 @@ int RunTovrik(const CommandLine& line)
     return 0;
 }
 
-bool RunLoaded(const LoadStep& load, std::ostream& console, std::ostream& stats, const ReaderSizes& sizes,
-               Listing* listing)
+Outcome RunLoaded(const LoadStep& load, std::ostream& console, std::ostream& stats, const ReaderSizes& sizes,
+                  Listing* listing, CMap* kept, ListingLines* lines)
 {
     theMap = CMap();
     theMap.sizes = sizes;
     const ConsoleRedirect redirect(console);
     theMap.logFile.RedirectTo(&stats);
     WriteOpeningBanner(console);
-    const bool listed = ListMap(load, listing);
+    Outcome outcome = ListMap(load, listing, lines);
     EndRun();
-    return listed;
+    if (kept != nullptr) {
+        *kept = std::move(theMap);
+        theMap = CMap();
+    }
+    return outcome;
 }
 
 void RunDocument(std::string_view document, const char* path, std::ostream& console, std::ostream& stats,
