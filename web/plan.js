@@ -182,8 +182,6 @@ export class Plan {
     hideTip(this);
   }
 
-
-
   // The entries of the tiles from (left, top) to (right, bottom) of the sections shown, at most
   // `limit` + 1 of them.
   entriesIn(left, top, right, bottom, limit) {
@@ -202,7 +200,6 @@ export class Plan {
     }
     return this.order;
   }
-
 
   fitZoom() {
     // The plan's column: the window less its margins, three fifths of it beside the listing.
@@ -230,7 +227,6 @@ export class Plan {
     this.scheduleInView();
     this.scheduleRulers();
   }
-
 
   // A marker of the pool dressed as entry `index` and put on the plane.
   place(index) {
@@ -345,7 +341,6 @@ export class Plan {
     }
   }
 
-
   scheduleInView() {
     if (this.pending || !this.hasPlane) {
       return;
@@ -426,11 +421,6 @@ export class Plan {
     this.forgetPng();
     this.scheduleInView();
   }
-
-
-
-
-
 
   scheduleRulers() {
     if (this.rulersPending) {
