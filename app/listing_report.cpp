@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "app/int_to_string.h"
 #include "map/report.h"
@@ -14,10 +15,18 @@ constexpr std::size_t BlockSize = std::size_t{1} << 16;
 // Room past a block's end, in which a line of any catalogue name fits.
 constexpr std::size_t ShortLineRoom = 256;
 
+// The line ends of a text as the console shows it.
+std::uint64_t LineEnds(std::string_view text)
+{
+    return static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
 } // namespace
 
-void ReportListing(const Listing& listing)
+ListingLines ReportListing(const Listing& listing)
 {
+    ListingLines lines;
+    std::uint64_t line = 0;
     // Room for a whole block and one more line of the longest kind: an item's name is short.
     std::string block(BlockSize + ShortLineRoom, '\0');
     std::size_t used = 0;
@@ -32,9 +41,14 @@ void ReportListing(const Listing& listing)
     for (std::size_t s = 0; s < SectionCount; ++s) {
         const Section& section = listingSections[s];
         const Entries& entries = listing.sections[s];
-        Report(ConsoleAndLog, "\n\n");
+        constexpr std::string_view Gap = "\n\n";
+        Report(ConsoleAndLog, std::string(Gap));
         Report(ConsoleOnly, std::string(section.consoleHeading));
         Report(LogOnly, std::string(section.logHeading));
+        line += LineEnds(Gap) + LineEnds(section.consoleHeading);
+        lines.firstEntry[s] = line;
+        // Each entry is one line.
+        line += entries.size();
         for (const Entry& entry : entries) {
             if (block.size() - used < EntryLineRoom(entry)) {
                 flush();
@@ -46,7 +60,10 @@ void ReportListing(const Listing& listing)
             }
         }
         flush();
-        Report(ConsoleAndLog, std::string(section.totalPrefix) +
-                                  IntToString(static_cast<std::int32_t>(entries.size())) + "\n");
+        const std::string total =
+            std::string(section.totalPrefix) + IntToString(static_cast<std::int32_t>(entries.size())) + "\n";
+        Report(ConsoleAndLog, total);
+        line += LineEnds(total);
     }
+    return lines;
 }

@@ -43,11 +43,13 @@ ReadingSteps ConsoleSteps(std::ostream& console)
     return steps;
 }
 
-// Reads the map that `load` opens into `map` and lists it, and answers how it went; a run that
-// stops shows its one line and leaves no stats file. The stats file is made only once the listing
-// is whole. This is where the run catches memory that runs out, anywhere in it: the run then
-// stops the same way, and the normal end of the run follows.
-Outcome ListMap(CMap& map, const LoadStep& load, Listing* kept)
+// Reads the map that `load` opens into `map` and lists it, and answers how it went: GoOn when it
+// listed the map, the stop otherwise; a run that stops shows its one line and leaves no stats
+// file. The stats file is made only once the listing is whole. This is where the run catches
+// memory that runs out, anywhere in it: the run then stops the same way, and the normal end of
+// the run follows. Where the listing's entry lines stand on the console goes into `lines`, when
+// given.
+Outcome ListMap(CMap& map, const LoadStep& load, Listing* kept, ListingLines* lines)
 {
     std::ostream& console = ReportConsole();
     map.logFile.Hold();
@@ -60,10 +62,16 @@ Outcome ListMap(CMap& map, const LoadStep& load, Listing* kept)
         }
         map.logFile.Release();
         map.logFile.Open(map.logPath, [&map] { return map.NextLogName(); });
-        ReportListing(listing);
+        // Where the listing starts on the console, asked only of a console that is kept.
+        const std::streamoff start = lines != nullptr ? std::streamoff(console.tellp()) : -1;
+        ListingLines placed = ReportListing(listing);
         PrintClosingLines(map, console);
         if (kept != nullptr) {
             *kept = std::move(listing);
+        }
+        if (lines != nullptr) {
+            placed.consoleStart = start;
+            *lines = placed;
         }
         return Outcome::GoOn();
     } catch (const std::bad_alloc&) {
@@ -131,7 +139,7 @@ void RunMaps(const std::vector<std::string_view>& maps, std::ostream& console)
     for (const std::string_view map : maps) {
         theMap = CMap();
         ListMap(
-            theMap, [map](CMap& into) { return into.Load(std::string(map).c_str()); }, nullptr);
+            theMap, [map](CMap& into) { return into.Load(std::string(map).c_str()); }, nullptr, nullptr);
         EndRun();
     }
 }
@@ -150,14 +158,14 @@ int RunTovrik(const CommandLine& line)
 }
 
 Outcome RunLoaded(const LoadStep& load, std::ostream& console, std::ostream& stats, const ReaderSizes& sizes,
-                  Listing* listing, CMap* kept)
+                  Listing* listing, CMap* kept, ListingLines* lines)
 {
     theMap = CMap();
     theMap.sizes = sizes;
     const ConsoleRedirect redirect(console);
     theMap.logFile.RedirectTo(&stats);
     WriteOpeningBanner(console);
-    Outcome run = ListMap(theMap, load, listing);
+    Outcome run = ListMap(theMap, load, listing, lines);
     EndRun();
     if (kept != nullptr) {
         *kept = std::move(theMap);

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/listing_report.h"
+#include "map/cmap.h"
 #include "map/map_reading.h"
+#include "map/outcome.h"
 #include "map/reader_sizes.h"
 #include "stats/listing.h"
 
@@ -32,7 +35,8 @@ int RunTovrik(const CommandLine& line);
 void RunDocument(std::string_view document, const char* path, std::ostream& console, std::ostream& stats,
                  const ReaderSizes& sizes = {}, Listing* listing = nullptr);
 // The same run on the map that `load` opens into the CMap it is given; it answers how the run
-// ended (it goes on when it listed the map), and hands the map read over to `kept` when one is
-// given.
+// ended: GoOn when it listed the map, the stop otherwise. The map that was read is moved into
+// `kept`, and where the listing's entry lines stand on the console into `lines`, when given.
 Outcome RunLoaded(const LoadStep& load, std::ostream& console, std::ostream& stats,
-                  const ReaderSizes& sizes = {}, Listing* listing = nullptr, CMap* kept = nullptr);
+                  const ReaderSizes& sizes = {}, Listing* listing = nullptr, CMap* kept = nullptr,
+                  ListingLines* lines = nullptr);

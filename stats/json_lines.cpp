@@ -6,133 +6,16 @@
 
 #include "map/map_text.h"
 #include "stats/error_code.h"
+#include "stats/json_writer.h"
 #include "stats/map_data.h"
 #include "stats/sections.h"
+
+using namespace json;
 
 namespace {
 
 // How many entries are written between two checks of the room left and of the block size.
 constexpr std::size_t EntryBatch = 256;
-
-// Whether a byte of a UTF-8 text cannot stand in a JSON string as it is: quotes, backslashes and
-// control characters; the other characters that no output carries as they are (DEL, C1 and
-// bidirectional controls) are written as escapes too, so that no terminal that shows the output
-// obeys them.
-bool NeedsEscape(unsigned char byte)
-{
-    return byte < 0x20 || byte == '"' || byte == '\\' || byte == 0x7F || byte == 0xC2 || byte == 0xE2;
-}
-
-char* PutEscape(char* at, char32_t code)
-{
-    constexpr char Hex[] = "0123456789abcdef";
-    const char escape[] = {
-        '\\', 'u', Hex[(code >> 12) & 0xF], Hex[(code >> 8) & 0xF], Hex[(code >> 4) & 0xF], Hex[code & 0xF]};
-    std::memcpy(at, escape, sizeof escape);
-    return at + sizeof escape;
-}
-
-// The most bytes that the text takes as a JSON string, quotes included.
-std::size_t StringBound(std::string_view text)
-{
-    return 6 * text.size() + 2;
-}
-
-// Writes the text as a JSON string, quotes included, at `at`, and answers where it ends.
-char* PutString(char* at, std::string_view text)
-{
-    *at++ = '"';
-    for (std::size_t next = 0; next < text.size(); ++next) {
-        const auto byte = static_cast<unsigned char>(text[next]);
-        if (!NeedsEscape(byte)) {
-            *at++ = text[next];
-            continue;
-        }
-        if (byte == 0xC2 || byte == 0xE2) {
-            // The lead byte of the C1 controls and of the bidirectional ones, and of many
-            // characters that stand as they are.
-            if (const UnsafeCharacter unsafe = UnsafeAt(text, next); unsafe.length > 0) {
-                next += unsafe.length - 1;
-                at = PutEscape(at, unsafe.code);
-            } else {
-                *at++ = text[next];
-            }
-            continue;
-        }
-        switch (byte) {
-        case '"':
-        case '\\':
-            *at++ = '\\';
-            *at++ = static_cast<char>(byte);
-            break;
-        case '\n':
-            *at++ = '\\';
-            *at++ = 'n';
-            break;
-        case '\r':
-            *at++ = '\\';
-            *at++ = 'r';
-            break;
-        case '\t':
-            *at++ = '\\';
-            *at++ = 't';
-            break;
-        default:
-            at = PutEscape(at, byte);
-        }
-    }
-    *at++ = '"';
-    return at;
-}
-
-template <std::size_t Size> char* Put(char* at, const char (&text)[Size])
-{
-    std::memcpy(at, text, Size - 1);
-    return at + Size - 1;
-}
-
-template <typename Integer> char* PutNumber(char* at, Integer value)
-{
-    return std::to_chars(at, at + 20, value).ptr;
-}
-
-// Makes room for `bound` more bytes at the end of `out`, has `put` write them from where it
-// ends, and keeps what was written. A writer that went past its bound ends the program at once,
-// so that a fuzzer finds any bound that is too small.
-template <typename Writer> void AppendWritten(std::string& out, std::size_t bound, Writer put)
-{
-    const std::size_t start = out.size();
-    out.resize(start + bound);
-    char* const begin = out.data();
-    const auto written = static_cast<std::size_t>(put(begin + start) - begin);
-    if (written > start + bound) {
-        std::abort();
-    }
-    out.resize(written);
-}
-
-void AppendOptionalString(std::string& out, const std::optional<std::string>& text)
-{
-    if (text) {
-        AppendJsonString(out, *text);
-    } else {
-        out.append("null");
-    }
-}
-
-template <typename Integer> void AppendNumber(std::string& out, Integer value)
-{
-    AppendWritten(out, 20, [value](char* at) { return PutNumber(at, value); });
-}
-
-template <typename Integer> void AppendOptionalNumber(std::string& out, const std::optional<Integer>& value)
-{
-    if (value) {
-        AppendNumber(out, *value);
-    } else {
-        out.append("null");
-    }
-}
 
 void AppendMainPlane(std::string& out, const std::optional<MainPlaneData>& plane)
 {
@@ -234,25 +117,6 @@ void AppendSections(std::string& out, const std::optional<Listing>& listing, con
     out.push_back(']');
 }
 
-// A JSON array of `items`, each written by `append`.
-template <typename Item, typename Append>
-void AppendArray(std::string& out, const std::vector<Item>& items, Append append)
-{
-    out.push_back('[');
-    for (std::size_t at = 0; at < items.size(); ++at) {
-        if (at > 0) {
-            out.push_back(',');
-        }
-        append(out, items[at]);
-    }
-    out.push_back(']');
-}
-
-void AppendTextArray(std::string& out, const std::vector<std::string_view>& texts)
-{
-    AppendArray(out, texts, [](std::string& into, std::string_view text) { AppendJsonString(into, text); });
-}
-
 // A finding's code first, its own data by name, and its sentence last.
 void AppendFinding(std::string& out, const Finding& finding)
 {
@@ -304,11 +168,6 @@ void AppendJsonLevel(std::string& out, const MapData& data)
     out.append(",\"findings\":");
     AppendJsonFindings(out, data.findings);
     out.push_back('}');
-}
-
-void AppendJsonString(std::string& out, std::string_view text)
-{
-    AppendWritten(out, StringBound(text), [text](char* at) { return PutString(at, text); });
 }
 
 void AppendJsonLine(std::string& out, const MapData& data)

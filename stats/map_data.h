@@ -72,9 +72,6 @@ void SetOutOfMemory(MapData& data);
 // A stop line as the data forms give it: without its surrounding blanks and line breaks.
 std::string ErrorText(std::string_view stopLine);
 
-// The text, UTF-8, as a JSON string with its quotes, as the JSON lines write every text.
-void AppendJsonString(std::string& out, std::string_view text);
-
 // One JSON object and "\n".
 void AppendJsonLine(std::string& out, const MapData& data);
 

@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/listing_report.h"
 #include "app/program_flow.h"
 #include "stats/entry_line.h"
 #include "stats/listing.h"
@@ -149,3 +151,70 @@ TEST(ListingSections, EachSectionListsItsOwnCatalogueTable)
 }
 
 } // namespace
+
+// The console's lines, each without its line end.
+std::vector<std::string> ConsoleLines(const std::string& console)
+{
+    std::vector<std::string> lines;
+    std::istringstream text(console);
+    for (std::string line; std::getline(text, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(ListingTest, ARunOnADocumentHandsOutItsMapAndWhereEachEntryLineStands)
+{
+    const std::string document = wwdwriter::Write(wwdwriter::DemoMap());
+    std::ostringstream console;
+    std::ostringstream stats;
+    Listing listing;
+    CMap kept;
+    ListingLines lines;
+    const Outcome outcome = RunLoaded([&document](CMap& map) { return map.LoadFrom("Demo.WWD", document); },
+                                      console, stats, {}, &listing, &kept, &lines);
+    EXPECT_FALSE(outcome.Stops());
+    EXPECT_TRUE(kept.mainPlaneFound);
+    EXPECT_TRUE(kept.TileAt(0, 0).has_value());
+    EXPECT_FALSE(theMap.mainPlaneFound);
+    ASSERT_GE(lines.consoleStart, 0);
+    const std::string text = console.str();
+    const auto before = static_cast<std::size_t>(
+        std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(lines.consoleStart), '\n'));
+    const std::vector<std::string> shown = ConsoleLines(text);
+    std::size_t checked = 0;
+    for (std::size_t s = 0; s < SectionCount; ++s) {
+        for (std::size_t i = 0; i < listing.sections[s].size(); ++i, ++checked) {
+            const Entry& entry = listing.sections[s][i];
+            std::string line(EntryLineRoom(entry), '\0');
+            line.resize(static_cast<std::size_t>(WriteEntryLine(line.data(), entry) - line.data()) - 1);
+            const std::size_t at = before + lines.firstEntry[s] + i;
+            ASSERT_LT(at, shown.size()) << s << " " << i;
+            EXPECT_EQ(shown[at], line) << s << " " << i;
+        }
+    }
+    EXPECT_EQ(checked, 26u);
+}
+
+TEST_F(ListingTest, ARunOnADocumentThatStopsAnswersItsStop)
+{
+    const struct {
+        std::string document;
+        StopReason reason;
+    } cases[] = {
+        {"", StopReason::NotAMap},
+        {"not a map at all, only some text that is long enough to be read", StopReason::NotAMap},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream console;
+        std::ostringstream stats;
+        CMap kept;
+        const std::string& document = c.document;
+        const Outcome outcome =
+            RunLoaded([&document](CMap& map) { return map.LoadFrom("Bad.WWD", document); }, console, stats,
+                      {}, nullptr, &kept);
+        EXPECT_EQ(outcome.reason, c.reason) << c.document;
+        EXPECT_NE(console.str().find(outcome.stopLine), std::string::npos) << c.document;
+        EXPECT_TRUE(stats.str().empty()) << c.document;
+    }
+}

@@ -12,6 +12,7 @@
 #include "csv_reader.h"
 #include "map/damage.h"
 #include "map/map_reading.h"
+#include "stats/json_writer.h"
 #include "stats/map_data.h"
 #include "test_support.h"
 #include "wwd_writer/demo_map.h"
@@ -770,4 +771,40 @@ TEST(JsonLine, ALevelsOwnTextsAndFindingsAreTheLinesOwn)
     std::string unread;
     AppendJsonLevel(unread, MapData());
     EXPECT_EQ(unread, "{\"title\":null,\"date\":null,\"tileSet\":null,\"findings\":[]}");
+}
+
+TEST(JsonWriter, KeysAreSetOffByCommasAfterTheFirstOfTheirObject)
+{
+    const struct {
+        std::function<void(std::string&)> write;
+        const char* json;
+    } cases[] = {
+        {[](std::string& out) {
+             out += '{';
+             json::AppendKey(out, "a");
+             json::AppendNumber(out, 1);
+             json::AppendKey(out, "b\"");
+             AppendJsonString(out, "x\n");
+             out += '}';
+         },
+         R"({"a":1,"b\"":"x\n"})"},
+        {[](std::string& out) {
+             out += '{';
+             json::AppendKey(out, "inner");
+             out += '{';
+             json::AppendKey(out, "n");
+             json::AppendOptionalNumber(out, std::optional<int>());
+             out += '}';
+             json::AppendKey(out, "list");
+             json::AppendTextArray(out, {"p", "q"});
+             out += '}';
+         },
+         R"({"inner":{"n":null},"list":["p","q"]})"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        c.write(out);
+        EXPECT_EQ(out, c.json);
+        EXPECT_TRUE(Json::accept(out)) << out;
+    }
 }

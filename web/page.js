@@ -76,6 +76,7 @@ function setState(state, message, alert = false) {
   status.setAttribute('role', alert ? 'alert' : 'status');
   status.classList.toggle('alert', alert);
   status.textContent = message;
+  delete status.dataset.errorCode;
   progress.area.hidden = true;
 }
 
@@ -96,7 +97,7 @@ function askTile(column, row) {
   const asked = tileQuestions;
   return new Promise((resolve) => {
     tileAnswers.set(asked, resolve);
-    worker.postMessage({ tileAt: { column, row, asked } });
+    worker.postMessage({ type: 'tile', column, row, asked });
   });
 }
 
@@ -108,18 +109,19 @@ function startWorker() {
     unavailable(`its worker could not be started (${error.name}: ${error.message}).`);
     return;
   }
+  // The messages are listed in worker.js.
   worker.onmessage = (event) => {
     const { data } = event;
-    if (data.tileAnswer !== undefined) {
-      tileAnswers.get(data.tileAnswer)?.(data.value);
-      tileAnswers.delete(data.tileAnswer);
-    } else if (data.loaded) {
+    if (data.type === 'tile') {
+      tileAnswers.get(data.asked)?.(data.value);
+      tileAnswers.delete(data.asked);
+    } else if (data.type === 'loaded') {
       moduleLoaded = true;
       if (document.body.dataset.state === 'loading') {
         setState('ready', 'Ready for a map.');
       }
-    } else if (data.unavailable) {
-      unavailable(`its WebAssembly module could not be loaded (${data.unavailable}).`);
+    } else if (data.type === 'unavailable') {
+      unavailable(`its WebAssembly module could not be loaded (${data.reason}).`);
     } else {
       finish(data);
     }
@@ -130,7 +132,7 @@ function startWorker() {
     if (!moduleLoaded) {
       unavailable(`its worker stopped before its module was loaded (${event.message || 'no reason given'}).`);
     } else if (document.body.dataset.state === 'working') {
-      finish({ id: runId, failure: event.message || 'the worker stopped' });
+      finish({ type: 'failed', id: runId, failure: event.message || 'the worker stopped', reason: '' });
     }
   };
 }
@@ -152,19 +154,20 @@ function hideMap() {
   $('plan-area').hidden = true;
 }
 
-// The status of a run that failed in the worker, by the kind of failure the worker saw.
+// The status of a run that failed in the worker, by the reason code the worker gave; a code
+// without a line of its own, or none, gets the general one.
 const failureLines = {
-  memory: () =>
+  'out-of-memory': () =>
     'This map needs more memory than this browser tab can give; nothing was listed. Another map can be chosen.',
-  unreadable: (reason) =>
-    `This map's file can no longer be read (${reason}): it may have been moved or deleted. Another map can be chosen.`,
-  other: (reason) => `This map could not be read (${reason}). Another map can be chosen.`,
+  'cannot-read': (failure) =>
+    `This map's file can no longer be read (${failure}): it may have been moved or deleted. Another map can be chosen.`,
 };
+const otherFailure = (failure) => `This map could not be read (${failure}). Another map can be chosen.`;
 
-function fail(reason, kind = 'other') {
+function fail(failure, reason) {
   restartWorker();
   hideMap();
-  setState('error', (failureLines[kind] ?? failureLines.other)(reason), true);
+  setState('error', (Object.hasOwn(failureLines, reason) ? failureLines[reason] : otherFailure)(failure), true);
 }
 
 // Shows how far a level pack has come, outside the status, which is announced only at the end.
@@ -192,7 +195,7 @@ function runMap(file, at = performance.now()) {
     pack.clear();
   }
   setState('working', `Reading ${file.name} \u2026`);
-  worker.postMessage({ id: runId, file });
+  worker.postMessage({ type: 'run', id: runId, file });
 }
 
 // Maps chosen or dropped together, each with the name it is listed by: one alone is run whole,
@@ -216,22 +219,22 @@ function runMaps(maps, at) {
   // beside it moves meanwhile.
   setState('working', '');
   showProgress(0, maps.length);
-  worker.postMessage({ id: runId, maps, start: 0 });
+  worker.postMessage({ type: 'pack', id: runId, maps, start: 0 });
 }
 
 function packProgress(result) {
   const run = packRun;
-  if (result.failure) {
+  if (result.type === 'failed') {
     // The map whose lines were due ended the module's run: a fresh worker gives it the lines of
     // a map that could not be read and goes on with the next.
     const map = run.maps[run.next];
     if (map.failed) {
-      fail(result.failure, result.kind);
+      fail(result.failure, result.reason);
       return;
     }
     map.failed = true;
     restartWorker();
-    worker.postMessage({ id: run.id, maps: run.maps, start: run.next });
+    worker.postMessage({ type: 'pack', id: run.id, maps: run.maps, start: run.next });
     return;
   }
   for (const line of result.lines) {
@@ -315,8 +318,8 @@ function finish(result) {
     packProgress(result);
     return;
   }
-  if (result.failure) {
-    fail(result.failure, result.kind);
+  if (result.type === 'failed') {
+    fail(result.failure, result.reason);
     return;
   }
   const received = performance.now();
@@ -338,7 +341,7 @@ function finish(result) {
   const names = result.plan.sections.map((section) => section.name);
   const planStarted = performance.now();
   if (hasEntries) {
-    plan.show(result.plan, result.picture, entries, names);
+    plan.show(result.plan, result.level, result.picture, entries, names);
   } else {
     plan.clear();
   }
@@ -354,24 +357,14 @@ function finish(result) {
     page: now - received,
     plan: now - planStarted,
   };
-  const stop = stopLineOf(text);
-  if (stop !== null) {
-    setState('done', stop, true);
+  if (!result.listed) {
+    setState('done', result.stop.line, true);
+    status.dataset.errorCode = result.stop.errorCode;
   } else if (count === 0) {
     setState('done', 'No items on this map.');
   } else {
     setState('done', `${count} ${count === 1 ? 'entry' : 'entries'} listed.`);
   }
-}
-
-// The line that a run which stopped before its listing ends its console text with; null when
-// the map was listed, which the closing lines about the stats file tell.
-function stopLineOf(text) {
-  if (/\n\nLog (is|could not be) saved in: \n/.test(text)) {
-    return null;
-  }
-  const lines = text.split('\n').filter((line) => line.trim() !== '');
-  return lines.length > 0 ? lines[lines.length - 1].trim() : 'The run stopped before its listing.';
 }
 
 // Shows entry `index` in the listing and on the plan.

@@ -1,9 +1,12 @@
 // The main plane drawn to scale: its own tiles on a canvas of one pixel a tile (or several tiles a
 // pixel on a large plane), the entries on top as shaped markers, rulers along two edges, and what
-// lies under the pointer.
+// lies under the pointer. The drawing, the keyboard and the tip are in files of their own.
+import { SmallestMarked, drawDots, drawTiles, layOut } from './plan_drawing.js';
+import { onPlanKey } from './plan_keys.js';
 import { dressMarker, makeMarker, sectionColours, swatch } from './plan_markers.js';
 import { planPicture } from './plan_picture.js';
 import { drawRulers } from './plan_rulers.js';
+import { describeEntry, describePoint, hideTip, showTip } from './plan_tip.js';
 import { TileBuckets } from './tile_buckets.js';
 
 // Up to this many entries on the plane get all their markers at once. Of more, markers are made
@@ -12,19 +15,12 @@ import { TileBuckets } from './tile_buckets.js';
 const MarkersAtOnce = 10000;
 const MarkersInView = 2000;
 const MarkersABatch = 100;
-// Below this many CSS pixels a tile, markers would only hide each other: the dots show the
-// entries instead.
-const SmallestMarked = 2;
-// The dots' canvas has at most this many pixels a side: a dot then stands for several tiles.
-const DotsSide = 1024;
 // The largest tile on the screen, in CSS pixels, and how many halvings below the fitting size
 // the plan may be zoomed out.
 const LargestTile = 20;
 const StepsBelowFit = 2;
 // The entries off the plane that are listed one by one.
 const OutsideShown = 1000;
-// Entries named in the pointer's tile description.
-const EntriesNamed = 4;
 
 export class Plan {
   // `askTile(column, row)` answers a promise of the tile's value, or null where there is none.
@@ -52,25 +48,25 @@ export class Plan {
       parts.tiles.hidden = !parts.showTiles.checked;
       this.forgetPng();
     });
-    parts.plane.addEventListener('mouseover', (event) => this.showTip(event.target));
+    parts.plane.addEventListener('mouseover', (event) => showTip(this, event.target));
     parts.plane.addEventListener('focusin', (event) => {
       const marker = event.target.closest?.('.marker');
       if (marker) {
         this.makeCurrent(Number(marker.dataset.entry), false);
-        this.showTip(marker);
-        this.describeEntry(Number(marker.dataset.entry));
+        showTip(this, marker);
+        describeEntry(this, Number(marker.dataset.entry));
       }
     });
-    parts.plane.addEventListener('mouseout', () => this.hideTip());
-    parts.plane.addEventListener('focusout', () => this.hideTip());
+    parts.plane.addEventListener('mouseout', () => hideTip(this));
+    parts.plane.addEventListener('focusout', () => hideTip(this));
     parts.plane.addEventListener('click', (event) => {
       const marker = event.target.closest('.marker');
       if (marker) {
         this.onChoose(Number(marker.dataset.entry));
       }
     });
-    parts.view.addEventListener('keydown', (event) => this.onKey(event));
-    parts.stage.addEventListener('pointermove', (event) => this.describePoint(event));
+    parts.view.addEventListener('keydown', (event) => onPlanKey(this, event));
+    parts.stage.addEventListener('pointermove', (event) => describePoint(this, event));
     parts.outside.addEventListener('click', (event) => {
       const item = event.target.closest('li[data-entry]');
       if (item) {
@@ -98,7 +94,7 @@ export class Plan {
       this.viewWidth = changes[changes.length - 1].contentRect.width;
       if (this.fittedTo && this.viewWidth > 0 && Math.abs(this.viewWidth - this.fittedTo) > 8) {
         this.fitZoom();
-        this.layout();
+        layOut(this);
         this.scheduleInView();
         this.scheduleRulers();
       }
@@ -107,8 +103,10 @@ export class Plan {
   }
 
   // Draws the plane of `plan.width` x `plan.height` tiles with its tile picture `picture` (an
-  // ImageBitmap, or null) and the run's `entries` (an Entries) of the sections named `sections`.
-  show(plan, picture, entries, sections) {
+  // ImageBitmap, or null) and the run's `entries` (an Entries) of the sections named `sections`;
+  // the heading tells the map's name and author from `plan` and its title, date and tile set from
+  // `level`.
+  show(plan, level, picture, entries, sections) {
     this.clear();
     const { width, height } = plan;
     this.width = width;
@@ -141,17 +139,17 @@ export class Plan {
     }
     this.order = null;
     this.buckets = new TileBuckets(width, height, entries, this.drawn);
-    this.showHeading(plan);
+    this.showHeading(plan, level);
     this.showLegend(perSection);
     this.showOutside(outside);
     this.parts.size.textContent = hasPlane
       ? `${width} \u00d7 ${height} tiles; ${drawnCount} of ${count} entries drawn.`
       : 'The main plane has no tiles to draw.';
-    this.drawTiles(picture);
+    drawTiles(this, picture);
     this.allAtOnce = drawnCount <= MarkersAtOnce;
-    this.drawDots();
+    drawDots(this);
     this.fitZoom();
-    this.layout();
+    layOut(this);
     if (this.allAtOnce) {
       this.makeAllMarkers(0);
     } else {
@@ -181,60 +179,7 @@ export class Plan {
     this.hiddenSections.clear();
     this.parts.plane.className = '';
     this.forgetPng();
-    this.hideTip();
-  }
-
-  // The tile picture, one canvas pixel for `tilesPerPixel` tiles each way.
-  drawTiles(picture) {
-    const canvas = this.parts.tiles;
-    const tiles = this.tileData;
-    const k = tiles?.tilesPerPixel ?? 1;
-    canvas.dataset.tilesPerPixel = String(k);
-    if (!this.hasPlane || !picture) {
-      canvas.getContext('bitmaprenderer').transferFromImageBitmap(null);
-      canvas.width = 0;
-      canvas.height = 0;
-      return;
-    }
-    const { width, height } = picture;
-    canvas.width = width;
-    canvas.height = height;
-    // The picture is handed to the canvas as it is, without drawing it again.
-    canvas.getContext('bitmaprenderer').transferFromImageBitmap(picture);
-    // The canvas covers the tiles that its last pixels stand for, also beyond the plane's edge.
-    canvas.style.width = `${((width * k) / this.width) * 100}%`;
-    canvas.style.height = `${((height * k) / this.height) * 100}%`;
-    canvas.hidden = !this.parts.showTiles.checked;
-  }
-
-  // Every entry on the plane as a dot, for the plans whose markers are made in view only.
-  drawDots() {
-    const canvas = this.parts.dots;
-    if (!this.hasPlane) {
-      canvas.width = 0;
-      canvas.height = 0;
-      return;
-    }
-    const k = Math.max(1, Math.ceil(this.width / DotsSide), Math.ceil(this.height / DotsSide));
-    const across = Math.ceil(this.width / k);
-    const down = Math.ceil(this.height / k);
-    canvas.width = across;
-    canvas.height = down;
-    canvas.style.width = `${((across * k) / this.width) * 100}%`;
-    canvas.style.height = `${((down * k) / this.height) * 100}%`;
-    const context = canvas.getContext('2d');
-    const { entries } = this;
-    for (let s = 0; s < this.sections.length; s += 1) {
-      if (this.hiddenSections.has(s)) {
-        continue;
-      }
-      context.fillStyle = this.colours[s];
-      for (const i of this.drawn) {
-        if (entries.section(i) === s) {
-          context.fillRect(Math.floor(entries.column(i) / k), Math.floor(entries.row(i) / k), 1, 1);
-        }
-      }
-    }
+    hideTip(this);
   }
 
   // The entries of the tiles from (left, top) to (right, bottom) of the sections shown, at most
@@ -254,14 +199,6 @@ export class Plan {
       this.orderOf = new Map();
     }
     return this.order;
-  }
-
-  placeInOrder(index) {
-    const order = this.readingOrder();
-    if (!this.orderOf.has(index)) {
-      this.orderOf.set(index, order.indexOf(index));
-    }
-    return this.orderOf.get(index);
   }
 
   fitZoom() {
@@ -286,30 +223,9 @@ export class Plan {
   setZoom(step) {
     this.fittedTo = 0;
     this.zoom = Math.max(0, Math.min(this.steps.length - 1, step));
-    this.layout();
+    layOut(this);
     this.scheduleInView();
     this.scheduleRulers();
-  }
-
-  layout() {
-    const { width, height, hasPlane } = this;
-    this.parts.area.classList.toggle('no-plane', !hasPlane);
-    const tile = this.steps[this.zoom];
-    this.tile = tile;
-    const stage = this.parts.stage;
-    stage.style.width = hasPlane ? `${width * tile}px` : '0';
-    stage.style.height = hasPlane ? `${height * tile}px` : '0';
-    stage.style.setProperty('--tile', `${tile}px`);
-    stage.classList.toggle('gridded', tile >= 6);
-    const tiny = tile < SmallestMarked;
-    stage.classList.toggle('tiny', tiny);
-    stage.classList.toggle('dotted', tiny || !this.allAtOnce);
-    // While the markers are not shown the plan itself is the Tab stop.
-    this.parts.view.tabIndex = tiny && this.drawn.length > 0 ? 0 : -1;
-    const shown = tile >= 1 ? `${Math.round(tile * 100) / 100} px per tile` : `${Math.round(100 / tile) / 100} tiles per px`;
-    this.parts.zoomLevel.textContent = shown;
-    this.parts.zoomOut.disabled = this.zoom === 0;
-    this.parts.zoomIn.disabled = this.zoom === this.steps.length - 1;
   }
 
   // A marker of the pool dressed as entry `index` and put on the plane.
@@ -402,8 +318,8 @@ export class Plan {
     }
     this.makeCurrent(index, false);
     marker.scrollIntoView({ block: 'center', inline: 'center' });
-    this.showTip(marker);
-    this.describeEntry(index);
+    showTip(this, marker);
+    describeEntry(this, index);
   }
 
   // Makes entry `index` the plan's one Tab stop, and focuses it if `focus`.
@@ -422,52 +338,6 @@ export class Plan {
         marker.focus({ preventScroll: true });
         marker.scrollIntoView({ block: 'nearest', inline: 'nearest' });
       }
-    }
-  }
-
-  onKey(event) {
-    if (event.key === '+' || event.key === '=') {
-      event.preventDefault();
-      this.setZoom(this.zoom + 1);
-      return;
-    }
-    if (event.key === '-' || event.key === '_') {
-      event.preventDefault();
-      this.setZoom(this.zoom - 1);
-      return;
-    }
-    const marker = event.target.closest?.('.marker');
-    if (!marker) {
-      const keys = ['Enter', 'ArrowRight', 'ArrowDown', 'ArrowLeft', 'ArrowUp', 'Home', 'End'];
-      if (event.target === this.parts.view && this.current >= 0 && keys.includes(event.key)) {
-        // From the plan zoomed out too far for markers, to the current entry's marker.
-        event.preventDefault();
-        this.setZoom(this.steps.findIndex((size) => size >= SmallestMarked));
-        this.makeCurrent(this.current, true);
-      }
-      return;
-    }
-    const index = Number(marker.dataset.entry);
-    if (event.key === 'Enter' || event.key === ' ') {
-      event.preventDefault();
-      this.onChoose(index);
-      return;
-    }
-    const moves = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1, Home: -Infinity, End: Infinity };
-    if (!(event.key in moves)) {
-      return;
-    }
-    event.preventDefault();
-    const order = this.readingOrder();
-    const move = moves[event.key];
-    let place = Number.isFinite(move) ? this.placeInOrder(index) + move : move < 0 ? 0 : order.length - 1;
-    // Entries of sections that are not shown are passed over.
-    while (place >= 0 && place < order.length && this.hiddenSections.has(this.entries.section(order[place]))) {
-      place += move > 0 ? 1 : -1;
-    }
-    if (place >= 0 && place < order.length) {
-      this.orderOf.set(order[place], place);
-      this.makeCurrent(order[place], true);
     }
   }
 
@@ -547,78 +417,9 @@ export class Plan {
     }
     button.setAttribute('aria-pressed', String(!hide));
     this.parts.plane.classList.toggle(`hide-s${section}`, hide);
-    this.drawDots();
+    drawDots(this);
     this.forgetPng();
     this.scheduleInView();
-  }
-
-  showTip(target) {
-    const marker = target.closest?.('.marker');
-    if (!marker) {
-      return;
-    }
-    const tip = this.parts.tip;
-    tip.textContent = this.listing.line(this.entries.line(Number(marker.dataset.entry)));
-    tip.style.left = `${((Number(marker.dataset.column) + 0.5) / this.width) * 100}%`;
-    tip.style.top = `${((Number(marker.dataset.row) + 0.5) / this.height) * 100}%`;
-    // The further right the marker, the more of the tip lies to its left, so that it stays on the plan.
-    tip.style.setProperty('--tip-shift', `${Math.round(((Number(marker.dataset.column) + 0.5) / this.width) * 100)}%`);
-    tip.hidden = false;
-  }
-
-  hideTip() {
-    const highlighted = this.shown.get(this.highlighted);
-    if (highlighted && document.activeElement !== highlighted) {
-      this.showTip(highlighted);
-      return;
-    }
-    this.parts.tip.hidden = true;
-  }
-
-  // What lies on the tile under the pointer.
-  describePoint(event) {
-    if (!this.hasPlane) {
-      return;
-    }
-    const box = this.parts.stage.getBoundingClientRect();
-    const column = Math.floor((event.clientX - box.left) / this.tile);
-    const row = Math.floor((event.clientY - box.top) / this.tile);
-    if (column >= 0 && row >= 0 && column < this.width && row < this.height) {
-      this.describeTile(column, row);
-    }
-  }
-
-  describeEntry(index) {
-    if (index >= 0 && this.onPlane[index]) {
-      this.describeTile(this.entries.column(index), this.entries.row(index));
-    }
-  }
-
-  // The tile's place, its pixels, its value and its entries, in #tile-info.
-  describeTile(column, row) {
-    if (this.described === `${column},${row}`) {
-      return;
-    }
-    this.described = `${column},${row}`;
-    const here = this.entriesIn(column, row, column, row, Infinity).filter(
-      (i) => this.entries.column(i) === column && this.entries.row(i) === row,
-    );
-    const lines = here.slice(0, EntriesNamed).map((i) => this.listing.line(this.entries.line(i)).trim());
-    if (here.length > EntriesNamed) {
-      lines.push(`and ${here.length - EntriesNamed} more`);
-    }
-    const place = `Column ${column}, row ${row}: pixels ${column * 32} to ${column * 32 + 31} across, ${row * 32} to ${row * 32 + 31} down`;
-    const said = (value) =>
-      `${place}; tile value ${value}; ${here.length === 0 ? 'no entry' : here.length === 1 ? '1 entry' : `${here.length} entries`}${lines.length ? `: ${lines.join('; ')}` : ''}.`;
-    const info = this.parts.tileInfo;
-    info.textContent = said('\u2026');
-    const asked = this.described;
-    this.askTile(column, row).then((value) => {
-      if (this.described === asked) {
-        info.textContent = said(value === null ? 'not in the document' : String(value));
-        info.dataset.value = value === null ? '' : String(value);
-      }
-    });
   }
 
   scheduleRulers() {
@@ -631,13 +432,13 @@ export class Plan {
     });
   }
 
-  showHeading(plan) {
+  showHeading(plan, level) {
     const { heading, facts } = this.parts;
     heading.textContent = plan.name ? `${plan.name}${plan.author ? ` by ${plan.author}` : ''}` : 'Main plane';
     const items = [
-      ['Title', plan.title],
-      ['Date', plan.date],
-      ['Tile set', plan.tileSet],
+      ['Title', level.title],
+      ['Date', level.date],
+      ['Tile set', level.tileSet],
     ]
       .filter(([, value]) => value)
       .map(([term, value]) => {

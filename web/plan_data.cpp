@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
 #include "map/map_text.h"
 #include "map/wwd_layout.h"
-#include "stats/map_data.h"
+#include "stats/json_writer.h"
 #include "stats/object_roles.h"
 #include "stats/sections.h"
 
@@ -18,13 +17,6 @@ namespace {
 
 // The secret switch tile's own colour, darker than every other tile's.
 constexpr std::uint32_t SecretTileColour = 0xFF450A3Bu;
-// The line ends that a run writes after its listing when its stats text is kept: the two blank
-// lines, the saved-in line and the path, and the blank line of the closing lines; then the two
-// of the run's end.
-constexpr std::size_t LinesAfterListing = 7;
-// The line ends of one section besides its entries: two blank lines, its heading, the blank line
-// after the entries and the total.
-constexpr std::size_t LinesAroundEntries = 5;
 
 // Counts how many tiles hold each value, in a table of fixed room: a value met once the table is
 // full is not counted, which only a plane of tens of thousands of different values comes to.
@@ -110,27 +102,6 @@ double Luminance(const std::array<double, 3>& rgb)
     return 0.2126 * Linear(rgb[0]) + 0.7152 * Linear(rgb[1]) + 0.0722 * Linear(rgb[2]);
 }
 
-// The document's bytes of tile `index` of the main plane, where they are all there.
-std::optional<std::uint32_t> TileBytes(const CMap& map, std::uint64_t index)
-{
-    const std::uint64_t offset = std::uint64_t{map.mainTilesOffset} + index * wwd::TileSize;
-    unsigned char bytes[wwd::TileSize];
-    if (const char* whole = map.input.View(offset, sizeof bytes)) {
-        std::memcpy(bytes, whole, sizeof bytes);
-    } else {
-        // The value lies across two pieces of the document, or not all of it is there.
-        for (std::size_t i = 0; i < sizeof bytes; ++i) {
-            const char* one = map.input.View(offset + i, 1);
-            if (one == nullptr) {
-                return std::nullopt;
-            }
-            bytes[i] = static_cast<unsigned char>(*one);
-        }
-    }
-    return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-           std::uint32_t{bytes[3]} << 24;
-}
-
 bool HasPlane(const CMap& map)
 {
     return map.mainPlaneFound && map.mainWidth > 0 && map.mainHeight > 0;
@@ -166,38 +137,26 @@ void CountTiles(const CMap& map, ValueCounts& counts)
         // The values that lie whole within this piece of the document.
         const std::uint64_t inPiece = std::min(tiles - index, (chunk - offset % chunk) / wwd::TileSize);
         const char* piece =
-            inPiece > 0 ? map.input.View(offset, static_cast<std::size_t>(inPiece * 4)) : nullptr;
+            inPiece > 0 ? map.input.View(offset, static_cast<std::size_t>(inPiece * wwd::TileSize)) : nullptr;
         if (piece == nullptr) {
-            if (const auto value = TileBytes(map, index)) {
+            // The value lies across two pieces of the document.
+            const auto width = static_cast<std::uint64_t>(map.mainWidth);
+            if (const auto value = map.TileAt(static_cast<std::int64_t>(index % width),
+                                              static_cast<std::int64_t>(index / width))) {
                 add(*value);
             }
             ++index;
             continue;
         }
         const auto* bytes = reinterpret_cast<const unsigned char*>(piece);
-        for (std::uint64_t i = 0; i < inPiece; ++i, bytes += 4) {
-            add(std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-                std::uint32_t{bytes[3]} << 24);
+        for (std::uint64_t i = 0; i < inPiece; ++i, bytes += wwd::TileSize) {
+            add(wwd::LittleEndian32(bytes));
         }
         index += inPiece;
     }
     if (runLength > 0) {
         counts.Add(runValue, runLength);
     }
-}
-
-void AppendNumber(std::string& out, std::string_view key, std::uint64_t value)
-{
-    AppendJsonString(out, key);
-    out += ':';
-    out += std::to_string(value);
-}
-
-void AppendText(std::string& out, std::string_view key, std::string_view value)
-{
-    AppendJsonString(out, key);
-    out += ':';
-    AppendJsonString(out, value);
 }
 
 std::string Hex(std::uint32_t colour)
@@ -214,9 +173,14 @@ std::string Hex(std::uint32_t colour)
 
 } // namespace
 
-std::optional<std::uint32_t> MainTileAt(const CMap& map, std::int64_t column, std::int64_t row)
+std::optional<std::uint32_t> CommonestValue(const std::vector<std::uint32_t>& values)
 {
-    return map.TileAt(column, row);
+    ValueCounts counts;
+    for (const std::uint32_t value : values) {
+        counts.Add(value, 1);
+    }
+    const auto commonest = counts.Commonest(1);
+    return commonest.empty() ? std::nullopt : std::optional<std::uint32_t>(commonest.front().first);
 }
 
 std::uint32_t TileColour(std::uint32_t value)
@@ -272,7 +236,7 @@ TilePicture PictureOf(const CMap& map)
     std::size_t at = 0;
     for (std::int64_t j = 0; j < picture.down; ++j) {
         for (std::int64_t i = 0; i < picture.across; ++i, ++at) {
-            const auto value = MainTileAt(map, i * k, j * k);
+            const auto value = map.TileAt(i * k, j * k);
             if (!value || (hasFloor && *value == floor)) {
                 continue;
             }
@@ -287,17 +251,12 @@ TilePicture PictureOf(const CMap& map)
     return picture;
 }
 
-PlanData MakePlanData(const CMap& map, const Listing& listing, std::size_t consoleLines,
-                      const std::string& statsName)
+PlanData MakePlanData(const CMap& map, const Listing& listing)
 {
-    static_assert(offsetof(Entry, number) % 4 == 0 && offsetof(Entry, column) % 4 == 0 &&
-                  offsetof(Entry, row) % 4 == 0 && sizeof(Entry) % 4 == 0);
     PlanData data;
     std::size_t entryCount = 0;
-    std::size_t listingLines = 0;
     for (const Entries& entries : listing.sections) {
         entryCount += entries.size();
-        listingLines += entries.size() + LinesAroundEntries;
     }
     // Each entry's item among the names: the catalogue's texts, told apart by where they lie.
     std::unordered_map<const char*, std::uint16_t> known;
@@ -317,82 +276,86 @@ PlanData MakePlanData(const CMap& map, const Listing& listing, std::size_t conso
     if (entryCount > 0) {
         data.picture = PictureOf(map);
     }
+    return data;
+}
 
-    const bool listed = entryCount > 0 || consoleLines >= listingLines + LinesAfterListing;
-    std::size_t line = listed ? consoleLines - listingLines - LinesAfterListing : 0;
-    std::string& json = data.json;
-    json = "{";
-    AppendNumber(json, "width", static_cast<std::uint32_t>(map.mainWidth));
-    json += ',';
-    AppendNumber(json, "height", static_cast<std::uint32_t>(map.mainHeight));
-    json += ',';
-    AppendText(json, "statsName", statsName);
-    json += ',';
-    AppendText(json, "name",
-               TextAsUtf8(map.baseName ? std::string_view(map.baseName.get()) : std::string_view()));
-    json += ',';
-    AppendText(json, "author", TextAsUtf8(wwd::FieldText(map.author)));
-    json += ',';
-    AppendText(json, "title", TextAsUtf8(wwd::FieldText(map.title)));
-    json += ',';
-    AppendText(json, "date", TextAsUtf8(wwd::FieldText(map.date)));
-    json += ',';
-    AppendText(json, "tileSet", TextAsUtf8(wwd::FieldText(map.tileSet)));
-    json += ",\"entry\":{";
-    AppendNumber(json, "size", sizeof(Entry));
-    json += ',';
-    AppendNumber(json, "number", offsetof(Entry, number));
-    json += ',';
-    AppendNumber(json, "note", offsetof(Entry, note));
-    json += ',';
-    AppendNumber(json, "column", offsetof(Entry, column));
-    json += ',';
-    AppendNumber(json, "row", offsetof(Entry, row));
-    json += "},";
-    AppendNumber(json, "itemsAt", reinterpret_cast<std::uintptr_t>(data.itemOfEntry.data()));
-    json += ",\"items\":[";
-    for (std::size_t i = 0; i < data.itemNames.size(); ++i) {
-        json += i > 0 ? "," : "";
-        AppendJsonString(json, data.itemNames[i]);
+void AppendPlanJson(std::string& out, const PlanData& data, const CMap& map, const Listing& listing,
+                    const ListingLines& lines, std::uint64_t listingStart, const std::string& statsName)
+{
+    static_assert(offsetof(Entry, number) % 4 == 0 && offsetof(Entry, column) % 4 == 0 &&
+                  offsetof(Entry, row) % 4 == 0 && sizeof(Entry) % 4 == 0);
+    using json::AppendKey;
+    using json::AppendNumber;
+    out += '{';
+    AppendKey(out, "width");
+    AppendNumber(out, static_cast<std::uint32_t>(map.mainWidth));
+    AppendKey(out, "height");
+    AppendNumber(out, static_cast<std::uint32_t>(map.mainHeight));
+    AppendKey(out, "statsName");
+    AppendJsonString(out, statsName);
+    AppendKey(out, "name");
+    AppendJsonString(out,
+                     TextAsUtf8(map.baseName ? std::string_view(map.baseName.get()) : std::string_view()));
+    AppendKey(out, "author");
+    AppendJsonString(out, TextAsUtf8(wwd::FieldText(map.author)));
+    AppendKey(out, "entry");
+    out += '{';
+    for (const auto& [key, value] : {std::pair<std::string_view, std::size_t>{"size", sizeof(Entry)},
+                                     {"number", offsetof(Entry, number)},
+                                     {"note", offsetof(Entry, note)},
+                                     {"column", offsetof(Entry, column)},
+                                     {"row", offsetof(Entry, row)}}) {
+        AppendKey(out, key);
+        AppendNumber(out, value);
     }
-    json += "],\"sections\":[";
+    out += '}';
+    AppendKey(out, "itemsAt");
+    AppendNumber(out, reinterpret_cast<std::uintptr_t>(data.itemOfEntry.data()));
+    AppendKey(out, "items");
+    json::AppendArray(out, data.itemNames,
+                      [](std::string& into, const std::string& name) { AppendJsonString(into, name); });
+    AppendKey(out, "sections");
+    out += '[';
     for (std::size_t s = 0; s < SectionCount; ++s) {
         const Entries& entries = listing.sections[s];
-        json += s > 0 ? ",{" : "{";
-        AppendText(json, "name", listingSections[s].name);
-        json += ',';
-        AppendNumber(json, "at", reinterpret_cast<std::uintptr_t>(entries.data()));
-        json += ',';
-        AppendNumber(json, "count", entries.size());
-        json += ',';
-        // Entries follow their section's two blank lines and heading.
-        AppendNumber(json, "firstLine", line + 3);
-        json += '}';
-        line += entries.size() + LinesAroundEntries;
+        out += s > 0 ? ",{" : "{";
+        AppendKey(out, "name");
+        AppendJsonString(out, listingSections[s].name);
+        AppendKey(out, "at");
+        AppendNumber(out, reinterpret_cast<std::uintptr_t>(entries.data()));
+        AppendKey(out, "count");
+        AppendNumber(out, entries.size());
+        AppendKey(out, "firstLine");
+        AppendNumber(out, listingStart + lines.firstEntry[s]);
+        out += '}';
     }
+    out += ']';
     const TilePicture& picture = data.picture;
-    json += "],\"tiles\":{";
-    AppendNumber(json, "across", static_cast<std::uint32_t>(picture.across));
-    json += ',';
-    AppendNumber(json, "down", static_cast<std::uint32_t>(picture.down));
-    json += ',';
-    AppendNumber(json, "tilesPerPixel", static_cast<std::uint32_t>(picture.tilesPerPixel));
-    json += ',';
-    AppendNumber(json, "pixelsAt", reinterpret_cast<std::uintptr_t>(picture.pixels.data()));
-    json += ',';
-    AppendText(json, "secretColour", Hex(TileColour(static_cast<std::uint32_t>(SecretSwitchTile))));
-    json += ",\"commonest\":[";
+    AppendKey(out, "tiles");
+    out += '{';
+    AppendKey(out, "across");
+    AppendNumber(out, picture.across);
+    AppendKey(out, "down");
+    AppendNumber(out, picture.down);
+    AppendKey(out, "tilesPerPixel");
+    AppendNumber(out, picture.tilesPerPixel);
+    AppendKey(out, "pixelsAt");
+    AppendNumber(out, reinterpret_cast<std::uintptr_t>(picture.pixels.data()));
+    AppendKey(out, "secretColour");
+    AppendJsonString(out, Hex(TileColour(static_cast<std::uint32_t>(SecretSwitchTile))));
+    AppendKey(out, "commonest");
+    out += '[';
     for (std::size_t i = 0; i < picture.commonest.size(); ++i) {
         const auto [value, count] = picture.commonest[i];
-        json += i > 0 ? ",{" : "{";
-        AppendNumber(json, "value", value);
-        json += ',';
-        AppendNumber(json, "count", count);
-        json += ',';
+        out += i > 0 ? ",{" : "{";
+        AppendKey(out, "value");
+        AppendNumber(out, value);
+        AppendKey(out, "count");
+        AppendNumber(out, count);
+        AppendKey(out, "colour");
         // The floor is left as paper.
-        AppendText(json, "colour", i == 0 ? std::string_view("transparent") : Hex(TileColour(value)));
-        json += '}';
+        AppendJsonString(out, i == 0 ? std::string_view("transparent") : Hex(TileColour(value)));
+        out += '}';
     }
-    json += "]}}";
-    return data;
+    out += "]}}";
 }

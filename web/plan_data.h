@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/listing_report.h"
 #include "map/cmap.h"
 #include "stats/listing.h"
 
@@ -26,15 +27,13 @@ struct PlanData {
     std::vector<std::string> itemNames;
     std::vector<std::uint16_t> itemOfEntry;
     TilePicture picture;
-    std::string json;
 };
 
 // The largest number of pixels a side of the tile picture gets.
 constexpr std::int32_t MaxPictureSide = 4096;
 
-// The value of tile (column, row) of the main plane of `map`, read where the document holds it;
-// none for a tile off the plane or one whose bytes are not there.
-std::optional<std::uint32_t> MainTileAt(const CMap& map, std::int64_t column, std::int64_t row);
+// The value that most of `values` hold, the smallest of those held equally often; none of none.
+std::optional<std::uint32_t> CommonestValue(const std::vector<std::uint32_t>& values);
 
 // The colour of a tile value as the plan draws it, as 0xAABBGGRR (RGBA bytes in memory order): a
 // light colour spread over hue by a hash of the value, and a dark one of its own for the secret
@@ -44,7 +43,13 @@ std::uint32_t TileColour(std::uint32_t value);
 // The picture of the main plane's tiles of `map`.
 TilePicture PictureOf(const CMap& map);
 
-// The plan data of a run of `map` whose console text has `consoleLines` line ends and whose
-// listing is `listing`, its stats file named `statsName`.
-PlanData MakePlanData(const CMap& map, const Listing& listing, std::size_t consoleLines,
-                      const std::string& statsName);
+// The plan data of a run of `map` whose listing is `listing`.
+PlanData MakePlanData(const CMap& map, const Listing& listing);
+
+// The plan as one JSON object: the plane's size, the map's name and author, the stats file's
+// name `statsName`, the layout of an entry in memory, the item names, each section's entries in
+// memory with the console line of its first, `firstLine` (the listing's lines, from the
+// console line `listingStart` on), and the tile picture. The map's title, date and tile set are
+// the level's, not the plan's.
+void AppendPlanJson(std::string& out, const PlanData& data, const CMap& map, const Listing& listing,
+                    const ListingLines& lines, std::uint64_t listingStart, const std::string& statsName);

@@ -1,6 +1,8 @@
 // The page's way into the program: one map in memory is run whole, and its console text, stats
-// text, listing, the plan's data and the tiles of its main plane come out; or a map of a level
-// pack is read for its data, and its JSON and CSV lines come out.
+// text, the run's data (whether it listed the map or why it stopped, the level, the listing and
+// the plan) and the tiles of its main plane come out; or a map of a level pack is read for its
+// data, and its JSON and CSV lines come out. Memory that runs out is caught at one place for each
+// way in, and a call that could not be done leaves its reason code for the page.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <ios>
 #include <memory>
 #include <new>
 #include <optional>
@@ -17,12 +20,15 @@
 #include <string_view>
 #include <vector>
 
+#include "app/listing_report.h"
 #include "app/program_flow.h"
+#include "app/stop_line.h"
 #include "map/damage.h"
 #include "map/large_array.h"
 #include "map/map_reading.h"
-#include "map/the_map.h"
+#include "stats/error_code.h"
 #include "stats/findings.h"
+#include "stats/json_writer.h"
 #include "stats/listing.h"
 #include "stats/map_data.h"
 #include "stats/sections.h"
@@ -30,10 +36,19 @@
 
 namespace {
 
-// Text written by the run, kept in one string.
+// Text written by the run, kept in one string; its position is the count of bytes written.
 class TextSink : public std::streambuf {
 public:
     std::string text;
+
+    // The line ends of the text before byte `position`.
+    std::uint64_t LineEndsBefore(std::streamoff position) const
+    {
+        const auto end =
+            text.begin() +
+            static_cast<std::ptrdiff_t>(std::clamp<std::streamoff>(position, 0, std::streamoff(text.size())));
+        return static_cast<std::uint64_t>(std::count(text.begin(), end, '\n'));
+    }
 
 protected:
     int_type overflow(int_type c) override
@@ -48,10 +63,32 @@ protected:
         text.append(s, static_cast<std::size_t>(n));
         return n;
     }
+    pos_type seekoff(off_type offset, std::ios_base::seekdir from, std::ios_base::openmode which) override
+    {
+        if (offset == 0 && from == std::ios_base::cur && (which & std::ios_base::out) != 0) {
+            return pos_type(off_type(text.size()));
+        }
+        return pos_type(off_type(-1));
+    }
 };
 
-// The texts that the page asks for, by number.
-enum class Text : int { Console, Stats, Plan, Json, Csv, CsvHeader, Sections, Level };
+// The texts that the page asks for, each by the place of its name in this list; the page learns
+// the list from the module (text -1, the names as a JSON array). "run" is the whole run's data as
+// one JSON object, "failure" the reason code of the last call that could not be done.
+constexpr std::array<std::string_view, 8> textNames = {"console", "json",     "csv", "csvHeader",
+                                                       "stats",   "sections", "run", "failure"};
+constexpr int TextNames = -1;
+
+consteval int TextNumber(std::string_view name)
+{
+    for (std::size_t n = 0; n < textNames.size(); ++n) {
+        if (textNames[n] == name) {
+            return static_cast<int>(n);
+        }
+    }
+    // A name that is not in the list does not compile.
+    throw "no such text";
+}
 
 // What the last whole run handed back, kept until the next run; the page reads the listing's
 // entries, the tile picture and the tiles themselves where they are.
@@ -61,8 +98,8 @@ struct PageRun {
     Listing listing;
     CMap map;
     PlanData plan;
-    // The map's title, date, tile set and findings, as the JSON line gives them.
-    std::string level;
+    // The run's data as the page takes it, in one JSON object.
+    std::string json;
 };
 
 // The lines of the last map of a pack, and its thumbnail: the colours of the main plane's tiles
@@ -89,31 +126,79 @@ PackLines& LastLines()
     return lines;
 }
 
-// The title, date, tile set and findings of the map that the last run read, as the JSON line gives
-// them; a map that was not listed has no findings.
-std::string LevelOf(const Listing& listing, bool listed)
+// Why the last call of a way into the module could not be done, as the data forms' error code;
+// empty once it is done. Memory that runs out marks it before std::bad_alloc is thrown, so that a
+// module that ends on its way out of such a call leaves the code behind all the same.
+std::string_view& EndedFor()
 {
-    MapData data;
-    TakeWhatWasRead(theMap, data);
-    if (listed) {
-        data.findings = FindFindings(listing, theMap.mainWidth, theMap.mainHeight, theMap.objectCount);
-    }
-    std::string level;
-    AppendJsonLevel(level, data);
-    return level;
+    static std::string_view code;
+    return code;
 }
 
-// Samples the main plane of the map just read into the thumbnail of `lines`, in the plan's tile
-// colours (its commonest sampled value, and tiles whose bytes are not there, transparent); a map
-// without a main plane, or one of no tiles, has an empty one.
-void TakeThumbnail(PackLines& lines)
+void MarkMemoryRanOut()
+{
+    EndedFor() = ErrorCode(StopReason::OutOfMemory);
+    throw std::bad_alloc();
+}
+
+// The start of every call of a way into the module.
+void BeginCall()
+{
+    std::set_new_handler(MarkMemoryRanOut);
+    EndedFor() = {};
+}
+
+// The title, date, tile set and findings of `map`, read by a run that ended as `outcome`, as the
+// JSON line gives them; a map that was not listed has no findings.
+void AppendLevel(std::string& out, const CMap& map, const Listing& listing, const Outcome& outcome)
+{
+    MapData data;
+    TakeWhatWasRead(map, data);
+    if (!outcome.Stops()) {
+        data.findings = FindFindings(listing, map.mainWidth, map.mainHeight, map.objectCount);
+    }
+    AppendJsonLevel(out, data);
+}
+
+// The run's data for the page: whether it listed the map; the stop line as the console shows it,
+// without its blanks, and its reason code, or null for a listed map; the level; and the plan,
+// its entries on the console lines where the report wrote them.
+std::string RunJson(const PageRun& run, const Outcome& outcome, const ListingLines& lines)
+{
+    std::string out = "{";
+    json::AppendKey(out, "listed");
+    out += outcome.Stops() ? "false" : "true";
+    json::AppendKey(out, "stop");
+    if (outcome.Stops()) {
+        out += '{';
+        json::AppendKey(out, "line");
+        AppendJsonString(out, ErrorText(ConsoleStopLine(outcome)));
+        json::AppendKey(out, "errorCode");
+        AppendJsonString(out, ErrorCode(outcome.reason));
+        out += '}';
+    } else {
+        out += "null";
+    }
+    json::AppendKey(out, "level");
+    AppendLevel(out, run.map, run.listing, outcome);
+    json::AppendKey(out, "plan");
+    AppendPlanJson(out, run.plan, run.map, run.listing, lines, run.console.LineEndsBefore(lines.consoleStart),
+                   run.map.logPath);
+    out += '}';
+    return out;
+}
+
+// Samples the main plane of `map` into the thumbnail of `lines`, in the plan's tile colours (its
+// commonest sampled value, and tiles whose bytes are not there, transparent); a map without a
+// main plane, or one of no tiles, has an empty one.
+void TakeThumbnail(PackLines& lines, const CMap& map)
 {
     lines.thumbnail.clear();
     lines.thumbnailWidth = 0;
     lines.thumbnailHeight = 0;
-    const std::int64_t width = theMap.mainWidth;
-    const std::int64_t height = theMap.mainHeight;
-    if (!theMap.mainPlaneFound || width <= 0 || height <= 0) {
+    const std::int64_t width = map.mainWidth;
+    const std::int64_t height = map.mainHeight;
+    if (!map.mainPlaneFound || width <= 0 || height <= 0) {
         return;
     }
     const std::int64_t longer = std::max(width, height);
@@ -122,29 +207,17 @@ void TakeThumbnail(PackLines& lines)
     const std::int64_t down = std::max<std::int64_t>(1, height * side / longer);
     std::vector<std::optional<std::uint32_t>> samples;
     samples.reserve(static_cast<std::size_t>(across * down));
+    std::vector<std::uint32_t> values;
+    values.reserve(samples.capacity());
     for (std::int64_t y = 0; y < down; ++y) {
         for (std::int64_t x = 0; x < across; ++x) {
-            samples.push_back(MainTileAt(theMap, x * width / across, y * height / down));
+            samples.push_back(map.TileAt(x * width / across, y * height / down));
+            if (samples.back()) {
+                values.push_back(*samples.back());
+            }
         }
     }
-    std::vector<std::uint32_t> values;
-    for (const auto& sample : samples) {
-        if (sample) {
-            values.push_back(*sample);
-        }
-    }
-    std::sort(values.begin(), values.end());
-    std::optional<std::uint32_t> commonest;
-    std::size_t most = 0;
-    for (std::size_t i = 0, j = 0; i < values.size(); i = j) {
-        while (j < values.size() && values[j] == values[i]) {
-            ++j;
-        }
-        if (j - i > most) {
-            most = j - i;
-            commonest = values[i];
-        }
-    }
+    const std::optional<std::uint32_t> commonest = CommonestValue(values);
     lines.thumbnail.reserve(samples.size());
     for (const auto& sample : samples) {
         lines.thumbnail.push_back(!sample || sample == commonest ? 0u : TileColour(*sample));
@@ -153,31 +226,36 @@ void TakeThumbnail(PackLines& lines)
     lines.thumbnailHeight = static_cast<std::int32_t>(down);
 }
 
-// The JSON and CSV lines of the map that `load` opens, named `argument`.
+void AppendLines(PackLines& lines, const MapData& data)
+{
+    AppendJsonLine(lines.json, data);
+    AppendCsvLine(lines.csv, data);
+}
+
+// The JSON and CSV lines of the map that `load` opens, named `argument`: the one call of the
+// pack's ways into the module, where memory that runs out is caught, and the map gets the lines
+// of a map that memory could not hold.
 void GatherLines(std::string_view argument, const LoadStep& load)
 {
+    BeginCall();
     PackLines& lines = LastLines();
-    lines.json.clear();
-    lines.csv.clear();
-    lines.thumbnail.clear();
-    lines.thumbnailWidth = 0;
-    lines.thumbnailHeight = 0;
-    theMap = CMap();
+    lines = PackLines();
+    CMap map;
+    MapData data;
     try {
-        const MapData data = GatherMapData(theMap, argument, load);
-        AppendJsonLine(lines.json, data);
-        AppendCsvLine(lines.csv, data);
-        TakeThumbnail(lines);
+        GatherMapData(map, argument, load, data);
+        TakeThumbnail(lines, map);
+        // The document and its objects are given back before the lines are made.
+        map = CMap();
+        AppendLines(lines, data);
     } catch (const std::bad_alloc&) {
-        lines.json.clear();
-        lines.csv.clear();
-        theMap = CMap();
-        MapData data = GatherMapData(theMap, argument, [](CMap&) { return OutOfMemory(); });
-        AppendJsonLine(lines.json, data);
-        AppendCsvLine(lines.csv, data);
+        // As the data forms give a map that memory could not hold: what was read of it, and the
+        // memory line.
+        lines = PackLines();
+        TakeOutOfMemory(map, data);
+        AppendLines(lines, data);
     }
-    // The document and its objects are not needed any more; the next map may need the room.
-    theMap = CMap();
+    EndedFor() = {};
 }
 
 // The document that the page put in the module's memory with malloc, taken over: it is freed
@@ -204,44 +282,52 @@ LoadStep PageLoad(LargeArray<char>& document, double size, const char* path)
     };
 }
 
-const std::string& TextOf(int which)
+std::string_view TextOf(int which)
 {
-    static const std::string none;
+    static const std::string names = [] {
+        std::string list = "[";
+        for (const std::string_view name : textNames) {
+            list += list.size() > 1 ? "," : "";
+            AppendJsonString(list, name);
+        }
+        return list + "]";
+    }();
     static const std::string csvHeader = [] {
         std::string header;
         AppendCsvHeader(header);
         return header;
     }();
     static const std::string sectionNames = [] {
-        std::string names = "[";
+        std::string list = "[";
         for (const Section& section : listingSections) {
-            if (names.size() > 1) {
-                names += ',';
-            }
-            AppendJsonString(names, section.name);
+            list += list.size() > 1 ? "," : "";
+            AppendJsonString(list, section.name);
         }
-        return names + "]";
+        return list + "]";
     }();
     const PageRun* run = LastRun().get();
-    switch (static_cast<Text>(which)) {
-    case Text::Console:
-        return run != nullptr ? run->console.text : none;
-    case Text::Stats:
-        return run != nullptr ? run->stats.text : none;
-    case Text::Plan:
-        return run != nullptr ? run->plan.json : none;
-    case Text::Json:
+    switch (which) {
+    case TextNames:
+        return names;
+    case TextNumber("console"):
+        return run != nullptr ? std::string_view(run->console.text) : std::string_view();
+    case TextNumber("stats"):
+        return run != nullptr ? std::string_view(run->stats.text) : std::string_view();
+    case TextNumber("run"):
+        return run != nullptr ? std::string_view(run->json) : std::string_view();
+    case TextNumber("json"):
         return LastLines().json;
-    case Text::Csv:
+    case TextNumber("csv"):
         return LastLines().csv;
-    case Text::CsvHeader:
+    case TextNumber("csvHeader"):
         return csvHeader;
-    case Text::Sections:
+    case TextNumber("sections"):
         return sectionNames;
-    case Text::Level:
-        return run != nullptr ? run->level : none;
+    case TextNumber("failure"):
+        return EndedFor();
+    default:
+        return {};
     }
-    return none;
 }
 
 } // namespace
@@ -259,22 +345,26 @@ EMSCRIPTEN_KEEPALIVE double TovrikDocumentLimit()
 // as a null document and is refused by its size alone.
 EMSCRIPTEN_KEEPALIVE void TovrikRun(char* document, double size, const char* fileName)
 {
+    BeginCall();
     LargeArray<char> owned = PageDocument(document);
     LastRun().reset();
-    auto run = std::make_unique<PageRun>();
-    std::ostream console(&run->console);
-    std::ostream stats(&run->stats);
-    const bool listed =
-        !RunLoaded(PageLoad(owned, size, fileName), console, stats, {}, &run->listing).Stops();
-    run->level = LevelOf(run->listing, listed);
-    // The map stays with the run, so that the page can ask for its tiles where they lie.
-    run->map = std::move(theMap);
-    theMap = CMap();
-    const std::string& text = run->console.text;
-    run->plan =
-        MakePlanData(run->map, run->listing,
-                     static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), run->map.logPath);
-    LastRun() = std::move(run);
+    try {
+        auto run = std::make_unique<PageRun>();
+        std::ostream console(&run->console);
+        std::ostream stats(&run->stats);
+        ListingLines lines;
+        // The map stays with the run, so that the page can ask for its tiles where they lie.
+        const Outcome outcome =
+            RunLoaded(PageLoad(owned, size, fileName), console, stats, {}, &run->listing, &run->map, &lines);
+        run->plan = MakePlanData(run->map, run->listing);
+        run->json = RunJson(*run, outcome, lines);
+        LastRun() = std::move(run);
+        EndedFor() = {};
+    } catch (const std::bad_alloc&) {
+        // Nothing of the run is kept; the page is told why by the failure's code.
+        LastRun().reset();
+        EndedFor() = ErrorCode(StopReason::OutOfMemory);
+    }
 }
 
 // Reads the document of `size` bytes at `document` for the pack's lines, as the file at the path
@@ -301,7 +391,7 @@ EMSCRIPTEN_KEEPALIVE void TovrikGatherUnreadable(const char* argument, const cha
 {
     GatherLines(argument, [argument, reason](CMap& map) {
         map.LoadFrom(argument, std::string_view());
-        return Outcome::Stop(StopReason::CannotOpen, std::string("The file cannot be opened: ") + reason);
+        return Outcome::FileStop(StopReason::CannotOpen, "The file cannot be opened: ", reason);
     });
 }
 
@@ -327,7 +417,7 @@ EMSCRIPTEN_KEEPALIVE double TovrikTileAt(double column, double row)
     const PageRun* run = LastRun().get();
     const auto value =
         run != nullptr && column >= 0 && row >= 0 && column < 2147483648.0 && row < 2147483648.0
-            ? MainTileAt(run->map, static_cast<std::int64_t>(column), static_cast<std::int64_t>(row))
+            ? run->map.TileAt(static_cast<std::int64_t>(column), static_cast<std::int64_t>(row))
             : std::nullopt;
     return value ? static_cast<double>(*value) : std::nan("");
 }

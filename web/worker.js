@@ -1,15 +1,38 @@
 // Runs maps through the WebAssembly build and hands the results to the page: one map as a whole
 // run, or a level pack as one line of data a map.
+//
+// The messages between the page and this worker, each told by its `type`:
+//   page to worker:
+//     { type: 'run', id, file }            run one map whole
+//     { type: 'pack', id, maps, start }    list a pack's maps ({ file, argument, failed }) from `start` on
+//     { type: 'tile', column, row, asked } the value of a tile of the map shown last
+//   worker to page:
+//     { type: 'loaded' }                   the module is ready
+//     { type: 'unavailable', reason }      the module could not be loaded
+//     { type: 'tile', asked, value }       a tile's value, or null where there is none
+//     { type: 'run', id, listed, stop, plan, level, consoleBytes, stats, entries, items, picture, timings }
+//                                          the run of one map: `stop` is null for a listed map, else
+//                                          { line, errorCode } as the console and the data forms give it
+//     { type: 'pack', id, lines, csvHeader, sections }
+//                                          a group of a pack's maps, each { index, json, csv, row, thumbnail }
+//     { type: 'failed', id, failure, reason }
+//                                          a run that could not be done: `failure` says what was thrown,
+//                                          `reason` is a reason code ('out-of-memory', 'cannot-read', any
+//                                          other code the module gives) or '' when none is known
 'use strict';
 
 importScripts('tovrik.js');
 
-const ready = createTovrik();
 const encoder = new TextEncoder();
 const decoder = new TextDecoder('utf-8');
 
-// The texts that the module hands out, by the number it knows them by.
-const Text = { console: 0, stats: 1, plan: 2, json: 3, csv: 4, csvHeader: 5, sections: 6, level: 7 };
+// The texts that the module hands out, by name: the module tells the number of each (text -1 is
+// the list of their names).
+let Text = null;
+const ready = createTovrik().then((module) => {
+  Text = Object.fromEntries(JSON.parse(heapText(module, -1)).map((name, number) => [name, number]));
+  return module;
+});
 
 // The file is read into the module's memory a piece at a time, so that it is never held twice:
 // the module takes the document over where it lies.
@@ -106,12 +129,15 @@ async function runOne(file) {
   } finally {
     module._free(name);
   }
+  const failure = heapText(module, Text.failure);
+  if (failure !== '') {
+    throw new ModuleFailure(failure);
+  }
   const started = performance.now();
-  const plan = JSON.parse(heapText(module, Text.plan));
+  const { listed, stop, level, plan } = JSON.parse(heapText(module, Text.run));
   // The console text as its bytes, handed over whole: a long text is decoded faster than copied.
   const consoleBytes = heapBytes(module, Text.console).slice();
   const stats = heapBytes(module, Text.stats).slice();
-  const level = JSON.parse(heapText(module, Text.level));
   // The listing's entries as the module holds them, section after section.
   let total = 0;
   for (const section of plan.sections) {
@@ -127,6 +153,8 @@ async function runOne(file) {
   const { items, picture } = await planParts(module, plan, total);
   const extractMs = performance.now() - started;
   return {
+    listed,
+    stop,
     consoleBytes,
     stats,
     plan,
@@ -150,6 +178,15 @@ async function planParts(module, plan, total) {
   const pixels = module.HEAPU8.slice(pixelsAt, pixelsAt + across * down * 4);
   const picture = await createImageBitmap(new ImageData(new Uint8ClampedArray(pixels.buffer), across, down));
   return { items, picture };
+}
+
+// A call of the module that it could not do, for the reason code it left.
+class ModuleFailure extends Error {
+  constructor(reason) {
+    super(`the module could not do the run (${reason})`);
+    this.name = 'ModuleFailure';
+    this.reason = reason;
+  }
 }
 
 // A file that could no longer be read when its turn came: moved, deleted or changed since it was
@@ -201,7 +238,7 @@ async function runPack(id, maps, start) {
   let groupStarted = 0;
   const post = () => {
     if (group.length > 0) {
-      self.postMessage({ id, lines: group, csvHeader, sections }, transfers);
+      self.postMessage({ type: 'pack', id, lines: group, csvHeader, sections }, transfers);
       group = [];
       transfers = [];
     }
@@ -283,42 +320,48 @@ function failureOf(error) {
   return error instanceof Error || error instanceof DOMException ? `${error.name}: ${error.message}` : 'the run failed';
 }
 
-// The kind of a throw: memory that could not be had (no room to reserve, or the module's memory
-// could not grow), a file that could no longer be read, or anything else.
-function kindOf(error) {
+// The reason code of a throw: a file that could no longer be read; memory that could not be had
+// here (no room to reserve, or the module's memory could not grow); the code that the module left
+// for a call it could not do, or ended on; or none.
+async function reasonOf(error) {
   if (isUnreadable(error)) {
-    return 'unreadable';
+    return 'cannot-read';
   }
-  if (error instanceof RangeError || (error instanceof Error && /\bOOM\b|out of memory/i.test(error.message))) {
-    return 'memory';
+  if (error instanceof RangeError) {
+    return 'out-of-memory';
   }
-  return 'other';
+  if (error instanceof ModuleFailure) {
+    return error.reason;
+  }
+  const module = await ready.catch(() => null);
+  return module && Text ? heapText(module, Text.failure) : '';
 }
 
 self.onmessage = async (event) => {
-  const { id, file, maps, start, tileAt } = event.data;
-  if (tileAt) {
+  const { type, id } = event.data;
+  if (type === 'tile') {
     // The value of one tile of the map shown last, read where the module keeps it.
+    const { column, row, asked } = event.data;
     const module = await ready;
-    const value = module._TovrikTileAt(tileAt.column, tileAt.row);
-    self.postMessage({ tileAnswer: tileAt.asked, value: Number.isNaN(value) ? null : value });
+    const value = module._TovrikTileAt(column, row);
+    self.postMessage({ type: 'tile', asked, value: Number.isNaN(value) ? null : value });
     return;
   }
   try {
-    if (maps) {
-      await runPack(id, maps, start);
-    } else {
-      const result = await runOne(file);
+    if (type === 'pack') {
+      await runPack(id, event.data.maps, event.data.start);
+    } else if (type === 'run') {
+      const result = await runOne(event.data.file);
       const moved = [result.entries, result.items.buffer, result.consoleBytes.buffer, result.stats.buffer];
-      self.postMessage({ id, ...result }, result.picture ? [...moved, result.picture] : moved);
+      self.postMessage({ type: 'run', id, ...result }, result.picture ? [...moved, result.picture] : moved);
     }
   } catch (error) {
-    self.postMessage({ id, failure: failureOf(error), kind: kindOf(error) });
+    self.postMessage({ type: 'failed', id, failure: failureOf(error), reason: await reasonOf(error) });
   }
 };
 
 // The page is told once whether the module could be loaded at all.
 ready.then(
-  () => self.postMessage({ loaded: true }),
-  (error) => self.postMessage({ unavailable: failureOf(error) }),
+  () => self.postMessage({ type: 'loaded' }),
+  (error) => self.postMessage({ type: 'unavailable', reason: failureOf(error) }),
 );

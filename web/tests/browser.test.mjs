@@ -236,28 +236,43 @@ describe('bad files', () => {
 });
 
 describe('a run that the module ends without an error of its own', () => {
-  test('is a failed run, and the page takes the next map', async () => {
-    for (const thrown of ['abort', 'number']) {
+  test('is a failed run told by the code the module left, never by words, and the page takes the next map', async () => {
+    const cases = [
+      // The module ends on its way out of a call in which memory ran out: it left the code.
+      { thrown: 'memory', status: /^This map needs more memory than this browser tab can give/ },
+      // An end whose message speaks of memory, without the code, is not taken for memory.
+      { thrown: 'abort', status: /^This map could not be read \(RuntimeError: Aborted\(OOM\)\)\. Another map can be chosen\.$/ },
+      // A C++ exception let out as a bare number.
+      { thrown: 'number', status: /^This map could not be read \(the run failed\)\. Another map can be chosen\.$/ },
+    ];
+    for (const { thrown, status } of cases) {
       await withPage(async (page) => {
-        // The worker's module is made to end as a module does whose memory cannot grow any more,
-        // or as one that lets a C++ exception out as a bare number.
         const [worker] = page.workers().length ? page.workers() : [await page.waitForEvent('worker')];
-        await worker.evaluate((kind) => {
-          const value = kind === 'number' ? 20361024 : new WebAssembly.RuntimeError('Aborted(OOM)');
-          return ready.then((module) => {
-            module._TovrikRun = () => {
-              throw value;
-            };
-          });
-        }, thrown);
+        await worker.evaluate(
+          (kind) =>
+            ready.then((module) => {
+              if (kind === 'memory') {
+                const code = new TextEncoder().encode('out-of-memory');
+                const at = module._malloc(code.length);
+                module.HEAPU8.set(code, at);
+                const text = module._TovrikText;
+                const size = module._TovrikTextSize;
+                module._TovrikText = (which) => (which === Text.failure ? at : text(which));
+                module._TovrikTextSize = (which) => (which === Text.failure ? code.length : size(which));
+              }
+              const value =
+                kind === 'number'
+                  ? 20361024
+                  : new WebAssembly.RuntimeError(kind === 'memory' ? 'Aborted(native code called abort())' : 'Aborted(OOM)');
+              module._TovrikRun = () => {
+                throw value;
+              };
+            }),
+          thrown,
+        );
         await choose(page, demoPath);
         assert.equal(await page.getAttribute('body', 'data-state'), 'error', thrown);
-        assert.match(
-          await page.textContent('#status'),
-          thrown === 'number'
-            ? /^This map could not be read \(the run failed\)\. Another map can be chosen\.$/
-            : /^This map needs more memory than this browser tab can give/,
-        );
+        assert.match(await page.textContent('#status'), status, thrown);
         assert.equal(await page.isVisible('#console'), false);
         assert.equal(await page.isVisible('a#stats'), false);
         await choose(page, demoPath);

@@ -210,15 +210,15 @@ describe('the served page', () => {
   describe('a map that stops before its listing, or has no items', () => {
     test('shows its own status: the stop line as an alert, or that there are no items', async () => {
       const cases = [
-        { name: 'Unrecognised.WWD', bytes: Buffer.from('This is not a map at all.\n') },
-        { name: 'Damaged.WWD', bytes: demoBytes.subarray(0, 1700) },
-        { name: 'NoMainPlane.WWD', bytes: demoWithoutMainPlane() },
-        { name: 'NoObjects.WWD', bytes: readFileSync(benchMap(folder, 'NoObjects.WWD', 0, false)) },
+        { name: 'Unrecognised.WWD', bytes: Buffer.from('This is not a map at all.\n'), code: 'not-a-map' },
+        { name: 'Damaged.WWD', bytes: demoBytes.subarray(0, 1700), code: 'damaged' },
+        { name: 'NoMainPlane.WWD', bytes: demoWithoutMainPlane(), code: 'no-main-plane' },
+        { name: 'NoObjects.WWD', bytes: readFileSync(benchMap(folder, 'NoObjects.WWD', 0, false)), code: 'no-objects' },
         { name: 'NoItems.WWD', bytes: demoWithoutItems(), items: false },
       ];
       const opened = await openPage(chromium.browser, served.origin);
       try {
-        for (const { name, bytes, items } of cases) {
+        for (const { name, bytes, items, code } of cases) {
           const native = nativeRun(bytes, name);
           const file = join(folder, name);
           writeFileSync(file, bytes);
@@ -233,6 +233,8 @@ describe('the served page', () => {
           } else {
             const lines = withoutPause(native.console).trimEnd().split('\n');
             assert.deepEqual(status, { text: lines[lines.length - 1].trim(), role: 'alert', visible: true }, name);
+            // The stop comes as data: its line and the data forms' code of its reason.
+            assert.equal(await opened.page.$eval('#status', (s) => s.dataset.errorCode), code, name);
             assert.equal(await opened.page.$eval('#status', (s) => getComputedStyle(s).color), 'rgb(176, 0, 32)');
           }
         }

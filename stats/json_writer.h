@@ -1,0 +1,86 @@
+#pragma once
+
+#include <charconv>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The text, UTF-8, as a JSON string with its quotes, as every JSON text of the program writes it.
+void AppendJsonString(std::string& out, std::string_view text);
+
+// The pieces that the program's JSON texts are written with: strings, numbers, keys and arrays.
+namespace json {
+
+// The most bytes that the text takes as a JSON string, quotes included.
+std::size_t StringBound(std::string_view text);
+
+// Writes the text as a JSON string, quotes included, at `at`, and answers where it ends.
+char* PutString(char* at, std::string_view text);
+
+template <std::size_t Size> char* Put(char* at, const char (&text)[Size])
+{
+    std::memcpy(at, text, Size - 1);
+    return at + Size - 1;
+}
+
+template <typename Integer> char* PutNumber(char* at, Integer value)
+{
+    return std::to_chars(at, at + 20, value).ptr;
+}
+
+// Makes room for `bound` more bytes at the end of `out`, has `put` write them from where it
+// ends, and keeps what was written. A writer that went past its bound ends the program at once,
+// so that a fuzzer finds any bound that is too small.
+template <typename Writer> void AppendWritten(std::string& out, std::size_t bound, Writer put)
+{
+    const std::size_t start = out.size();
+    out.resize(start + bound);
+    char* const begin = out.data();
+    const auto written = static_cast<std::size_t>(put(begin + start) - begin);
+    if (written > start + bound) {
+        std::abort();
+    }
+    out.resize(written);
+}
+
+void AppendOptionalString(std::string& out, const std::optional<std::string>& text);
+
+template <typename Integer> void AppendNumber(std::string& out, Integer value)
+{
+    AppendWritten(out, 20, [value](char* at) { return PutNumber(at, value); });
+}
+
+template <typename Integer> void AppendOptionalNumber(std::string& out, const std::optional<Integer>& value)
+{
+    if (value) {
+        AppendNumber(out, *value);
+    } else {
+        out.append("null");
+    }
+}
+
+// A JSON array of `items`, each written by `append`.
+template <typename Item, typename Append>
+void AppendArray(std::string& out, const std::vector<Item>& items, Append append)
+{
+    out.push_back('[');
+    for (std::size_t at = 0; at < items.size(); ++at) {
+        if (at > 0) {
+            out.push_back(',');
+        }
+        append(out, items[at]);
+    }
+    out.push_back(']');
+}
+
+void AppendTextArray(std::string& out, const std::vector<std::string_view>& texts);
+
+// An object's key and its colon; a key that does not open its object is set off from the value
+// before it by a comma.
+void AppendKey(std::string& out, std::string_view key);
+
+} // namespace json
