@@ -31,6 +31,7 @@ void TakeWhatWasRead(const CMap& map, MapData& data)
 void SetOutOfMemory(MapData& data)
 {
     data.listing.reset();
+    data.megaphones.clear();
     data.findings.clear();
     data.reason = StopReason::OutOfMemory;
     data.error = ErrorText(OutOfMemoryLine);
@@ -75,6 +76,7 @@ MapData GatherMapData(CMap& map, std::string_view argument, const LoadStep& load
             data.error = ErrorText(read.stopLine);
         } else {
             data.listing = std::move(listing);
+            data.megaphones = data.listing->level.megaphones;
             data.findings = FindFindings(*data.listing, map.mainWidth, map.mainHeight, map.objectCount);
         }
     } catch (const std::bad_alloc&) {
