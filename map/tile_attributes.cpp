@@ -28,9 +28,9 @@ TileAttributes ReadTileAttributes(const DocumentStream& input, std::uint64_t aft
     const std::uint32_t count = U32(header + wwd::AttributeTableCount);
     const std::uint64_t size = input.Size();
     const std::uint64_t first = start + wwd::AttributeTableHeaderSize;
-    // Every record takes at least as much as a uniform one, so the bytes bound the count before
-    // anything is made for it.
-    if (count > (size - first) / wwd::UniformAttributeSize) {
+    // Every record takes at least the part before a pixel map's bytes, so the bytes bound the
+    // count before anything is made for it.
+    if (count > (size - first) / wwd::PixelAttributeStart) {
         return {};
     }
     TileAttributes table;
