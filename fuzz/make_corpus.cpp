@@ -72,6 +72,22 @@ std::vector<std::pair<std::string, std::string>> Seeds()
                        Make("SecretTeleporterTrigger", "LEVEL_TELEPORTER", 99, 99)};
     add("secrets", wwdwriter::WriteLogical(secrets));
 
+    // The same level with a tile-attribute table of every tag after its objects, in which the
+    // plane's tile 241 is an arrow; and that table cut short.
+    Document terrain = secrets;
+    std::vector<std::uint32_t> attributes(250, 0);
+    attributes[241] = 0x0B;
+    terrain.tileAttributes = wwdwriter::UniformTable(attributes);
+    terrain.tileAttributes->records[1].tag = 2;
+    terrain.tileAttributes->records[1].rectangle = {0, 0, 15, 15};
+    terrain.tileAttributes->records[2].tag = 3;
+    terrain.tileAttributes->records[2].width = 4;
+    terrain.tileAttributes->records[2].height = 4;
+    terrain.tileAttributes->records[2].pixels.assign(16, 0x0B);
+    const std::string withTable = wwdwriter::WriteLogical(terrain);
+    add("terrain", withTable);
+    add("terrain-cut", withTable.substr(0, withTable.size() - 3));
+
     const std::string whole = wwdwriter::WriteLogical(secrets);
     add("cut-in-objects", whole.substr(0, whole.size() - 40));
     add("cut-in-planes", whole.substr(0, wwdwriter::HeaderSize + 100));

@@ -1,7 +1,9 @@
 // libFuzzer target over one whole run, from loading to the last listing, on a document handed
 // over in memory as the browser edition hands it over, and over the data forms of the same
-// document: its JSON line, whole and in blocks, and its CSV line, each held to a bound worked out
-// from the data before it is written and read back.
+// document (the tile-attribute table after its objects included): its JSON line, whole and in
+// blocks, and its CSV line, each held to a bound worked out from the data before it is written
+// and read back.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -60,9 +62,15 @@ std::size_t JsonBound(const MapData& data)
             }
         }
     }
+    for (const QueuedMegaphone& megaphone : data.megaphones) {
+        bound += 160 + 6 * (megaphone.item != nullptr ? std::strlen(megaphone.item) : 0);
+    }
     for (const Finding& finding : data.findings) {
-        bound += 256 + 6 * finding.text.size() + 16 * (finding.missing.size() + finding.repeated.size()) +
-                 64 * finding.entries.size();
+        bound += 256 + 6 * finding.text.size() + 16 * finding.repeated.size() + 64 * finding.entries.size() +
+                 100 * finding.switches.size();
+        for (const LogicPlace& object : finding.objects) {
+            bound += 64 + 6 * object.logic.size();
+        }
     }
     return bound;
 }
@@ -99,9 +107,17 @@ void CheckDataForms(const std::string& document, const ReaderSizes& sizes, std::
     Require(json.size() <= jsonBound && !json.empty() && json.back() == '\n' &&
             json.find('\n') == json.size() - 1);
     const auto object = nlohmann::ordered_json::parse(json);
-    Require(object["schema"] == 2 && object["sections"].size() == (data.listing ? SectionCount : 0) &&
+    Require(object["schema"] == 3 && object["sections"].size() == (data.listing ? SectionCount : 0) &&
+            object["megaphones"].size() == (data.listing ? data.megaphones.size() : 0) &&
             object["findings"].size() == (data.listing ? data.findings.size() : 0) &&
             object["errorCode"].is_null() == !data.error);
+    // The table is read on every input that is listed, and read whole or not at all.
+    if (data.listing) {
+        const TileAttributes& terrain = data.listing->level.terrain;
+        Require(terrain.readable ? terrain.kinds.size() ==
+                                       std::min<std::size_t>(terrain.count, TileAttributes::NamedRecords)
+                                 : terrain.kinds.empty() && terrain.count == 0);
+    }
 
     std::string pieces;
     std::string rest;

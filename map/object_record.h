@@ -20,6 +20,8 @@ struct ObjectRecord {
     std::int32_t AnimationLength() const { return I32(wwd::ObjectNameLength + 12); }
     std::uint32_t X() const { return wwd::LittleEndian32(fixed + wwd::ObjectX); }
     std::uint32_t Y() const { return wwd::LittleEndian32(fixed + wwd::ObjectX + 4); }
+    // A megaphone's place in the Grunt Machine's queue.
+    std::int32_t Score() const { return I32(wwd::ObjectScore); }
     std::int32_t MegaphoneItem() const { return I32(wwd::ObjectMegaphoneItem); }
     std::int32_t HeldItem() const { return I32(wwd::ObjectMegaphoneItem + 4); }
     std::int32_t CoveredTile() const { return I32(wwd::ObjectCoveredTile); }

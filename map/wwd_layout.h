@@ -21,6 +21,7 @@ constexpr std::size_t TextFieldSize = 64;
 constexpr std::size_t TileSetFieldSize = 128;
 constexpr std::uint32_t PlaneCountOffset = 732;
 constexpr std::uint32_t PlanesOffsetOffset = 736;
+constexpr std::uint32_t TileAttributesOffset = 740;
 
 constexpr std::uint32_t PlaneRecordSize = 160;
 constexpr std::uint32_t PlaneFlags = 8;
@@ -34,6 +35,7 @@ constexpr std::uint32_t MainPlaneFlag = 1;
 constexpr std::uint32_t ObjectFixedSize = 284;
 constexpr std::uint32_t ObjectNameLength = 4;
 constexpr std::uint32_t ObjectX = 20;
+constexpr std::uint32_t ObjectScore = 52;
 constexpr std::uint32_t ObjectMegaphoneItem = 56;
 constexpr std::uint32_t ObjectCoveredTile = 68;
 constexpr std::uint32_t ObjectNearbyTiles = 76;
@@ -41,6 +43,23 @@ constexpr std::uint32_t ObjectTargetTile = 220;
 constexpr std::size_t NearbyTileCount = 12;
 
 constexpr std::uint32_t TileSize = 4;
+constexpr std::uint32_t NoTileValue = 0xFFFFFFFF;
+constexpr std::uint32_t FilledTileValue = 0xEEEEEEEE;
+
+// The tile-attribute table: its header, with the record count, then its records one after the
+// other, each a tag, the tile's size in pixels, and what the tag says.
+constexpr std::uint32_t AttributeTableHeaderSize = 32;
+constexpr std::uint32_t AttributeTableCount = 8;
+constexpr std::uint32_t AttributeRecordWidth = 8;
+constexpr std::uint32_t AttributeRecordHeight = 12;
+constexpr std::uint32_t AttributeRecordValue = 16;
+constexpr std::uint32_t UniformAttributeTag = 1;
+constexpr std::uint32_t UniformAttributeSize = 20;
+constexpr std::uint32_t RectangleAttributeTag = 2;
+constexpr std::uint32_t RectangleAttributeSize = 40;
+constexpr std::uint32_t PixelAttributeTag = 3;
+// A pixel map's record: this much before one attribute byte a pixel.
+constexpr std::uint32_t PixelAttributeStart = 16;
 constexpr unsigned TileShift = 5;
 
 // Every integer of the format is 32 bits, least significant byte first.

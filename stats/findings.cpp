@@ -3,6 +3,7 @@
 #include <array>
 #include <iterator>
 
+#include "map/map_text.h"
 #include "stats/item_catalogue.h"
 #include "stats/sections.h"
 
@@ -25,6 +26,13 @@ std::string Listed(const std::vector<std::string>& words)
     return text;
 }
 
+// The count with its noun, singular for one: "1 entry", "3 entries".
+std::string Counted(std::size_t count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// A level holds each letter of its area at most once; the same letter twice is a slip.
 void FindWarpLetters(const Entries& letters, std::vector<Finding>& findings)
 {
     std::array<std::size_t, Letters.size()> counts{};
@@ -33,37 +41,19 @@ void FindWarpLetters(const Entries& letters, std::vector<Finding>& findings)
             counts[letter] += entry.item == warpLetterItems[letter].displayName ? 1 : 0;
         }
     }
-    Finding finding{FindingKind::WarpLetters, {}, {}, {}, {}, 0};
-    std::vector<std::string> present;
-    std::vector<std::string> missing;
+    Finding finding{FindingKind::WarpLetters, {}, {}, {}, {}, {}, 0};
     std::vector<std::string> repeated;
     for (std::size_t letter = 0; letter < Letters.size(); ++letter) {
-        const std::string name(Letters[letter]);
-        if (counts[letter] == 0) {
-            finding.missing.push_back(Letters[letter]);
-            missing.push_back(name);
-        } else {
-            present.push_back(name);
-        }
         if (counts[letter] > 1) {
             finding.repeated.push_back(Letters[letter]);
-            repeated.push_back(std::to_string(counts[letter]) + " " + name);
+            repeated.push_back(std::string(Letters[letter]) + (repeated.empty() ? " is placed " : " ") +
+                               std::to_string(counts[letter]) + " times");
         }
     }
-    if (present.empty() || (missing.empty() && repeated.empty())) {
+    if (repeated.empty()) {
         return;
     }
-    finding.text = "WARP letters: ";
-    if (!missing.empty()) {
-        finding.text += "only " + Listed(present) + (present.size() == 1 ? " is" : " are") +
-                        " on this map; " + Listed(missing) + (missing.size() == 1 ? " is not" : " are not");
-    }
-    if (!repeated.empty()) {
-        finding.text += missing.empty() ? "there are " : "; there are ";
-        finding.text += Listed(repeated) + " letters" + (missing.empty() ? " on this map" : "") +
-                        (repeated.size() == 1 ? ", not one" : ", not one each");
-    }
-    finding.text += '.';
+    finding.text = "WARP letters: " + Listed(repeated) + " on this map.";
     findings.push_back(std::move(finding));
 }
 
@@ -72,7 +62,7 @@ void FindOffPlane(const Listing& listing, std::int32_t width, std::int32_t heigh
 {
     // With no tiles across or down, no tile is on the plane.
     const bool noTiles = width <= 0 || height <= 0;
-    Finding finding{FindingKind::OffPlane, {}, {}, {}, {}, 0};
+    Finding finding{FindingKind::OffPlane, {}, {}, {}, {}, {}, 0};
     for (std::size_t section = 0; section < SectionCount; ++section) {
         for (const Entry& entry : listing.sections[section]) {
             if (noTiles || entry.column >= static_cast<std::uint32_t>(width) ||
@@ -87,9 +77,8 @@ void FindOffPlane(const Listing& listing, std::int32_t width, std::int32_t heigh
     if (finding.count == 0) {
         return;
     }
-    finding.text = std::to_string(finding.count) + (finding.count == 1 ? " entry lies" : " entries lie") +
-                   " outside the main plane of " + std::to_string(width) + " by " + std::to_string(height) +
-                   " tiles.";
+    finding.text = Counted(finding.count, "entry lies", "entries lie") + " outside the main plane of " +
+                   std::to_string(width) + " by " + std::to_string(height) + " tiles.";
     findings.push_back(std::move(finding));
 }
 
@@ -103,12 +92,58 @@ void FindNoItems(const Listing& listing, std::int32_t objects, std::vector<Findi
             return;
         }
     }
-    findings.push_back({FindingKind::NoItems,
-                        "No Gruntz item, coin, letter or secret on this map: is it a Gruntz level?",
-                        {},
-                        {},
-                        {},
-                        0});
+    Finding finding{FindingKind::NoItems, {}, {}, {}, {}, {}, 0};
+    finding.text = "No Gruntz item, coin, letter or secret on this map: is it a Gruntz level?";
+    findings.push_back(std::move(finding));
+}
+
+void FindOnArrow(const LevelFacts& level, std::vector<Finding>& findings)
+{
+    if (level.onArrow.count == 0) {
+        return;
+    }
+    Finding finding{FindingKind::OnArrow, {}, {}, level.onArrow.named, {}, {}, level.onArrow.count};
+    finding.text =
+        level.onArrow.count == 1
+            ? "1 entry lies on an arrow tile, where a Grunt is carried along and can never pick it up."
+            : std::to_string(level.onArrow.count) +
+                  " entries lie on arrow tiles, where a Grunt is carried along and can never pick "
+                  "them up.";
+    findings.push_back(std::move(finding));
+}
+
+void FindUnknownLogic(const LevelFacts& level, std::vector<Finding>& findings)
+{
+    if (level.unknownLogics.count == 0) {
+        return;
+    }
+    Finding finding{FindingKind::UnknownLogic, {}, {}, {}, {}, {}, level.unknownLogics.count};
+    for (const UnknownLogicObject& object : level.unknownLogics.named) {
+        finding.objects.push_back({TextAsUtf8(object.logic), object.column, object.row});
+    }
+    finding.text = level.unknownLogics.count == 1
+                       ? "1 object has a logic that the game does not know, so the game leaves it out of the "
+                         "level."
+                       : std::to_string(level.unknownLogics.count) +
+                             " objects have logics that the game does not know, so the game leaves them out "
+                             "of the level.";
+    findings.push_back(std::move(finding));
+}
+
+void FindSwitchTile(const LevelFacts& level, std::vector<Finding>& findings)
+{
+    if (level.straySwitches.count == 0) {
+        return;
+    }
+    Finding finding{FindingKind::SwitchTile,  {}, {}, {}, {}, level.straySwitches.named,
+                    level.straySwitches.count};
+    finding.text = level.straySwitches.count == 1
+                       ? "1 switch names a tile other than its own in Speed X and Speed Y, so pressing it "
+                         "changes that tile; CalcCowID sets them to the switch's own tile."
+                       : std::to_string(level.straySwitches.count) +
+                             " switches name tiles other than their own in Speed X and Speed Y, so pressing "
+                             "them changes those tiles; CalcCowID sets them to each switch's own tile.";
+    findings.push_back(std::move(finding));
 }
 
 } // namespace
@@ -121,9 +156,15 @@ std::string_view FindingCode(FindingKind kind)
     case FindingKind::OffPlane:
         return "off-plane";
     case FindingKind::NoItems:
+        return "no-items";
+    case FindingKind::OnArrow:
+        return "on-arrow";
+    case FindingKind::UnknownLogic:
+        return "unknown-logic";
+    case FindingKind::SwitchTile:
         break;
     }
-    return "no-items";
+    return "switch-tile";
 }
 
 std::vector<Finding> FindFindings(const Listing& listing, std::int32_t width, std::int32_t height,
@@ -137,5 +178,8 @@ std::vector<Finding> FindFindings(const Listing& listing, std::int32_t width, st
     }
     FindOffPlane(listing, width, height, findings);
     FindNoItems(listing, objects, findings);
+    FindOnArrow(listing.level, findings);
+    FindUnknownLogic(listing.level, findings);
+    FindSwitchTile(listing.level, findings);
     return findings;
 }

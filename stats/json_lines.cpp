@@ -117,6 +117,17 @@ void AppendSections(std::string& out, const std::optional<Listing>& listing, con
     out.push_back(']');
 }
 
+void AppendEntryPlaces(std::string& out, const std::vector<EntryPlace>& places)
+{
+    AppendArray(out, places, [](std::string& into, const EntryPlace& place) {
+        into.append("{\"section\":");
+        AppendJsonString(into, place.section);
+        into.append(",\"number\":");
+        AppendNumber(into, place.number);
+        into.push_back('}');
+    });
+}
+
 // A finding's code first, its own data by name, and its sentence last.
 void AppendFinding(std::string& out, const Finding& finding)
 {
@@ -124,25 +135,47 @@ void AppendFinding(std::string& out, const Finding& finding)
     AppendJsonString(out, FindingCode(finding.kind));
     switch (finding.kind) {
     case FindingKind::WarpLetters:
-        out.append(",\"missing\":");
-        AppendTextArray(out, finding.missing);
         out.append(",\"repeated\":");
         AppendTextArray(out, finding.repeated);
         break;
     case FindingKind::OffPlane:
+    case FindingKind::OnArrow:
         out.append(",\"count\":");
         AppendNumber(out, finding.count);
-        out.append(",\"entries\":[");
-        for (std::size_t at = 0; at < finding.entries.size(); ++at) {
-            out.append(at > 0 ? ",{\"section\":" : "{\"section\":");
-            AppendJsonString(out, finding.entries[at].section);
-            out.append(",\"number\":");
-            AppendNumber(out, finding.entries[at].number);
-            out.push_back('}');
-        }
-        out.push_back(']');
+        out.append(",\"entries\":");
+        AppendEntryPlaces(out, finding.entries);
         break;
     case FindingKind::NoItems:
+        break;
+    case FindingKind::UnknownLogic:
+        out.append(",\"count\":");
+        AppendNumber(out, finding.count);
+        out.append(",\"objects\":");
+        AppendArray(out, finding.objects, [](std::string& into, const LogicPlace& object) {
+            into.append("{\"logic\":");
+            AppendJsonString(into, object.logic);
+            into.append(",\"column\":");
+            AppendNumber(into, object.column);
+            into.append(",\"row\":");
+            AppendNumber(into, object.row);
+            into.push_back('}');
+        });
+        break;
+    case FindingKind::SwitchTile:
+        out.append(",\"count\":");
+        AppendNumber(out, finding.count);
+        out.append(",\"switches\":");
+        AppendArray(out, finding.switches, [](std::string& into, const StraySwitch& stray) {
+            into.append("{\"column\":");
+            AppendNumber(into, stray.column);
+            into.append(",\"row\":");
+            AppendNumber(into, stray.row);
+            into.append(",\"targetColumn\":");
+            AppendNumber(into, stray.targetColumn);
+            into.append(",\"targetRow\":");
+            AppendNumber(into, stray.targetRow);
+            into.push_back('}');
+        });
         break;
     }
     out.append(",\"text\":");
@@ -150,11 +183,63 @@ void AppendFinding(std::string& out, const Finding& finding)
     out.push_back('}');
 }
 
+// The most bytes that a megaphone takes: its item's name escaped, the rest as long as it can be.
+std::size_t MegaphoneBound(const QueuedMegaphone& megaphone)
+{
+    return 140 + (megaphone.item != nullptr ? StringBound(megaphone.item) : 0);
+}
+
+char* PutMegaphone(char* at, const QueuedMegaphone& megaphone)
+{
+    at = Put(at, "{\"order\":");
+    at = PutNumber(at, megaphone.order);
+    at = Put(at, ",\"itemCode\":");
+    at = PutNumber(at, megaphone.itemCode);
+    at = Put(at, ",\"item\":");
+    at = megaphone.item != nullptr ? PutString(at, megaphone.item) : Put(at, "null");
+    at = Put(at, ",\"column\":");
+    at = PutNumber(at, megaphone.column);
+    at = Put(at, ",\"row\":");
+    at = PutNumber(at, megaphone.row);
+    return megaphone.hidden ? Put(at, ",\"hidden\":true}") : Put(at, ",\"hidden\":false}");
+}
+
+// The queue, a batch of megaphones at a time, as the sections' entries are written.
+void AppendMegaphones(std::string& out, const MegaphoneQueue& megaphones, const JsonBlocks* blocks)
+{
+    out.push_back('[');
+    for (std::size_t batch = 0; batch < megaphones.size(); batch += EntryBatch) {
+        const std::size_t end = std::min(megaphones.size(), batch + EntryBatch);
+        std::size_t bound = 0;
+        for (std::size_t next = batch; next < end; ++next) {
+            bound += MegaphoneBound(megaphones[next]) + 1;
+        }
+        AppendWritten(out, bound, [&megaphones, batch, end](char* at) {
+            for (std::size_t next = batch; next < end; ++next) {
+                if (next != 0) {
+                    *at++ = ',';
+                }
+                at = PutMegaphone(at, megaphones[next]);
+            }
+            return at;
+        });
+        if (blocks != nullptr && out.size() >= blocks->size) {
+            blocks->hand(out);
+        }
+    }
+    out.push_back(']');
+}
+
 } // namespace
 
 void AppendJsonFindings(std::string& out, const std::vector<Finding>& findings)
 {
     AppendArray(out, findings, AppendFinding);
+}
+
+void AppendJsonMegaphones(std::string& out, const MegaphoneQueue& megaphones)
+{
+    AppendMegaphones(out, megaphones, nullptr);
 }
 
 void AppendJsonLevel(std::string& out, const MapData& data)
@@ -165,6 +250,8 @@ void AppendJsonLevel(std::string& out, const MapData& data)
     AppendOptionalString(out, data.date);
     out.append(",\"tileSet\":");
     AppendOptionalString(out, data.tileSet);
+    out.append(",\"megaphones\":");
+    AppendJsonMegaphones(out, data.megaphones);
     out.append(",\"findings\":");
     AppendJsonFindings(out, data.findings);
     out.push_back('}');
@@ -177,7 +264,7 @@ void AppendJsonLine(std::string& out, const MapData& data)
 
 void AppendJsonLine(std::string& out, const MapData& data, const JsonBlocks* blocks)
 {
-    out.append("{\"schema\":2,\"map\":");
+    out.append("{\"schema\":3,\"map\":");
     AppendJsonString(out, data.map);
     out.append(",\"name\":");
     AppendOptionalString(out, data.name);
@@ -199,8 +286,11 @@ void AppendJsonLine(std::string& out, const MapData& data, const JsonBlocks* blo
     AppendMainPlane(out, data.mainPlane);
     out.append(",\"sections\":");
     AppendSections(out, data.listing, blocks);
+    // The queue and the findings are of a listing: a map without one has none to tell.
+    static const MegaphoneQueue noMegaphones;
+    out.append(",\"megaphones\":");
+    AppendMegaphones(out, data.listing ? data.megaphones : noMegaphones, blocks);
     out.append(",\"findings\":");
-    // Findings are of a listing: a map without one has none to tell.
     static const std::vector<Finding> none;
     AppendJsonFindings(out, data.listing ? data.findings : none);
     out.append(",\"errorCode\":");

@@ -1,12 +1,15 @@
 #include "stats/listing.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string_view>
 
 #include "map/cmap.h"
 #include "map/object_sink.h"
+#include "map/tile_attributes.h"
 #include "stats/item_lookup.h"
+#include "stats/known_logics.h"
 #include "stats/object_roles.h"
 #include "stats/tile_set.h"
 
@@ -183,12 +186,93 @@ private:
     TileSet coveredSecretTiles;
 };
 
+bool IsMegaphoneNote(Note note)
+{
+    return note == Note::Megaphone || note == Note::HiddenMegaphone;
+}
+
+// The bytes that a record takes, its fixed part and its four texts; the reader has checked that
+// none of their lengths is negative.
+std::uint64_t RecordSize(const ObjectRecord& object)
+{
+    return wwd::ObjectFixedSize + std::uint64_t(object.NameLength()) + object.logic.size() +
+           object.imageSet.size() + std::uint64_t(object.AnimationLength());
+}
+
+// What the game makes of the objects, gathered in the same pass as the listing: the megaphones,
+// the logics it does not know and the switches that name a tile not their own.
+class LevelFinder {
+public:
+    explicit LevelFinder(LevelFacts& level) : level(level) {}
+
+    void Reserve(std::size_t count) { ReserveFor(level.megaphones, count); }
+
+    // An object of a logic that the listings do not recognise.
+    void TakeOther(const ObjectRecord& object)
+    {
+        if (!object.logic.empty() && !IsKnownLogic(object.logic)) {
+            level.unknownLogics.Add([&object] {
+                return UnknownLogicObject{std::string(object.logic), TileColumn(object), TileRow(object)};
+            });
+        }
+    }
+
+    void Take(const ObjectRecord& object, Logic logic, const ItemRole& role)
+    {
+        if (IsMegaphoneNote(role.note)) {
+            level.megaphones.push_back({object.Score(), object.MegaphoneItem(),
+                                        role.item.row != nullptr ? role.item.row->displayName : nullptr,
+                                        TileColumn(object), TileRow(object),
+                                        role.note == Note::HiddenMegaphone});
+        }
+        if (logic == Logic::TileTriggerSwitch && (std::int64_t{object.TargetTileX()} != TileColumn(object) ||
+                                                  std::int64_t{object.TargetTileY()} != TileRow(object))) {
+            level.straySwitches.Add([&object] {
+                return StraySwitch{TileColumn(object), TileRow(object), object.TargetTileX(),
+                                   object.TargetTileY()};
+            });
+        }
+    }
+
+    // Once every object is in: the queue in its order, the table after the object records that
+    // end at `recordsEnd`, and with it the entries of `listing` on arrow tiles.
+    void Finish(const CMap& map, std::uint64_t recordsEnd, const Listing& listing)
+    {
+        const auto byOrder = [](const QueuedMegaphone& a, const QueuedMegaphone& b) {
+            return a.order < b.order;
+        };
+        if (!std::is_sorted(level.megaphones.begin(), level.megaphones.end(), byOrder)) {
+            std::stable_sort(level.megaphones.begin(), level.megaphones.end(), byOrder);
+        }
+        level.terrain = ReadTileAttributes(map.input, recordsEnd);
+        if (!level.terrain.readable) {
+            return;
+        }
+        for (std::size_t section = 0; section < SectionCount; ++section) {
+            for (const Entry& entry : listing.sections[section]) {
+                const std::optional<std::uint32_t> tile = map.TileAt(entry.column, entry.row);
+                if (tile && IsArrow(level.terrain.KindOf(*tile))) {
+                    level.onArrow.Add([&entry, section] {
+                        return EntryPlace{listingSections[section].name, entry.number};
+                    });
+                }
+            }
+        }
+    }
+
+private:
+    LevelFacts& level;
+};
+
 // Lists the objects as the reading hands them over: the catalogue's items into the first
-// sections, the secrets gathered for the last.
+// sections, the secrets gathered for the last, and what the game makes of them into the level.
 class ListingMaker : public ObjectSink {
 public:
     // The map's main plane is known by the time the first record comes.
-    ListingMaker(Listing& listing, const CMap& map) : listing(listing), map(map), items(CatalogueTables()) {}
+    ListingMaker(Listing& listing, const CMap& map)
+        : listing(listing), map(map), items(CatalogueTables()), level(listing.level)
+    {
+    }
 
     void Begin(std::size_t count) override
     {
@@ -196,22 +280,32 @@ public:
             ReserveFor(entries, count);
         }
         secrets.Reserve(count, map);
+        level.Reserve(count);
+        recordsEnd = map.objectsOffset;
     }
 
     void Take(const ObjectRecord& object) override
     {
+        recordsEnd += RecordSize(object);
         const Logic logic = LogicOf(object);
         if (logic == Logic::Other) {
+            level.TakeOther(object);
             return;
         }
-        if (const ItemRole role = ItemRoleOf(object, logic, items); role.item.row != nullptr) {
+        const ItemRole role = ItemRoleOf(object, logic, items);
+        if (role.item.row != nullptr) {
             Add(listing.sections[role.item.table], role.item.row->displayName, role.note, TileColumn(object),
                 TileRow(object));
         }
+        level.Take(object, logic, role);
         secrets.Take(object, logic);
     }
 
-    void Finish(CMap& map) { listing.sections[SecretsSection] = secrets.List(map); }
+    void Finish(CMap& map)
+    {
+        listing.sections[SecretsSection] = secrets.List(map);
+        level.Finish(map, recordsEnd, listing);
+    }
 
 private:
     static std::array<ItemTable, SecretsSection> CatalogueTables()
@@ -227,6 +321,8 @@ private:
     const CMap& map;
     const ItemLookup items;
     SecretsFinder secrets;
+    LevelFinder level;
+    std::uint64_t recordsEnd = 0;
 };
 
 } // namespace

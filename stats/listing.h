@@ -6,6 +6,7 @@
 
 #include "map/large_array.h"
 #include "map/map_reading.h"
+#include "stats/level_facts.h"
 #include "stats/sections.h"
 
 class CMap;
@@ -32,12 +33,14 @@ struct Entry {
 // The entries of one section, in the order in which they are listed.
 using Entries = LargeVector<Entry>;
 
-// The listing of one map: each section's entries.
+// The listing of one map: each section's entries, and what the same pass found of the level.
 struct Listing {
     std::array<Entries, SectionCount> sections;
+    LevelFacts level;
 };
 
 // Reads the map that `load` opens into `map` and lists its main plane's objects into `listing`
-// in the one pass that reads them. The listing is whole when the run goes on; when it stops,
-// `listing` is left empty.
+// in the one pass that reads them, and then reads the tile-attribute table after them, which
+// never stops the run. The listing is whole when the run goes on; when it stops, `listing` is
+// left empty.
 Outcome ReadListing(CMap& map, const LoadStep& load, const ReadingSteps& steps, Listing& listing);

@@ -29,6 +29,7 @@ void TakeWhatWasRead(const CMap& map, MapData& data)
 void SetOutOfMemory(MapData& data)
 {
     data.listing.reset();
+    data.megaphones.clear();
     data.findings.clear();
     data.reason = StopReason::OutOfMemory;
     data.error = ErrorText(OutOfMemoryLine);
@@ -65,6 +66,7 @@ void GatherMapData(CMap& map, std::string_view argument, const LoadStep& load, M
         data.error = ErrorText(read.stopLine);
     } else {
         data.listing = std::move(listing);
+        data.megaphones = data.listing->level.megaphones;
         data.findings = FindFindings(*data.listing, map.mainWidth, map.mainHeight, map.objectCount);
     }
 }

@@ -11,6 +11,7 @@
 #include "map/map_reading.h"
 #include "map/outcome.h"
 #include "stats/findings.h"
+#include "stats/level_facts.h"
 #include "stats/listing.h"
 
 class CMap;
@@ -24,8 +25,9 @@ struct MainPlaneData {
 };
 
 // What the data forms tell of one map. Texts are UTF-8; a value that the reading did not reach
-// before it stopped is empty. A map listed to the end has its listing, its findings and no error;
-// any other has an error, the reason it stopped, and neither listing nor findings.
+// before it stopped is empty. A map listed to the end has its listing, the Grunt Machine's queue
+// (a copy of the listing's), its findings and no error; any other has an error, the reason it
+// stopped, and no listing, queue or findings.
 struct MapData {
     std::string map;
     std::optional<std::string> name;
@@ -38,6 +40,7 @@ struct MapData {
     std::optional<std::uint32_t> planes;
     std::optional<MainPlaneData> mainPlane;
     std::optional<Listing> listing;
+    MegaphoneQueue megaphones;
     std::vector<Finding> findings;
     StopReason reason = StopReason::None;
     std::optional<std::string> error;
@@ -78,8 +81,11 @@ void AppendJsonLine(std::string& out, const MapData& data);
 // The findings as a JSON array, as the JSON lines write them.
 void AppendJsonFindings(std::string& out, const std::vector<Finding>& findings);
 
+// The Grunt Machine's queue as a JSON array, as the JSON lines write it.
+void AppendJsonMegaphones(std::string& out, const MegaphoneQueue& megaphones);
+
 // What a map tells of itself as a level, as the JSON line writes it: one object with its
-// "title", "date", "tileSet" and "findings".
+// "title", "date", "tileSet", "megaphones" and "findings".
 void AppendJsonLevel(std::string& out, const MapData& data);
 
 // Where a JSON line that is long goes while it is made: `hand` takes `out` (and empties it) each

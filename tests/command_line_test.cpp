@@ -354,8 +354,9 @@ TEST(Help, FitsEightyColumnsAndNamesTheSchemaWithItsCodes)
     }
     EXPECT_GT(count, 10u);
     for (const char* text :
-         {"schema 2", "cannot-open", "not-a-map", "too-large", "damaged", "out-of-memory", "no-main-plane",
-          "no-objects", "warp-letters", "off-plane", "no-items", "-h", "-?"}) {
+         {"schema 3", "cannot-open", "cannot-read", "not-a-map", "too-large", "damaged", "out-of-memory",
+          "no-main-plane", "no-objects", "megaphones", "warp-letters", "off-plane", "no-items", "on-arrow",
+          "unknown-logic", "switch-tile", "Schema 2", "-h", "-?"}) {
         EXPECT_NE(std::string(HelpText).find(text), std::string::npos) << text;
     }
 }

@@ -210,12 +210,13 @@ TEST(DataForms, JsonGivesEachMapOfAPackItsObjectInOrderWithTheReasonForEveryBadO
     for (std::size_t at = 0; at < pack.size(); ++at) {
         SCOPED_TRACE(pack[at].name);
         const Json object = Json::parse(lines[at]);
-        EXPECT_EQ(object["schema"], 2);
+        EXPECT_EQ(object["schema"], 3);
         EXPECT_EQ(object["map"], pack[at].name);
         EXPECT_EQ(object["name"], pack[at].name.substr(0, pack[at].name.size() - 4));
         if (pack[at].error) {
             EXPECT_EQ(object["error"], *pack[at].error);
             EXPECT_EQ(object["sections"], Json::array());
+            EXPECT_EQ(object["megaphones"], Json::array());
             EXPECT_EQ(object["findings"], Json::array());
         } else {
             EXPECT_TRUE(object["error"].is_null());
@@ -234,9 +235,8 @@ TEST(DataForms, JsonGivesEachMapOfAPackItsObjectInOrderWithTheReasonForEveryBadO
     EXPECT_EQ(levelTwo["title"], "Gruntz - Level 2");
     EXPECT_EQ(levelTwo["date"], "February 18, 2007");
     EXPECT_EQ(levelTwo["tileSet"], "\\AREA1\\TILEZ");
-    EXPECT_EQ(levelTwo["findings"],
-              Json::parse(R"([{"finding":"warp-letters","missing":["A","R","P"],"repeated":[],)"
-                          R"("text":"WARP letters: only W is on this map; A, R and P are not."}])"));
+    // One letter of its area's four, as a quest level holds it: no finding.
+    EXPECT_EQ(levelTwo["findings"], Json::array());
     const Json missing = Json::parse(lines[1]);
     for (const char* key :
          {"title", "date", "tileSet", "size", "compressed", "author", "planes", "mainPlane"}) {
@@ -265,7 +265,7 @@ TEST(DataForms, CsvGivesAHeaderAndOneLineAMapWithEmptyCountsForEveryBadOne)
         "\xef\xbb\xbfmap,author,Tools,Toys,Powerups,Coins,WARP "
         "Letters,Secrets,error,title,date,tileSet,errorCode,"
         "findings\r\n"
-        "Demo.WWD,Tovrik demo,5,4,5,4,4,4,,,,,,0\r\n"
+        "Demo.WWD,Tovrik demo,5,4,5,4,4,4,,,,,,1\r\n"
         "Missing.WWD,,,,,,,,The file cannot be opened: No such file or directory,,,,cannot-open,0\r\n"
         "J\xc3\xbcrgen.WWD,J\xc3\xbcrgen,1,0,0,0,0,0,,,,,,0\r\n"
         "Notes.WWD,,,,,,,,The file is not a WapWorldDocument!,,,,not-a-map,0\r\n"
@@ -279,7 +279,7 @@ TEST(DataForms, CsvGivesAHeaderAndOneLineAMapWithEmptyCountsForEveryBadOne)
         "\xc5\x81\xc4\x85ka.WWD,\xc5\x81\xc4\x85ka "
         "\xd0\x9a\xd0\xb0\xd1\x80\xd1\x82\xd1\x8b,1,0,0,0,0,0,,,,,,0\r\n"
         "Huge.WWD,Tester,,,,,,,The map is too large to read: it holds more than 1024 MiB.,,,,too-large,0\r\n"
-        "Level2.WWD,Tester,1,0,0,0,1,0,,Gruntz - Level 2,\"February 18, 2007\",\\AREA1\\TILEZ,,1\r\n";
+        "Level2.WWD,Tester,1,0,0,0,1,0,,Gruntz - Level 2,\"February 18, 2007\",\\AREA1\\TILEZ,,0\r\n";
     EXPECT_EQ(run.out, expected);
     const auto records = ReadCsv(run.out.substr(3));
     ASSERT_EQ(records.size(), pack.size() + 1);
@@ -323,13 +323,21 @@ TEST(DataForms, JsonListsTheSameEntriesNumbersAndTilesAsTheConsole)
         EXPECT_NE(console.find("  Author: " + object["author"].get<std::string>() + "\n"), std::string::npos);
         EXPECT_EQ(object["size"], fs::file_size(dir.Path() / "Level.WWD"));
         EXPECT_EQ(object["errorCode"], Json());
-        // Once each, the demo's letters say nothing; forty times over, each is repeated.
-        EXPECT_EQ(object["findings"],
-                  map.objects.size() == wwdwriter::DemoMap().objects.size()
-                      ? Json::array()
-                      : Json::parse(R"([{"finding":"warp-letters","missing":[],"repeated":["W","A","R","P"],)"
-                                    R"("text":"WARP letters: there are 40 W, 40 A, 40 R and 40 P letters on )"
-                                    R"(this map, not one each."}])"));
+        // Once each, the demo's letters say nothing; forty times over, each is repeated. Its four
+        // switches name other tiles than their own, forty times over too.
+        const bool once = map.objects.size() == wwdwriter::DemoMap().objects.size();
+        const Json& findings = object["findings"];
+        ASSERT_EQ(findings.size(), once ? 1u : 2u);
+        if (!once) {
+            EXPECT_EQ(findings[0],
+                      Json::parse(R"({"finding":"warp-letters","repeated":["W","A","R","P"],)"
+                                  R"("text":"WARP letters: W is placed 40 times, A 40 times, R 40 times and )"
+                                  R"(P 40 times on this map."})"));
+        }
+        EXPECT_EQ(findings.back()["finding"], "switch-tile");
+        EXPECT_EQ(findings.back()["count"], once ? 4 : 160);
+        EXPECT_EQ(findings.back()["switches"].size(), once ? 4u : 100u);
+        EXPECT_EQ(object["megaphones"].size(), once ? 10u : 400u);
     }
 }
 
@@ -342,7 +350,7 @@ TEST(DataForms, ExitCodesAndWhereTheTextGoes)
         std::string out;
         std::string err;
     };
-    const std::string listed = "{\"schema\":2,\"map\":\"Demo.WWD\"";
+    const std::string listed = "{\"schema\":3,\"map\":\"Demo.WWD\"";
     const std::string table = "\xef\xbb\xbfmap,author,";
     const Case cases[] = {
         {{"--json", "Demo.WWD"}, 0, listed, ""},
@@ -350,8 +358,8 @@ TEST(DataForms, ExitCodesAndWhereTheTextGoes)
         {{"--csv", "Demo.WWD", "Bomb.WWD"}, 0, table, ""},
         {{"--json", "Demo.WWD", "Missing.WWD"}, 1, listed, ""},
         {{"--csv", "Missing.WWD"}, 1, table, ""},
-        {{"--json", "--", "-dash.WWD"}, 0, "{\"schema\":2,\"map\":\"-dash.WWD\"", ""},
-        {{"--json", "-"}, 1, "{\"schema\":2,\"map\":\"-\"", ""},
+        {{"--json", "--", "-dash.WWD"}, 0, "{\"schema\":3,\"map\":\"-dash.WWD\"", ""},
+        {{"--json", "-"}, 1, "{\"schema\":3,\"map\":\"-\"", ""},
         {{"--json"}, 2, "", "tovrik: no map given\n\n" + std::string(HelpText)},
         {{"--csv", "--"}, 2, "", "tovrik: no map given\n\n"},
         {{"--json", "--bogus", "Demo.WWD"}, 2, "", "tovrik: unknown option: --bogus\n\n"},

@@ -1,4 +1,4 @@
-// The level findings of a listing: WARP letters missing or repeated, entries off the main plane
+// The level findings of a listing: WARP letters repeated, entries off the main plane
 // and a main plane with objects but no entry, each present and absent; and the same findings
 // gathered from maps read in process.
 #include <functional>
@@ -35,36 +35,30 @@ std::vector<std::string> Strings(const std::vector<std::string_view>& views)
 
 } // namespace
 
-TEST(Findings, WarpLettersMissingOrRepeatedAreFoundAndOneEachIsNot)
+TEST(Findings, OnlyAWarpLetterPlacedMoreThanOnceIsFound)
 {
-    // The letters on a map; the finding's missing and repeated letters and its text, or no text
-    // when there is no finding.
+    // The letters on a map; the finding's repeated letters and its text, or no text when there is
+    // no finding. An area's letters are spread over its levels, so one letter, some or none is
+    // ordinary.
     struct Case {
         std::string letters;
-        std::vector<std::string> missing;
         std::vector<std::string> repeated;
         std::string text;
     };
     const Case cases[] = {
-        {"WARP", {}, {}, ""},
-        {"PRAW", {}, {}, ""},
-        {"", {}, {}, ""},
-        {"W", {"A", "R", "P"}, {}, "WARP letters: only W is on this map; A, R and P are not."},
-        {"RW", {"A", "P"}, {}, "WARP letters: only W and R are on this map; A and P are not."},
-        {"WAR", {"P"}, {}, "WARP letters: only W, A and R are on this map; P is not."},
-        {"WWARP", {}, {"W"}, "WARP letters: there are 2 W letters on this map, not one."},
-        {"WARPPPAA",
-         {},
-         {"A", "P"},
-         "WARP letters: there are 3 A and 3 P letters on this map, not one each."},
-        {"WWA",
-         {"R", "P"},
-         {"W"},
-         "WARP letters: only W and A are on this map; R and P are not; there are 2 W letters, not one."},
-        {"PP",
-         {"W", "A", "R"},
-         {"P"},
-         "WARP letters: only P is on this map; W, A and R are not; there are 2 P letters, not one."},
+        {"WARP", {}, ""},
+        {"PRAW", {}, ""},
+        {"", {}, ""},
+        {"W", {}, ""},
+        {"RW", {}, ""},
+        {"WAR", {}, ""},
+        {"WWARP", {"W"}, "WARP letters: W is placed 2 times on this map."},
+        {"WW", {"W"}, "WARP letters: W is placed 2 times on this map."},
+        {"WARPPPAA", {"A", "P"}, "WARP letters: A is placed 3 times and P 3 times on this map."},
+        {"WWA", {"W"}, "WARP letters: W is placed 2 times on this map."},
+        {"PPRRRWW",
+         {"W", "R", "P"},
+         "WARP letters: W is placed 2 times, R 3 times and P 2 times on this map."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.letters);
@@ -76,7 +70,6 @@ TEST(Findings, WarpLettersMissingOrRepeatedAreFoundAndOneEachIsNot)
         ASSERT_EQ(findings.size(), 1u);
         EXPECT_EQ(findings[0].kind, FindingKind::WarpLetters);
         EXPECT_EQ(FindingCode(findings[0].kind), "warp-letters");
-        EXPECT_EQ(Strings(findings[0].missing), c.missing);
         EXPECT_EQ(Strings(findings[0].repeated), c.repeated);
         EXPECT_EQ(findings[0].text, c.text);
     }
@@ -202,7 +195,11 @@ TEST_F(GatheredFindings, AMapReadInProcessHasTheFindingsOfItsListing)
     };
     const Case cases[] = {
         {"a bomb", {icon("GAME_INGAMEICONZ_TOOLZ_BOMBZ", 1)}, 8, {}},
-        {"a letter off the plane", {icon("GAME_INGAMEICONZ_SECRETW", 9)}, 8, {"warp-letters", "off-plane"}},
+        {"a letter off the plane", {icon("GAME_INGAMEICONZ_SECRETW", 9)}, 8, {"off-plane"}},
+        {"one letter twice, once off the plane",
+         {icon("GAME_INGAMEICONZ_SECRETW", 9), icon("GAME_INGAMEICONZ_SECRETW", 2)},
+         8,
+         {"warp-letters", "off-plane"}},
         {"nothing to list", {MakeObject("BehindCandy", "LEVEL_CANDY", 0, 0)}, 8, {"no-items"}},
     };
     for (const Case& c : cases) {

@@ -92,6 +92,11 @@ std::map<std::string, SeedOutcome> ExpectedOutcomes()
          {nullptr, "", "The map document is damaged: its compressed body ends early.", ""}},
         {"secrets.plain", {"", secretsWalk, "", secrets}},
         {"secrets.deflate", {"", secretsWalk, "", secrets}},
+        // A table after the objects, whole or cut, changes nothing that a run shows.
+        {"terrain.plain", {"", secretsWalk, "", secrets}},
+        {"terrain.deflate", {"", secretsWalk, "", secrets}},
+        {"terrain-cut.plain", {"", secretsWalk, "", secrets}},
+        {"terrain-cut.deflate", {"", secretsWalk, "", secrets}},
         {"two-main-planes.plain", {"", twoMainWalk, "", twoMain}},
         {"two-main-planes.deflate", {"", twoMainWalk, "", twoMain}},
         {"no-planes.plain", {"", noPlanes, noMainPlane, ""}},

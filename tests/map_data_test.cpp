@@ -74,11 +74,16 @@ std::vector<std::string> Keys(const Json& object)
 TEST(JsonLine, AListedMapHasEveryKeyInOrderAndEveryEntry)
 {
     MapData data = ListedMap();
+    LevelFacts& level = data.listing->level;
+    level.onArrow.Add([] { return EntryPlace{"Tools", 1}; });
+    level.unknownLogics.Add([] { return UnknownLogicObject{"Brick\x80Wall", 7, 8}; });
+    level.straySwitches.Add([] { return StraySwitch{1, 12, 3, -1}; });
+    data.megaphones = {{-2, 8, "Gravity Boots", 5, 4, false}, {3, 77, nullptr, 0, 9, true}};
     data.findings = FindFindings(*data.listing, 24, 16, 3);
     const std::string line = JsonLine(data);
     EXPECT_EQ(
         line,
-        "{\"schema\":2,\"map\":\"Pack/\xc5\x81\xc4\x85ka.WWD\",\"name\":\"\xc5\x81\xc4\x85ka\","
+        "{\"schema\":3,\"map\":\"Pack/\xc5\x81\xc4\x85ka.WWD\",\"name\":\"\xc5\x81\xc4\x85ka\","
         "\"title\":\"Gruntz - Level 2\",\"date\":\"February 18, 2007\",\"tileSet\":\"\\\\AREA1\\\\TILEZ\","
         "\"size\":5000000000,\"compressed\":true,\"author\":\"J\xc3\xbcrgen\",\"planes\":3,"
         "\"mainPlane\":{\"name\":\"Action\",\"width\":24,\"height\":16,\"objects\":3},\"sections\":["
@@ -99,17 +104,30 @@ TEST(JsonLine, AListedMapHasEveryKeyInOrderAndEveryEntry)
         "\"column\":22,\"row\":2},"
         "{\"number\":2,\"item\":\"Secret Switch\",\"note\":\"hidden\",\"hidden\":true,\"megaphone\":false,"
         "\"column\":1,\"row\":12}]}],"
+        "\"megaphones\":["
+        "{\"order\":-2,\"itemCode\":8,\"item\":\"Gravity Boots\",\"column\":5,\"row\":4,\"hidden\":false},"
+        "{\"order\":3,\"itemCode\":77,\"item\":null,\"column\":0,\"row\":9,\"hidden\":true}],"
         "\"findings\":["
-        "{\"finding\":\"warp-letters\",\"missing\":[\"A\",\"R\",\"P\"],\"repeated\":[],"
-        "\"text\":\"WARP letters: only W is on this map; A, R and P are not.\"},"
         "{\"finding\":\"off-plane\",\"count\":1,\"entries\":[{\"section\":\"Tools\",\"number\":2}],"
-        "\"text\":\"1 entry lies outside the main plane of 24 by 16 tiles.\"}],"
+        "\"text\":\"1 entry lies outside the main plane of 24 by 16 tiles.\"},"
+        "{\"finding\":\"on-arrow\",\"count\":1,\"entries\":[{\"section\":\"Tools\",\"number\":1}],"
+        "\"text\":\"1 entry lies on an arrow tile, where a Grunt is carried along and can never pick it "
+        "up.\"},"
+        "{\"finding\":\"unknown-logic\",\"count\":1,\"objects\":[{\"logic\":\"Brick\xe2\x82\xacWall\","
+        "\"column\":7,\"row\":8}],"
+        "\"text\":\"1 object has a logic that the game does not know, so the game leaves it out of the "
+        "level.\"},"
+        "{\"finding\":\"switch-tile\",\"count\":1,\"switches\":[{\"column\":1,\"row\":12,"
+        "\"targetColumn\":3,\"targetRow\":-1}],"
+        "\"text\":\"1 switch names a tile other than its own in Speed X and Speed Y, so pressing it changes "
+        "that tile; CalcCowID sets them to the switch's own tile.\"}],"
         "\"errorCode\":null,\"error\":null}\n");
 
     const Json object = Json::parse(line);
-    EXPECT_EQ(Keys(object), (std::vector<std::string>{"schema", "map", "name", "title", "date", "tileSet",
-                                                      "size", "compressed", "author", "planes", "mainPlane",
-                                                      "sections", "findings", "errorCode", "error"}));
+    EXPECT_EQ(Keys(object),
+              (std::vector<std::string>{"schema", "map", "name", "title", "date", "tileSet", "size",
+                                        "compressed", "author", "planes", "mainPlane", "sections",
+                                        "megaphones", "findings", "errorCode", "error"}));
     EXPECT_EQ(Keys(object["mainPlane"]), (std::vector<std::string>{"name", "width", "height", "objects"}));
     for (const char* key : {"map", "name", "title", "date", "tileSet", "author"}) {
         EXPECT_TRUE(object[key].is_string()) << key;
@@ -139,10 +157,21 @@ TEST(JsonLine, AListedMapHasEveryKeyInOrderAndEveryEntry)
     EXPECT_EQ(sections[4]["entries"][0]["item"], "\"W\" Letter");
     EXPECT_EQ(sections[0]["entries"][1]["column"], 4294967295u);
     const Json& findings = object["findings"];
-    ASSERT_EQ(findings.size(), 2u);
-    EXPECT_EQ(Keys(findings[0]), (std::vector<std::string>{"finding", "missing", "repeated", "text"}));
+    ASSERT_EQ(findings.size(), 4u);
+    for (const Json& finding : findings) {
+        EXPECT_EQ(Keys(finding).front(), "finding");
+        EXPECT_EQ(Keys(finding).back(), "text");
+    }
+    EXPECT_EQ(Keys(findings[0]), (std::vector<std::string>{"finding", "count", "entries", "text"}));
+    EXPECT_EQ(Keys(findings[0]["entries"][0]), (std::vector<std::string>{"section", "number"}));
     EXPECT_EQ(Keys(findings[1]), (std::vector<std::string>{"finding", "count", "entries", "text"}));
-    EXPECT_EQ(Keys(findings[1]["entries"][0]), (std::vector<std::string>{"section", "number"}));
+    EXPECT_EQ(Keys(findings[2]["objects"][0]), (std::vector<std::string>{"logic", "column", "row"}));
+    EXPECT_EQ(Keys(findings[3]["switches"][0]),
+              (std::vector<std::string>{"column", "row", "targetColumn", "targetRow"}));
+    for (const Json& megaphone : object["megaphones"]) {
+        EXPECT_EQ(Keys(megaphone),
+                  (std::vector<std::string>{"order", "itemCode", "item", "column", "row", "hidden"}));
+    }
 }
 
 TEST(JsonLine, AMapThatStoppedKeepsWhatWasReadAndTheRestIsNull)
@@ -153,7 +182,7 @@ TEST(JsonLine, AMapThatStoppedKeepsWhatWasReadAndTheRestIsNull)
         std::function<void(MapData&)> stop;
         std::string line;
     };
-    const std::string start = "{\"schema\":2,\"map\":\"Pit.WWD\",\"name\":\"Pit\",";
+    const std::string start = "{\"schema\":3,\"map\":\"Pit.WWD\",\"name\":\"Pit\",";
     const std::string header = "\"title\":\"T\",\"date\":\"\",\"tileSet\":\"\\\\AREA1\",\"size\":2000,";
     const Case cases[] = {
         {"not opened",
@@ -214,7 +243,7 @@ TEST(JsonLine, AMapThatStoppedKeepsWhatWasReadAndTheRestIsNull)
         c.stop(data);
         const std::string line = JsonLine(data);
         EXPECT_EQ(line, c.line +
-                            "\"findings\":[],\"errorCode\":\"damaged\","
+                            "\"megaphones\":[],\"findings\":[],\"errorCode\":\"damaged\","
                             "\"error\":\"The map document is damaged: its plane records end early.\"}\n");
         EXPECT_EQ(Json::parse(line)["error"], *data.error);
     }
@@ -253,9 +282,11 @@ TEST(JsonLine, AMapWhoseTextNeedsTooMuchMemoryLosesItsListingAndFindings)
 {
     MapData data = ListedMap();
     data.findings = FindFindings(*data.listing, 24, 16, 3);
+    data.megaphones = {{0, 8, "Gravity Boots", 5, 4, false}};
     SetOutOfMemory(data);
     const Json object = Json::parse(JsonLine(data));
     EXPECT_EQ(object["sections"], Json::array());
+    EXPECT_EQ(object["megaphones"], Json::array());
     EXPECT_EQ(object["findings"], Json::array());
     EXPECT_EQ(object["errorCode"], "out-of-memory");
     EXPECT_EQ(object["error"], "The map is too large to read: there is not enough memory for it.");
@@ -326,15 +357,15 @@ TEST(CsvLine, HeaderAndLinesAsRfc4180Has)
     const std::string headerTexts = "Gruntz - Level 2,\"February 18, 2007\",\\AREA1\\TILEZ";
     const Case cases[] = {
         {"listed", [](MapData&) {},
-         "Pack/\xc5\x81\xc4\x85ka.WWD,J\xc3\xbcrgen,2,0,0,0,1,2,," + headerTexts + ",,2\r\n"},
+         "Pack/\xc5\x81\xc4\x85ka.WWD,J\xc3\xbcrgen,2,0,0,0,1,2,," + headerTexts + ",,1\r\n"},
         {"commas and quotes",
          [](MapData& data) {
              data.map = "a,b.WWD";
              data.author = "The \"Best\", really";
          },
-         "\"a,b.WWD\",\"The \"\"Best\"\", really\",2,0,0,0,1,2,," + headerTexts + ",,2\r\n"},
+         "\"a,b.WWD\",\"The \"\"Best\"\", really\",2,0,0,0,1,2,," + headerTexts + ",,1\r\n"},
         {"line breaks", [](MapData& data) { data.author = "two\r\nlines\n"; },
-         "Pack/\xc5\x81\xc4\x85ka.WWD,\"two\r\nlines\n\",2,0,0,0,1,2,," + headerTexts + ",,2\r\n"},
+         "Pack/\xc5\x81\xc4\x85ka.WWD,\"two\r\nlines\n\",2,0,0,0,1,2,," + headerTexts + ",,1\r\n"},
         {"control characters",
          [](MapData& data) {
              data.map = "\x1b]0;t\x07.WWD";
@@ -342,7 +373,7 @@ TEST(CsvLine, HeaderAndLinesAsRfc4180Has)
                            "2J\x7f\ttab\xc2\xa0\xc2\x9f";
              data.title = "\x1b[2J";
          },
-         "?]0;t?.WWD,A?2J??tab\xc2\xa0?,2,0,0,0,1,2,,?[2J,\"February 18, 2007\",\\AREA1\\TILEZ,,2\r\n"},
+         "?]0;t?.WWD,A?2J??tab\xc2\xa0?,2,0,0,0,1,2,,?[2J,\"February 18, 2007\",\\AREA1\\TILEZ,,1\r\n"},
         {"not listed",
          [](MapData& data) {
              data.listing.reset();
@@ -455,7 +486,7 @@ TEST(CsvLine, TheNewColumnsReadBackByName)
     EXPECT_EQ(field(records[1], "date"), "February 18, 2007");
     EXPECT_EQ(field(records[1], "tileSet"), "\\AREA1\\TILEZ");
     EXPECT_EQ(field(records[1], "errorCode"), "");
-    EXPECT_EQ(field(records[1], "findings"), "2");
+    EXPECT_EQ(field(records[1], "findings"), "1");
     EXPECT_EQ(field(records[1], "Secrets"), "2");
     EXPECT_EQ(field(records[2], "title"), "Pit, the deep one");
     EXPECT_EQ(field(records[2], "date"), "");
@@ -650,7 +681,14 @@ TEST_F(GatheredData, EveryMapKeepsWhatWasReadBeforeItStoppedAndNothingReachesThe
         EXPECT_EQ(data.title, empty);
         EXPECT_EQ(data.date, empty);
         EXPECT_EQ(data.tileSet, empty);
-        EXPECT_EQ(data.findings.size(), 0u);
+        // Of these maps only the demo map has a finding: its four switches name tiles not their own.
+        std::vector<std::string> codes;
+        for (const Finding& finding : data.findings) {
+            codes.emplace_back(FindingCode(finding.kind));
+        }
+        EXPECT_EQ(codes, std::string_view(c.what).starts_with("the demo map")
+                             ? std::vector<std::string>{"switch-tile"}
+                             : std::vector<std::string>{});
     }
 }
 
@@ -757,20 +795,23 @@ TEST(JsonLine, ALineHandedOutInBlocksIsTheSameLine)
 TEST(JsonLine, ALevelsOwnTextsAndFindingsAreTheLinesOwn)
 {
     MapData data = ListedMap();
+    data.listing->level.straySwitches.Add([] { return StraySwitch{1, 1, 2, 2}; });
     data.findings = FindFindings(*data.listing, 24, 16, 3);
+    data.megaphones = {{4, 80, "Coin", 1, 2, true}, {9, 50, nullptr, 3, 3, false}};
     std::string level;
     AppendJsonLevel(level, data);
     const Json object = Json::parse(level);
-    EXPECT_EQ(Keys(object), (std::vector<std::string>{"title", "date", "tileSet", "findings"}));
+    EXPECT_EQ(Keys(object), (std::vector<std::string>{"title", "date", "tileSet", "megaphones", "findings"}));
     const Json line = Json::parse(JsonLine(data));
-    for (const char* key : {"title", "date", "tileSet", "findings"}) {
+    for (const char* key : {"title", "date", "tileSet", "megaphones", "findings"}) {
         EXPECT_EQ(object[key], line[key]) << key;
     }
     EXPECT_EQ(object["findings"].size(), 2u);
+    EXPECT_EQ(object["megaphones"].size(), 2u);
 
     std::string unread;
     AppendJsonLevel(unread, MapData());
-    EXPECT_EQ(unread, "{\"title\":null,\"date\":null,\"tileSet\":null,\"findings\":[]}");
+    EXPECT_EQ(unread, "{\"title\":null,\"date\":null,\"tileSet\":null,\"megaphones\":[],\"findings\":[]}");
 }
 
 TEST(JsonWriter, KeysAreSetOffByCommasAfterTheFirstOfTheirObject)

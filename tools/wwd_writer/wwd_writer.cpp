@@ -50,6 +50,7 @@ void AppendObject(std::string& bytes, const Object& object)
     PutU32(bytes, start + 16, static_cast<std::uint32_t>(object.animation.size()));
     PutU32(bytes, start + 20, object.x);
     PutU32(bytes, start + 24, object.y);
+    PutU32(bytes, start + 52, static_cast<std::uint32_t>(object.score));
     PutU32(bytes, start + 56, static_cast<std::uint32_t>(object.megaphoneItem));
     PutU32(bytes, start + 60, static_cast<std::uint32_t>(object.heldItem));
     PutU32(bytes, start + 68, static_cast<std::uint32_t>(object.coveredTile));
@@ -64,7 +65,42 @@ void AppendObject(std::string& bytes, const Object& object)
     bytes += object.animation;
 }
 
+void AppendTileAttributes(std::string& bytes, const TileAttributeTable& table)
+{
+    std::string header(32, '\0');
+    PutU32(header, 8, table.count.value_or(static_cast<std::uint32_t>(table.records.size())));
+    bytes += header;
+    for (const TileAttribute& record : table.records) {
+        AppendU32(bytes, record.tag);
+        AppendU32(bytes, 0);
+        AppendU32(bytes, record.width);
+        AppendU32(bytes, record.height);
+        if (record.tag == 2) {
+            AppendU32(bytes, record.attribute);
+            AppendU32(bytes, record.inside);
+            for (const std::uint32_t side : record.rectangle) {
+                AppendU32(bytes, side);
+            }
+        } else if (record.tag == 3) {
+            bytes.append(record.pixels.begin(), record.pixels.end());
+        } else {
+            AppendU32(bytes, record.attribute);
+        }
+    }
+}
+
 } // namespace
+
+TileAttributeTable UniformTable(const std::vector<std::uint32_t>& attributes)
+{
+    TileAttributeTable table;
+    for (const std::uint32_t attribute : attributes) {
+        TileAttribute record;
+        record.attribute = attribute;
+        table.records.push_back(record);
+    }
+    return table;
+}
 
 void PutU32(std::string& bytes, std::size_t offset, std::uint32_t value)
 {
@@ -106,6 +142,12 @@ std::string WriteLogical(const Document& document, Layout* layout)
     for (const Object& object : document.objects) {
         where.objectRecords.push_back(bytes.size());
         AppendObject(bytes, object);
+    }
+    if (document.tileAttributes) {
+        where.tileAttributes = bytes.size();
+        PutU32(bytes, 740,
+               document.tileAttributes->offset.value_or(static_cast<std::uint32_t>(bytes.size())));
+        AppendTileAttributes(bytes, *document.tileAttributes);
     }
     if (document.storeBodySize) {
         PutU32(bytes, 744, static_cast<std::uint32_t>(bytes.size() - HeaderSize));

@@ -18,6 +18,7 @@ struct Object {
     std::string animation;
     std::uint32_t x = 0;
     std::uint32_t y = 0;
+    std::int32_t score = 0; // a megaphone's place in the Grunt Machine's queue
     std::int32_t megaphoneItem = 0;
     std::int32_t heldItem = 0;
     std::int32_t coveredTile = 0;
@@ -38,7 +39,30 @@ struct Plane {
     std::optional<std::int32_t> objectCount; // as stored; defaults to the document's objects for a main plane
 };
 
-// A whole document: header fields, planes, and the main plane's objects after the names.
+// One record of a tile-attribute table: its tag (1 uniform, 2 rectangle, 3 pixel map, any other
+// written as a uniform one), the tile's size in pixels, and what the tag says.
+struct TileAttribute {
+    std::uint32_t tag = 1;
+    std::uint32_t width = 32;
+    std::uint32_t height = 32;
+    std::uint32_t attribute = 0;              // uniform; outside the rectangle
+    std::uint32_t inside = 0;                 // inside the rectangle
+    std::array<std::uint32_t, 4> rectangle{}; // left, top, right, bottom
+    std::vector<std::uint8_t> pixels;         // a pixel map's bytes, as many as given
+};
+
+// A tile-attribute table, written after the object records.
+struct TileAttributeTable {
+    std::vector<TileAttribute> records;
+    std::optional<std::uint32_t> count;  // as stored; defaults to records.size()
+    std::optional<std::uint32_t> offset; // as stored at 740; defaults to where the table starts
+};
+
+// The uniform records of the given attributes, one a tile index from 0.
+TileAttributeTable UniformTable(const std::vector<std::uint32_t>& attributes);
+
+// A whole document: header fields, planes, the main plane's objects after the names, and the
+// tile-attribute table after them.
 struct Document {
     std::string author;
     unsigned char flags = 0; // 2 or 3: the body is compressed
@@ -47,6 +71,7 @@ struct Document {
     std::optional<std::uint32_t> planeCount;   // as stored; defaults to planes.size()
     std::optional<std::uint32_t> planesOffset; // as stored; the records are written at 1524 anyway
     bool storeBodySize = false;                // the body's length is stored at 744, as games do
+    std::optional<TileAttributeTable> tileAttributes;
 };
 
 // Where the parts of a written logical document lie.
@@ -55,6 +80,7 @@ struct Layout {
     std::size_t imageSetNames = 0;
     std::size_t objects = 0;
     std::vector<std::size_t> objectRecords;
+    std::size_t tileAttributes = 0;
 };
 
 constexpr std::size_t HeaderSize = 1524;
