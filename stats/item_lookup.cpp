@@ -8,7 +8,7 @@ ItemLookup::ItemLookup(std::span<const ItemTable> tables)
     for (std::size_t t = 0; t < tables.size(); ++t) {
         for (std::int32_t r = 0; r < tables[t].rowCount; ++r) {
             const ItemEntry& row = tables[t].rows[r];
-            const FoundItem found{&row, t};
+            const FoundItem found{&row, t, row.displayName};
             if (row.number >= 0 && row.number < SmallCodes) {
                 FoundItem& slot = bySmallCode[static_cast<std::size_t>(row.number)];
                 slot = slot.row != nullptr ? slot : found;

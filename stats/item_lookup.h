@@ -9,10 +9,12 @@
 
 #include "stats/item_catalogue.h"
 
-// A catalogue row that an object can stand for, and which of the listed tables holds it.
+// A catalogue row that an object can stand for, which of the listed tables holds it, and the
+// row's name, measured once.
 struct FoundItem {
     const ItemEntry* row = nullptr;
     std::size_t table = 0;
+    std::string_view name;
 };
 
 // The rows of the tables a listing covers, found by item code or by image set; across the

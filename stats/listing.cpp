@@ -205,7 +205,7 @@ public:
             return;
         }
         if (const ItemRole role = ItemRoleOf(object, logic, items); role.item.row != nullptr) {
-            Add(listing.sections[role.item.table], role.item.row->displayName, role.note, TileColumn(object),
+            Add(listing.sections[role.item.table], role.item.name, role.note, TileColumn(object),
                 TileRow(object));
         }
         secrets.Take(object, logic);
