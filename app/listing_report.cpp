@@ -23,9 +23,7 @@ void ReportListing(const Listing& listing)
     std::size_t used = 0;
     const auto flush = [&block, &used] {
         if (used > 0) {
-            block.resize(used);
-            Report(ConsoleAndLog, block);
-            block.resize(BlockSize + ShortLineRoom);
+            Report(ConsoleAndLog, std::string_view(block.data(), used));
             used = 0;
         }
     };
@@ -33,8 +31,8 @@ void ReportListing(const Listing& listing)
         const Section& section = listingSections[s];
         const Entries& entries = listing.sections[s];
         Report(ConsoleAndLog, "\n\n");
-        Report(ConsoleOnly, std::string(section.consoleHeading));
-        Report(LogOnly, std::string(section.logHeading));
+        Report(ConsoleOnly, section.consoleHeading);
+        Report(LogOnly, section.logHeading);
         for (const Entry& entry : entries) {
             if (block.size() - used < EntryLineRoom(entry)) {
                 flush();

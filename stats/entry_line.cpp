@@ -28,45 +28,38 @@ template <std::size_t N> char* PutFixed(char* out, const char (&text)[N])
     return out + N - 1;
 }
 
-std::size_t DigitCount(std::uint32_t value)
+// Writes the two digits of `value`, below 100.
+void PutTwoDigits(char* out, std::uint32_t value)
 {
-    std::size_t count = 1;
-    for (;;) {
-        if (value < 10) {
-            return count;
-        }
-        if (value < 100) {
-            return count + 1;
-        }
-        if (value < 1000) {
-            return count + 2;
-        }
-        if (value < 10000) {
-            return count + 3;
-        }
-        value /= 10000;
-        count += 4;
-    }
+    std::memcpy(out, DigitPairs + 2 * value, 2);
 }
 
-// The decimal digits of `value`, written from the last two at a time.
+// The decimal digits of `value`: up to four written at once, more four at a time from the last.
 char* PutNumber(char* out, std::uint32_t value)
 {
-    char* const end = out + DigitCount(value);
-    char* at = end;
-    while (value >= 100) {
-        const std::uint32_t pair = value % 100 * 2;
-        value /= 100;
-        *--at = DigitPairs[pair + 1];
-        *--at = DigitPairs[pair];
+    if (value >= 10000) {
+        out = PutNumber(out, value / 10000);
+        const std::uint32_t last = value % 10000;
+        PutTwoDigits(out, last / 100);
+        PutTwoDigits(out + 2, last % 100);
+        return out + 4;
     }
-    if (value >= 10) {
-        *--at = DigitPairs[value * 2 + 1];
-        *--at = DigitPairs[value * 2];
-    } else {
-        *--at = static_cast<char>('0' + value);
+    if (value < 10) {
+        *out = static_cast<char>('0' + value);
+        return out + 1;
     }
-    return end;
+    if (value < 100) {
+        PutTwoDigits(out, value);
+        return out + 2;
+    }
+    if (value < 1000) {
+        *out = static_cast<char>('0' + value / 100);
+        PutTwoDigits(out + 1, value % 100);
+        return out + 3;
+    }
+    PutTwoDigits(out, value / 100);
+    PutTwoDigits(out + 2, value % 100);
+    return out + 4;
 }
 
 char* PutNumber(char* out, std::int32_t value)
