@@ -81,7 +81,9 @@ class Bench:
                     peak = max(peak, memory)
 
         def ratio(other, clock):
-            return statistics.median(a[clock] / max(b[clock], 1e-6) for a, b in zip(times[0], other))
+            # A run too short for the system's clock ticks shows no time; its round says nothing.
+            within = [a[clock] / b[clock] for a, b in zip(times[0], other) if b[clock] > 0]
+            return statistics.median(within) if within else None
 
         medians = [[statistics.median(t[clock] for t in runs) for clock in range(len(CLOCKS))] for runs in times]
         self.details.append((label, [" ".join(os.path.basename(c) for c in command) for command in commands],
@@ -198,7 +200,7 @@ def main():
         if note:
             shown[0] += f" ({note})"
         goal_text = "-" if goal is None else f"≤ {goal:.2f}{unit}"
-        if ratios and goal is not None and ratios[0] > goal:
+        if ratios and goal is not None and (ratios[0] is None or ratios[0] > goal):
             goals_met = False
             goal_text += " (missed)"
         print(f"| {figure} | {' | '.join(shown)} | {goal_text} |")
