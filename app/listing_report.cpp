@@ -32,9 +32,7 @@ ListingLines ReportListing(const Listing& listing)
     std::size_t used = 0;
     const auto flush = [&block, &used] {
         if (used > 0) {
-            block.resize(used);
-            Report(ConsoleAndLog, block);
-            block.resize(BlockSize + ShortLineRoom);
+            Report(ConsoleAndLog, std::string_view(block.data(), used));
             used = 0;
         }
     };
@@ -42,9 +40,9 @@ ListingLines ReportListing(const Listing& listing)
         const Section& section = listingSections[s];
         const Entries& entries = listing.sections[s];
         constexpr std::string_view Gap = "\n\n";
-        Report(ConsoleAndLog, std::string(Gap));
-        Report(ConsoleOnly, std::string(section.consoleHeading));
-        Report(LogOnly, std::string(section.logHeading));
+        Report(ConsoleAndLog, Gap);
+        Report(ConsoleOnly, section.consoleHeading);
+        Report(LogOnly, section.logHeading);
         line += LineEnds(Gap) + LineEnds(section.consoleHeading);
         lines.firstEntry[s] = line;
         // Each entry is one line.

@@ -3,19 +3,20 @@
 
 usage: run_bench.py <tovrik> <floor> <make_bench_map> [--quick] [--pairs N]
 
-The floor does only what no lister can skip: it reads the whole file in one read into one buffer,
-for a compressed map inflates the body in one call into one buffer of the logical document's size
-with the check value verified, and writes as many bytes as the map's stats file holds to the
-standard output and to a new file, in large writes. The commands of a
-comparison run in turn, A B A B ..., and each ratio is the median of the ratios within those
-rounds, so that it holds on a busy machine where absolute times do not. The same ratios of
-processor times (user and system) and of user times are shown beside it: they move less when other
-work shares the processors, and the user time does not move with how dear the system makes page
-faults (the system splits a run's time between user and system by its clock ticks, so the split is
-rough for runs of a few ticks). Peak memory is compared with the logical document's size plus
-16 MB. The colliding-tiles map, whose switch tiles flood a tile index that hashes keys to themselves,
-is compared with the same objects on ordinary tiles. `--json` is compared with the text run on the
-same map, if the binary knows the option.
+The floor does only what no lister can skip, on one thread: it reads the whole file in one read
+into one buffer, for a compressed map inflates the body in one call into one buffer of the logical
+document's size with the check value verified, and writes as many bytes as the map's stats file
+holds to the standard output and to a new file, in large writes. The commands of a comparison run
+in turn, A B A B ..., and each ratio is the median of the ratios within those rounds, so that it
+holds on a busy machine where absolute times do not. A ratio is judged against its goal by
+processor time (user and system time of the process), which moves less than the clock on the wall
+when other work shares the processors; the wall-time ratio is shown beside it, and the user-time
+ratio too, which does not move with how dear the system makes page faults (the system splits a
+run's time between user and system by its clock ticks, so the split is rough for runs of a few
+ticks). Peak memory is compared with the logical document's size plus 16 MB. The colliding-tiles
+map, whose switch tiles flood a tile index that hashes keys to themselves, is compared with the
+same objects on ordinary tiles. `--json` is compared with the text run on the same map, if the
+binary knows the option.
 
 --quick leaves out the 1,000,000-object map.
 """
@@ -27,9 +28,10 @@ import tempfile
 import time
 
 MIB = 2**20
-# What a run's time is taken as: the clock on the wall, the processor time in the program and the
-# system together, and the program's own alone, which the system's page faults do not move.
-CLOCKS = ("wall", "processor", "user")
+# What a run's time is taken as: the processor time in the program and the system together, by
+# which each goal is judged, the clock on the wall, and the program's own time alone, which the
+# system's page faults do not move.
+CLOCKS = ("processor", "wall", "user")
 
 
 def measure(command, cwd):
@@ -42,7 +44,7 @@ def measure(command, cwd):
         elapsed = time.perf_counter() - start
     if status != 0:
         raise SystemExit(f"{command} ended with status {status}")
-    return (elapsed, usage.ru_utime + usage.ru_stime, usage.ru_utime), usage.ru_maxrss * 1024
+    return (usage.ru_utime + usage.ru_stime, elapsed, usage.ru_utime), usage.ru_maxrss * 1024
 
 
 class Bench:
@@ -79,7 +81,9 @@ class Bench:
                     peak = max(peak, memory)
 
         def ratio(other, clock):
-            return statistics.median(a[clock] / max(b[clock], 1e-6) for a, b in zip(times[0], other))
+            # A run too short for the system's clock ticks shows no time; its round says nothing.
+            within = [a[clock] / b[clock] for a, b in zip(times[0], other) if b[clock] > 0]
+            return statistics.median(within) if within else None
 
         medians = [[statistics.median(t[clock] for t in runs) for clock in range(len(CLOCKS))] for runs in times]
         self.details.append((label, [" ".join(os.path.basename(c) for c in command) for command in commands],
@@ -135,7 +139,7 @@ def main():
             logical = bench.make(name, count, "--compressed")
             (ratio,), peak = bench.rounds(f"{label} compressed map",
                                           [bench.text_run(name), bench.floor_run(name, logical)])
-            floor_times[count] = bench.details[-1][2][1]
+            floor_times[count] = bench.details[-1][2][1]  # the floor's medians, by each of CLOCKS
             memory.append((name, peak, logical))
             figures.append((f"{label} compressed map / floor", ratio, goal, ""))
             return name
@@ -187,7 +191,7 @@ def main():
                            for clock, big, small in zip(CLOCKS, floor_times[1_000_000], floor_times[100_000]))
         print(f"  from 100k to 1,000,000 objects the floor grows {growth}")
     print()
-    print("| Figure | Measured (wall time) | By processor time | By user time | Goal |")
+    print("| Figure | By processor time | By wall time | By user time | Goal (processor time) |")
     print("|---|---|---|---|---|")
     goals_met = True
     for figure, ratios, goal, note in figures:
@@ -196,7 +200,7 @@ def main():
         if note:
             shown[0] += f" ({note})"
         goal_text = "-" if goal is None else f"≤ {goal:.2f}{unit}"
-        if ratios and goal is not None and ratios[0] > goal:
+        if ratios and goal is not None and (ratios[0] is None or ratios[0] > goal):
             goals_met = False
             goal_text += " (missed)"
         print(f"| {figure} | {' | '.join(shown)} | {goal_text} |")

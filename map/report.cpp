@@ -39,7 +39,7 @@ void Report(OutputChannel channel, std::stringstream& text)
     ReportText(channel, text.str());
 }
 
-void Report(OutputChannel channel, const std::string& text)
+void Report(OutputChannel channel, std::string_view text)
 {
     ReportText(channel, text);
 }

@@ -1,6 +1,7 @@
 #include "stats/item_lookup.h"
 
 #include <algorithm>
+#include <bitset>
 
 ItemLookup::ItemLookup(std::span<const ItemTable> tables)
 {
@@ -8,7 +9,7 @@ ItemLookup::ItemLookup(std::span<const ItemTable> tables)
     for (std::size_t t = 0; t < tables.size(); ++t) {
         for (std::int32_t r = 0; r < tables[t].rowCount; ++r) {
             const ItemEntry& row = tables[t].rows[r];
-            const FoundItem found{&row, t};
+            const FoundItem found{&row, t, row.displayName};
             if (row.number >= 0 && row.number < SmallCodes) {
                 FoundItem& slot = bySmallCode[static_cast<std::size_t>(row.number)];
                 slot = slot.row != nullptr ? slot : found;
@@ -19,7 +20,21 @@ ItemLookup::ItemLookup(std::span<const ItemTable> tables)
             if (imageSet.size() >= byImageSetLength.size()) {
                 byImageSetLength.resize(imageSet.size() + 1);
             }
-            byImageSetLength[imageSet.size()].emplace_back(imageSet, found);
+            byImageSetLength[imageSet.size()].rows.emplace_back(imageSet, found);
+        }
+    }
+    for (std::size_t length = 1; length < byImageSetLength.size(); ++length) {
+        SameLength& same = byImageSetLength[length];
+        std::size_t most = 0;
+        for (std::size_t at = 0; at < length && same.rows.size() > 1; ++at) {
+            std::bitset<256> seen;
+            for (const auto& row : same.rows) {
+                seen.set(static_cast<unsigned char>(row.first[at]));
+            }
+            if (seen.count() > most) {
+                most = seen.count();
+                same.telling = at;
+            }
         }
     }
 }
@@ -39,9 +54,9 @@ FoundItem ItemLookup::ByImageSet(std::string_view imageSet) const
     if (imageSet.size() >= byImageSetLength.size()) {
         return {};
     }
-    // Names of one length mostly share their beginning, so the last byte tells most of them apart.
-    for (const auto& [name, found] : byImageSetLength[imageSet.size()]) {
-        if ((imageSet.empty() || name.back() == imageSet.back()) && name == imageSet) {
+    const SameLength& same = byImageSetLength[imageSet.size()];
+    for (const auto& [name, found] : same.rows) {
+        if ((imageSet.empty() || name[same.telling] == imageSet[same.telling]) && name == imageSet) {
             return found;
         }
     }

@@ -294,7 +294,7 @@ public:
         }
         const ItemRole role = ItemRoleOf(object, logic, items);
         if (role.item.row != nullptr) {
-            Add(listing.sections[role.item.table], role.item.row->displayName, role.note, TileColumn(object),
+            Add(listing.sections[role.item.table], role.item.name, role.note, TileColumn(object),
                 TileRow(object));
         }
         level.Take(object, logic, role);

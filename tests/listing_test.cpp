@@ -132,6 +132,35 @@ TEST_F(ListingTest, TileOfAPixelPositionOfMinusOne)
     EXPECT_EQ(run.seen[0].row, 2u);
 }
 
+TEST(EntryLines, NumbersOfEveryWidthAreWrittenInDecimal)
+{
+    struct Case {
+        std::int32_t number;
+        std::uint32_t column;
+        std::uint32_t row;
+        Note note;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {1, 0, 9, Note::Plain, "#1  Bomb   |  Tile: (0,9)\n"},
+        {10, 99, 100, Note::Hidden, "#10  Bomb (hidden)  |  Tile: (99,100)\n"},
+        {999, 1000, 9999, Note::Megaphone, "#999  Bomb (megaphone)  |  Tile: (1000,9999)\n"},
+        {10000, 10001, 99999, Note::HiddenMegaphone,
+         "#10000  Bomb (hidden megaphone)  |  Tile: (10001,99999)\n"},
+        {100000, 1000000, 134217727, Note::Bare, "#100000  Bomb  |  Tile: (1000000,134217727)\n"},
+        {2147483647, 4294967295u, 100000000, Note::Plain,
+         "#2147483647  Bomb   |  Tile: (4294967295,100000000)\n"},
+        {-2147483647 - 1, 4000000000u, 1000, Note::Plain,
+         "#-2147483648  Bomb   |  Tile: (4000000000,1000)\n"},
+    };
+    for (const Case& c : cases) {
+        const Entry entry{c.number, "Bomb", c.note, c.column, c.row};
+        std::string line(EntryLineRoom(entry), '\0');
+        line.resize(static_cast<std::size_t>(WriteEntryLine(line.data(), entry) - line.data()));
+        EXPECT_EQ(line, c.line);
+    }
+}
+
 TEST(ListingSections, EachSectionListsItsOwnCatalogueTable)
 {
     const std::vector<std::pair<std::string, const ItemEntry*>> expected = {{"Tools", toolItems},
