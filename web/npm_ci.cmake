@@ -1,7 +1,6 @@
 # Installs the npm packages pinned by `<source>/package-lock.json` into `<into>` with `npm ci`, its
 # install scripts not run, when the build folder is configured; `what` names them in the messages.
 # They are installed again only when the lock file differs from the one last installed.
-include_guard(GLOBAL)
 find_program(TOVRIK_NPM npm REQUIRED)
 
 function(tovrik_npm_ci source into what)

@@ -74,8 +74,9 @@ tovrik_web_module(tovrik_web_capped ${CMAKE_BINARY_DIR}/web-capped 64MB)
 # around it by esbuild. The page's tools (esbuild, ESLint) are installed by `npm ci` into this
 # build folder, pinned by web/tools/package-lock.json.
 tovrik_web_link(tovrik_web_single ${CMAKE_BINARY_DIR}/web-single 4GB -sSINGLE_FILE=1)
+# tovrik_npm_ci comes from web/npm_ci.cmake, which web/zlib_inflate.cmake has included.
 set(TOVRIK_PAGE_TOOLS ${CMAKE_BINARY_DIR}/web-page-tools CACHE INTERNAL "Where npm installs the page's tools")
-include(web/npm_ci.cmake)
+set(page_tools_lock ${CMAKE_CURRENT_SOURCE_DIR}/web/tools/package-lock.json)
 tovrik_npm_ci(${CMAKE_CURRENT_SOURCE_DIR}/web/tools ${TOVRIK_PAGE_TOOLS} "the page's tools (esbuild, ESLint)")
 find_program(TOVRIK_NODE node REQUIRED)
 set(page_sources)

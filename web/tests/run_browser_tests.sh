@@ -2,7 +2,8 @@
 # Builds the browser edition if needed and runs its tests in headless Chromium.
 # usage: run_browser_tests.sh <source dir> <native build dir> <tovrik> <make_bench_map> <make_plan_map>
 # Exits with 77 (skipped) when emscripten, Chromium or Node is missing, or when npm can install
-# none of the test tools, zlib's sources and the page's tools (no network and no cached copy).
+# none of the test tools, zlib's sources and the page's tools (no network and no cached copy);
+# a native build with TOVRIK_ALL_TESTS counts that as a failure, and has built the edition already.
 set -euo pipefail
 source_dir=$1 build_dir=$2
 skip() {
