@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "map/large_array.h"
 #include "map/tile_attributes.h"
 
 // A megaphone of the main plane: its place in the Grunt Machine's queue (its Score), the code of
@@ -21,8 +20,10 @@ struct QueuedMegaphone {
     bool hidden;
 };
 
-// The Grunt Machine's queue: the megaphones by their order, those of one order in the map's.
-using MegaphoneQueue = LargeVector<QueuedMegaphone>;
+// The Grunt Machine's queue: the megaphones by their order, those of one order in the map's. Its
+// memory is the heap's, without huge pages: megaphones are few beside the objects, so that room
+// made for every object is hardly touched.
+using MegaphoneQueue = std::vector<QueuedMegaphone>;
 
 // An object whose logic the game does not know: the logic as the map holds it, and its tile.
 struct UnknownLogicObject {

@@ -64,7 +64,7 @@ MapData GatherMapData(CMap& map, std::string_view argument, const LoadStep& load
     Listing listing;
     Outcome read;
     try {
-        read = ReadListing(map, sized, {}, listing);
+        read = ReadListing(map, sized, {}, listing, true);
     } catch (const std::bad_alloc&) {
         read = OutOfMemory();
     }
