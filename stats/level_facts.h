@@ -9,12 +9,13 @@
 #include "map/tile_attributes.h"
 
 // A megaphone of the main plane: its place in the Grunt Machine's queue (its Score), the code of
-// the item it calls for, that item's display name (nullptr for a code that no section lists), its
+// the item it calls for, that item's display name (the catalogue's own text; empty for a code that
+// no section lists), its
 // tile, and whether a covering object holds it.
 struct QueuedMegaphone {
     std::int32_t order;
     std::int32_t itemCode;
-    const char* item;
+    std::string_view item;
     std::uint32_t column;
     std::uint32_t row;
     bool hidden;

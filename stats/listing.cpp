@@ -218,10 +218,10 @@ public:
     void Take(const ObjectRecord& object, Logic logic, const ItemRole& role)
     {
         if (IsMegaphoneNote(role.note)) {
-            level.megaphones.push_back({object.Score(), object.MegaphoneItem(),
-                                        role.item.row != nullptr ? role.item.row->displayName : nullptr,
-                                        TileColumn(object), TileRow(object),
-                                        role.note == Note::HiddenMegaphone});
+            level.megaphones.push_back(
+                {object.Score(), object.MegaphoneItem(),
+                 role.item.row != nullptr ? role.item.row->displayName : std::string_view(),
+                 TileColumn(object), TileRow(object), role.note == Note::HiddenMegaphone});
         }
         if (logic == Logic::TileTriggerSwitch && (std::int64_t{object.TargetTileX()} != TileColumn(object) ||
                                                   std::int64_t{object.TargetTileY()} != TileRow(object))) {

@@ -76,7 +76,7 @@ MapData GatherMapData(CMap& map, std::string_view argument, const LoadStep& load
             data.error = ErrorText(read.stopLine);
         } else {
             data.listing = std::move(listing);
-            data.megaphones = data.listing->level.megaphones;
+            data.megaphones = std::move(data.listing->level.megaphones);
             data.findings = FindFindings(*data.listing, map.mainWidth, map.mainHeight, map.objectCount);
         }
     } catch (const std::bad_alloc&) {
