@@ -10,8 +10,7 @@
 
 // A megaphone of the main plane: its place in the Grunt Machine's queue (its Score), the code of
 // the item it calls for, that item's display name (the catalogue's own text; empty for a code that
-// no section lists), its
-// tile, and whether a covering object holds it.
+// no section lists), its tile, and whether a covering object holds it.
 struct QueuedMegaphone {
     std::int32_t order;
     std::int32_t itemCode;
@@ -21,9 +20,9 @@ struct QueuedMegaphone {
     bool hidden;
 };
 
-// The Grunt Machine's queue: the megaphones by their order, those of one order in the map's. Its
-// memory is the heap's, without huge pages: megaphones are few beside the objects, so that room
-// made for every object is hardly touched.
+// The Grunt Machine's queue: the megaphones by their order, those of one order in the map's. It
+// grows as it fills, on the heap: megaphones are few beside the objects, and room for every object
+// in pages of its own would take a huge page for a few of them.
 using MegaphoneQueue = std::vector<QueuedMegaphone>;
 
 // An object whose logic the game does not know: the logic as the map holds it, and its tile.
