@@ -55,7 +55,10 @@ Outcome ListMap(CMap& map, const LoadStep& load, Listing* kept, ListingLines* li
     map.logFile.Hold();
     try {
         Listing listing;
-        if (Outcome read = ReadListing(map, load, ConsoleSteps(console), listing); read.Stops()) {
+        // What the level holds as the game plays it is gathered only for a caller that keeps the
+        // listing; the console and the stats file do not show it.
+        if (Outcome read = ReadListing(map, load, ConsoleSteps(console), listing, kept != nullptr);
+            read.Stops()) {
             map.logFile.Abandon();
             console << ConsoleStopLine(read);
             return read;

@@ -63,7 +63,7 @@ std::size_t JsonBound(const MapData& data)
         }
     }
     for (const QueuedMegaphone& megaphone : data.megaphones) {
-        bound += 160 + 6 * (megaphone.item != nullptr ? std::strlen(megaphone.item) : 0);
+        bound += 160 + 6 * megaphone.item.size();
     }
     for (const Finding& finding : data.findings) {
         bound += 256 + 6 * finding.text.size() + 16 * finding.repeated.size() + 64 * finding.entries.size() +

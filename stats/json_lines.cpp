@@ -186,7 +186,7 @@ void AppendFinding(std::string& out, const Finding& finding)
 // The most bytes that a megaphone takes: its item's name escaped, the rest as long as it can be.
 std::size_t MegaphoneBound(const QueuedMegaphone& megaphone)
 {
-    return 140 + (megaphone.item != nullptr ? StringBound(megaphone.item) : 0);
+    return 110 + StringBound(megaphone.item);
 }
 
 char* PutMegaphone(char* at, const QueuedMegaphone& megaphone)
@@ -196,7 +196,7 @@ char* PutMegaphone(char* at, const QueuedMegaphone& megaphone)
     at = Put(at, ",\"itemCode\":");
     at = PutNumber(at, megaphone.itemCode);
     at = Put(at, ",\"item\":");
-    at = megaphone.item != nullptr ? PutString(at, megaphone.item) : Put(at, "null");
+    at = megaphone.item.empty() ? Put(at, "null") : PutString(at, megaphone.item);
     at = Put(at, ",\"column\":");
     at = PutNumber(at, megaphone.column);
     at = Put(at, ",\"row\":");

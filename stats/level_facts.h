@@ -6,23 +6,24 @@
 #include <string_view>
 #include <vector>
 
-#include "map/large_array.h"
 #include "map/tile_attributes.h"
 
 // A megaphone of the main plane: its place in the Grunt Machine's queue (its Score), the code of
-// the item it calls for, that item's display name (nullptr for a code that no section lists), its
-// tile, and whether a covering object holds it.
+// the item it calls for, that item's display name (the catalogue's own text; empty for a code that
+// no section lists), its tile, and whether a covering object holds it.
 struct QueuedMegaphone {
     std::int32_t order;
     std::int32_t itemCode;
-    const char* item;
+    std::string_view item;
     std::uint32_t column;
     std::uint32_t row;
     bool hidden;
 };
 
-// The Grunt Machine's queue: the megaphones by their order, those of one order in the map's.
-using MegaphoneQueue = LargeVector<QueuedMegaphone>;
+// The Grunt Machine's queue: the megaphones by their order, those of one order in the map's. It
+// grows as it fills, on the heap: megaphones are few beside the objects, and room for every object
+// in pages of its own would take a huge page for a few of them.
+using MegaphoneQueue = std::vector<QueuedMegaphone>;
 
 // An object whose logic the game does not know: the logic as the map holds it, and its tile.
 struct UnknownLogicObject {

@@ -205,8 +205,6 @@ class LevelFinder {
 public:
     explicit LevelFinder(LevelFacts& level) : level(level) {}
 
-    void Reserve(std::size_t count) { ReserveFor(level.megaphones, count); }
-
     // An object of a logic that the listings do not recognise.
     void TakeOther(const ObjectRecord& object)
     {
@@ -220,10 +218,10 @@ public:
     void Take(const ObjectRecord& object, Logic logic, const ItemRole& role)
     {
         if (IsMegaphoneNote(role.note)) {
-            level.megaphones.push_back({object.Score(), object.MegaphoneItem(),
-                                        role.item.row != nullptr ? role.item.row->displayName : nullptr,
-                                        TileColumn(object), TileRow(object),
-                                        role.note == Note::HiddenMegaphone});
+            level.megaphones.push_back(
+                {object.Score(), object.MegaphoneItem(),
+                 role.item.row != nullptr ? role.item.row->displayName : std::string_view(),
+                 TileColumn(object), TileRow(object), role.note == Note::HiddenMegaphone});
         }
         if (logic == Logic::TileTriggerSwitch && (std::int64_t{object.TargetTileX()} != TileColumn(object) ||
                                                   std::int64_t{object.TargetTileY()} != TileRow(object))) {
@@ -265,12 +263,13 @@ private:
 };
 
 // Lists the objects as the reading hands them over: the catalogue's items into the first
-// sections, the secrets gathered for the last, and what the game makes of them into the level.
+// sections, the secrets gathered for the last, and, when asked, what the game makes of them into
+// the level.
 class ListingMaker : public ObjectSink {
 public:
     // The map's main plane is known by the time the first record comes.
-    ListingMaker(Listing& listing, const CMap& map)
-        : listing(listing), map(map), items(CatalogueTables()), level(listing.level)
+    ListingMaker(Listing& listing, const CMap& map, bool gatherLevel)
+        : listing(listing), map(map), items(CatalogueTables()), gatherLevel(gatherLevel), level(listing.level)
     {
     }
 
@@ -280,16 +279,19 @@ public:
             ReserveFor(entries, count);
         }
         secrets.Reserve(count, map);
-        level.Reserve(count);
         recordsEnd = map.objectsOffset;
     }
 
     void Take(const ObjectRecord& object) override
     {
-        recordsEnd += RecordSize(object);
         const Logic logic = LogicOf(object);
+        if (gatherLevel) {
+            recordsEnd += RecordSize(object);
+            if (logic == Logic::Other) {
+                level.TakeOther(object);
+            }
+        }
         if (logic == Logic::Other) {
-            level.TakeOther(object);
             return;
         }
         const ItemRole role = ItemRoleOf(object, logic, items);
@@ -297,14 +299,18 @@ public:
             Add(listing.sections[role.item.table], role.item.name, role.note, TileColumn(object),
                 TileRow(object));
         }
-        level.Take(object, logic, role);
+        if (gatherLevel) {
+            level.Take(object, logic, role);
+        }
         secrets.Take(object, logic);
     }
 
     void Finish(CMap& map)
     {
         listing.sections[SecretsSection] = secrets.List(map);
-        level.Finish(map, recordsEnd, listing);
+        if (gatherLevel) {
+            level.Finish(map, recordsEnd, listing);
+        }
     }
 
 private:
@@ -321,6 +327,7 @@ private:
     const CMap& map;
     const ItemLookup items;
     SecretsFinder secrets;
+    const bool gatherLevel;
     LevelFinder level;
     std::uint64_t recordsEnd = 0;
 };
@@ -337,10 +344,11 @@ std::string_view NoteAnnotation(Note note)
     return NoteTexts[static_cast<std::size_t>(note)].annotation;
 }
 
-Outcome ReadListing(CMap& map, const LoadStep& load, const ReadingSteps& steps, Listing& listing)
+Outcome ReadListing(CMap& map, const LoadStep& load, const ReadingSteps& steps, Listing& listing,
+                    bool gatherLevel)
 {
     listing = Listing();
-    ListingMaker maker(listing, map);
+    ListingMaker maker(listing, map, gatherLevel);
     Outcome read = ReadMap(map, load, steps, maker);
     if (read.Stops()) {
         listing = Listing();

@@ -33,14 +33,18 @@ struct Entry {
 // The entries of one section, in the order in which they are listed.
 using Entries = LargeVector<Entry>;
 
-// The listing of one map: each section's entries, and what the same pass found of the level.
+// The listing of one map: each section's entries, and what the same pass found of the level when
+// it was asked to.
 struct Listing {
     std::array<Entries, SectionCount> sections;
     LevelFacts level;
 };
 
 // Reads the map that `load` opens into `map` and lists its main plane's objects into `listing`
-// in the one pass that reads them, and then reads the tile-attribute table after them, which
-// never stops the run. The listing is whole when the run goes on; when it stops, `listing` is
-// left empty.
-Outcome ReadListing(CMap& map, const LoadStep& load, const ReadingSteps& steps, Listing& listing);
+// in the one pass that reads them. With `gatherLevel`, the same pass gathers what the game makes
+// of the objects into `listing.level`, and the tile-attribute table after them is read, which
+// never stops the run; without it, `listing.level` stays empty and the run does what a listing
+// needs and no more. The listing is whole when the run goes on; when it stops, `listing` is left
+// empty.
+Outcome ReadListing(CMap& map, const LoadStep& load, const ReadingSteps& steps, Listing& listing,
+                    bool gatherLevel = false);

@@ -59,14 +59,14 @@ void GatherMapData(CMap& map, std::string_view argument, const LoadStep& load, M
         return loaded;
     };
     Listing listing;
-    const Outcome read = ReadListing(map, sized, {}, listing);
+    const Outcome read = ReadListing(map, sized, {}, listing, true);
     TakeWhatWasRead(map, data);
     if (read.Stops()) {
         data.reason = read.reason;
         data.error = ErrorText(read.stopLine);
     } else {
         data.listing = std::move(listing);
-        data.megaphones = data.listing->level.megaphones;
+        data.megaphones = std::move(data.listing->level.megaphones);
         data.findings = FindFindings(*data.listing, map.mainWidth, map.mainHeight, map.objectCount);
     }
 }

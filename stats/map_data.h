@@ -26,8 +26,8 @@ struct MainPlaneData {
 
 // What the data forms tell of one map. Texts are UTF-8; a value that the reading did not reach
 // before it stopped is empty. A map listed to the end has its listing, the Grunt Machine's queue
-// (a copy of the listing's), its findings and no error; any other has an error, the reason it
-// stopped, and no listing, queue or findings.
+// (moved here from the listing's level), its findings and no error; any other has an error, the
+// reason it stopped, and no listing, queue or findings.
 struct MapData {
     std::string map;
     std::optional<std::string> name;

@@ -672,3 +672,27 @@ TEST_F(DragAndDrop, ShowsAndWritesTheSameWhateverTheTable)
         EXPECT_EQ(ReadFile(dir.Path() / "Demo_statz.txt"), expectedStats);
     }
 }
+
+TEST_F(DragAndDrop, TheListingGathersTheLevelOnlyWhenAsked)
+{
+    wwdwriter::Object megaphone =
+        MakeObject("InGameIcon", "GAME_INGAMEICONZ_POWERUPZ_MEGAPHONEZ", Px(1), Px(0));
+    megaphone.megaphoneItem = 8;
+    wwdwriter::Document map = PlaneOfEight({megaphone, MakeObject("BrickWall", "LEVEL_BRICKZ", 0, 0)});
+    map.tileAttributes = wwdwriter::UniformTable({0, Arrow});
+    const std::string document = wwdwriter::Write(map);
+    for (const bool gather : {false, true}) {
+        SCOPED_TRACE(gather ? "gathered" : "not gathered");
+        theMap = CMap();
+        Listing listing;
+        const Outcome read = ReadListing(
+            theMap, [&document](CMap& into) { return into.LoadFrom("Level.WWD", document); }, {}, listing,
+            gather);
+        ASSERT_FALSE(read.Stops());
+        EXPECT_EQ(listing.sections[0].size(), 1u);
+        EXPECT_EQ(listing.level.megaphones.size(), gather ? 1u : 0u);
+        EXPECT_EQ(listing.level.unknownLogics.count, gather ? 1u : 0u);
+        EXPECT_EQ(listing.level.terrain.readable, gather);
+        EXPECT_EQ(listing.level.onArrow.count, gather ? 1u : 0u);
+    }
+}

@@ -78,7 +78,7 @@ TEST(JsonLine, AListedMapHasEveryKeyInOrderAndEveryEntry)
     level.onArrow.Add([] { return EntryPlace{"Tools", 1}; });
     level.unknownLogics.Add([] { return UnknownLogicObject{"Brick\x80Wall", 7, 8}; });
     level.straySwitches.Add([] { return StraySwitch{1, 12, 3, -1}; });
-    data.megaphones = {{-2, 8, "Gravity Boots", 5, 4, false}, {3, 77, nullptr, 0, 9, true}};
+    data.megaphones = {{-2, 8, "Gravity Boots", 5, 4, false}, {3, 77, {}, 0, 9, true}};
     data.findings = FindFindings(*data.listing, 24, 16, 3);
     const std::string line = JsonLine(data);
     EXPECT_EQ(
@@ -797,7 +797,7 @@ TEST(JsonLine, ALevelsOwnTextsAndFindingsAreTheLinesOwn)
     MapData data = ListedMap();
     data.listing->level.straySwitches.Add([] { return StraySwitch{1, 1, 2, 2}; });
     data.findings = FindFindings(*data.listing, 24, 16, 3);
-    data.megaphones = {{4, 80, "Coin", 1, 2, true}, {9, 50, nullptr, 3, 3, false}};
+    data.megaphones = {{4, 80, "Coin", 1, 2, true}, {9, 50, {}, 3, 3, false}};
     std::string level;
     AppendJsonLevel(level, data);
     const Json object = Json::parse(level);
