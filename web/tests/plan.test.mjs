@@ -539,10 +539,18 @@ describe('the heading and the picture', () => {
   });
 });
 
-// A level as a map maker makes one: a floor, walls round the edge and across, paths, water,
-// secret switch tiles, and items of every section on them.
+// A level as a map maker makes one: a floor, walls round the edge and across, paths, water with
+// arrows in it, a pit, spikes, secret switch tiles, and items of every section on them; its own
+// tile-attribute table tells what each tile is.
 function levelLines() {
   const lines = ['title The Walls of Tovrik', 'date 16.12.2026', 'tileset AREA2', 'author Map Maker', 'plane 64 40 1'];
+  // Floor 1 is clear ground; 3 paths (ground), 20 walls, 40 water, 41 arrows, 42 spikes, 55 a pit
+  // and 241 the secret switch.
+  const attributes = new Array(242).fill('0');
+  for (const [index, attribute] of [[3, '2'], [20, '1'], [40, '0x0A'], [41, '0x0E'], [42, '0x20'], [55, '4'], [241, '0x3D']]) {
+    attributes[index] = attribute;
+  }
+  lines.push(`attributes ${attributes.join(' ')}`, 'rect 34 30 4 2 42');
   lines.push('rect 0 0 64 2 20', 'rect 0 38 64 2 20', 'rect 0 0 2 40 20', 'rect 62 0 2 40 20');
   lines.push('rect 20 2 2 24 20', 'rect 40 14 2 24 20', 'rect 20 30 12 2 20');
   lines.push('rect 4 6 14 2 3', 'rect 10 6 2 28 3', 'rect 24 10 14 2 3', 'rect 44 24 16 2 3', 'rect 30 10 2 20 3');
