@@ -351,22 +351,31 @@ function showLevelCheck(findings, names) {
   $('level-check-area').hidden = findings.length === 0;
 }
 
-// The megaphone entry on tile (column, row) calling for `item`, or -1.
-function megaphoneEntry(column, row, item) {
+// The megaphone entries by their tile and item, "column,row,item", the first of each.
+function megaphoneEntries() {
+  const found = new Map();
   for (let i = 0; i < entries.count; i += 1) {
-    if (entries.column(i) === column && entries.row(i) === row && (entries.note(i) & 2) !== 0 && (item === null || entries.item(i) === item)) {
-      return i;
+    if ((entries.note(i) & 2) !== 0) {
+      const key = `${entries.column(i)},${entries.row(i)},${entries.item(i)}`;
+      if (!found.has(key)) {
+        found.set(key, i);
+      }
     }
   }
-  return -1;
+  return found;
 }
 
-// The Grunt Machine's queue, one row a megaphone in the order the game calls them; a row shows
-// its tile on the plan. Hidden when the map has no megaphone.
+// The megaphones of the queue that get a row each.
+const MegaphonesShown = 1000;
+
+// The Grunt Machine's queue, one row a megaphone in the order the game calls them (the first
+// MegaphonesShown, then how many more); a row shows its tile on the plan. Hidden when the map has
+// no megaphone.
 function showGruntMachine(megaphones) {
   const rows = document.createDocumentFragment();
   const places = [];
-  megaphones.forEach(({ order, itemCode, item, column, row, hidden }, at) => {
+  const byTile = megaphones.length > 0 ? megaphoneEntries() : new Map();
+  megaphones.slice(0, MegaphonesShown).forEach(({ order, itemCode, item, column, row, hidden }, at) => {
     const line = document.createElement('tr');
     line.dataset.place = String(at);
     line.tabIndex = 0;
@@ -376,9 +385,17 @@ function showGruntMachine(megaphones) {
       line.append(cell);
     }
     rows.append(line);
-    const entry = megaphoneEntry(column, row, item);
-    places.push(entry >= 0 ? { column, row, entry } : { column, row });
+    const entry = byTile.get(`${column},${row},${item}`);
+    places.push(entry === undefined ? { column, row } : { column, row, entry });
   });
+  if (megaphones.length > MegaphonesShown) {
+    const more = document.createElement('tr');
+    const cell = document.createElement('td');
+    cell.colSpan = 4;
+    cell.textContent = `and ${megaphones.length - MegaphonesShown} more`;
+    more.append(cell);
+    rows.append(more);
+  }
   const body = $('grunt-machine').tBodies[0];
   body.replaceChildren(rows);
   choosable(body, places);

@@ -246,4 +246,34 @@ describe('the terrain', () => {
       assert.deepEqual(await page.$$eval('#legend .tile-kind', (items) => items.map((item) => item.textContent)), ['clear ground (64)']);
     });
   });
+
+  test('a pack\u2019s thumbnails use the plan\u2019s colours by kind', async () => {
+    const terrain = planMap(folder, 'PackTerrain.WWD', terrainLines());
+    const plain = planMap(folder, 'PackPlain.WWD', terrainLines([]));
+    await withPage(async (page) => {
+      await show(page, terrain, 'PackTerrain.WWD');
+      const planColours = await tilePixels(page, [
+        [0, 0],
+        [3, 3],
+        [13, 3],
+        [1, 1],
+      ]);
+      await choose(page, [terrain, plain]);
+      const thumbnails = await page.$$eval('#pack tbody tr', (rows) =>
+        rows.map((row) => {
+          const canvas = row.cells[0].querySelector('canvas');
+          const context = canvas.getContext('2d');
+          return [
+            [0, 0],
+            [3, 3],
+            [13, 3],
+            [1, 1],
+          ].map(([x, y]) => Array.from(context.getImageData(x, y, 1, 1).data));
+        }),
+      );
+      // The rows come in order of name: the plain map first.
+      assert.deepEqual(thumbnails[1], planColours);
+      assert.notDeepEqual(thumbnails[0], planColours);
+    });
+  });
 });
