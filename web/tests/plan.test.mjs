@@ -496,8 +496,12 @@ describe('the heading and the picture', () => {
   });
 
   test('the level check beside the listing says what the data forms find, and nothing where they find nothing', async () => {
-    const file = planMap(folder, 'Letters.WWD', colourMapLines());
+    // The same letter twice is what the level check finds of WARP letters.
+    const file = planMap(folder, 'Letters.WWD', [...colourMapLines(), 'object InGameIcon GAME_INGAMEICONZ_SECRETW 22 15']);
+    const quiet = planMap(folder, 'Quiet.WWD', ['plane 12 10 1', 'object InGameIcon GAME_INGAMEICONZ_TOOLZ_BOMBZ 4 4']);
     const native = JSON.parse(nativeData(['--json', 'Letters.WWD'], folder).output.toString('utf8'));
+    const demo = JSON.parse(nativeData(['--json', demoPath], folder).output.toString('utf8'));
+    assert.deepEqual(JSON.parse(nativeData(['--json', 'Quiet.WWD'], folder).output.toString('utf8')).findings, []);
     assert.deepEqual(
       native.findings.map((finding) => finding.finding),
       ['warp-letters'],
@@ -510,6 +514,11 @@ describe('the heading and the picture', () => {
         native.findings.map((finding) => finding.text),
       );
       await show(page, demoPath, 'Demo.WWD');
+      assert.deepEqual(
+        await page.$$eval('#level-check li', (items) => items.map((item) => item.textContent)),
+        demo.findings.map((finding) => finding.text),
+      );
+      await show(page, quiet, 'Quiet.WWD');
       assert.equal(await page.isVisible('#level-check-area'), false);
       assert.equal(await page.$$eval('#level-check li', (items) => items.length), 0);
     });
