@@ -308,10 +308,7 @@ TilePicture PictureOf(const CMap& map, const TileAttributes& terrain)
     }
     const bool hasFloor = !picture.commonest.empty();
     const std::uint32_t floor = hasFloor ? picture.commonest.front().first : 0;
-    // Neighbouring tiles mostly share their value: its colour is worked out once for a run.
-    std::uint32_t lastValue = 0;
-    std::uint32_t lastColour = 0;
-    bool hasLast = false;
+    TileColours colours(terrain);
     std::size_t at = 0;
     for (std::int64_t j = 0; j < picture.down; ++j) {
         for (std::int64_t i = 0; i < picture.across; ++i, ++at) {
@@ -319,12 +316,7 @@ TilePicture PictureOf(const CMap& map, const TileAttributes& terrain)
             if (!value || (hasFloor && *value == floor)) {
                 continue;
             }
-            if (!hasLast || *value != lastValue) {
-                lastValue = *value;
-                lastColour = TileColour(*value);
-                hasLast = true;
-            }
-            picture.pixels[at] = lastColour;
+            picture.pixels[at] = colours.Of(*value);
         }
     }
     return picture;

@@ -56,6 +56,33 @@ std::uint32_t TileColour(std::uint32_t value);
 // could be read, else by the value alone.
 std::uint32_t TileColourIn(const TileAttributes& terrain, std::uint32_t value);
 
+// The colours of tile values as TileColourIn gives them, each worked out once: a plane holds few
+// values, each kept in a small table by its low bits.
+class TileColours {
+public:
+    explicit TileColours(const TileAttributes& terrain) : terrain(terrain), slots(Room) {}
+
+    std::uint32_t Of(std::uint32_t value)
+    {
+        Slot& slot = slots[value & (Room - 1)];
+        if (!slot.set || slot.value != value) {
+            slot = {value, TileColourIn(terrain, value), true};
+        }
+        return slot.colour;
+    }
+
+private:
+    // A value and its colour.
+    struct Slot {
+        std::uint32_t value = 0;
+        std::uint32_t colour = 0;
+        bool set = false;
+    };
+    static constexpr std::size_t Room = 4096;
+    const TileAttributes& terrain;
+    std::vector<Slot> slots;
+};
+
 // The picture of the main plane's tiles of `map`, coloured by the kinds of `terrain` where its
 // table could be read.
 TilePicture PictureOf(const CMap& map, const TileAttributes& terrain);

@@ -221,8 +221,9 @@ void TakeThumbnail(PackLines& lines, const CMap& map, const TileAttributes& terr
     }
     const std::optional<std::uint32_t> commonest = terrain.readable ? std::nullopt : CommonestValue(values);
     lines.thumbnail.reserve(samples.size());
+    TileColours colours(terrain);
     for (const auto& sample : samples) {
-        lines.thumbnail.push_back(!sample || sample == commonest ? 0u : TileColourIn(terrain, *sample));
+        lines.thumbnail.push_back(!sample || sample == commonest ? 0u : colours.Of(*sample));
     }
     lines.thumbnailWidth = static_cast<std::int32_t>(across);
     lines.thumbnailHeight = static_cast<std::int32_t>(down);
