@@ -299,10 +299,10 @@ function showSections(sections) {
   $('sections').replaceChildren(...buttons);
 }
 
-// Shows on the plan the place `place` ({ column, row }, and `entry` for an entry's): the entry as
-// a listing line shows it, or else its tile.
+// Shows on the plan the place `place` ({ column, row }, and `entry` for an entry's, or `item` for
+// a megaphone's): the entry as a listing line shows it, or else its tile.
 function showPlace(place) {
-  const index = place.entry ?? -1;
+  const index = place.entry ?? (place.item !== undefined ? megaphoneEntry(place.column, place.row, place.item) : -1);
   if (index >= 0) {
     chooseEntry(index, true);
   } else {
@@ -351,22 +351,19 @@ function showLevelCheck(findings, names) {
   $('level-check-area').hidden = findings.length === 0;
 }
 
-// The megaphone entries by their tile and item, "column,row,item", the first of each.
-function megaphoneEntries() {
-  const found = new Map();
+// The megaphone entry on tile (column, row) that calls for `item`, or -1; looked for when its
+// row is chosen, so that showing the queue costs no pass over the entries.
+function megaphoneEntry(column, row, item) {
   for (let i = 0; i < entries.count; i += 1) {
-    if ((entries.note(i) & 2) !== 0) {
-      const key = `${entries.column(i)},${entries.row(i)},${entries.item(i)}`;
-      if (!found.has(key)) {
-        found.set(key, i);
-      }
+    if (entries.column(i) === column && entries.row(i) === row && (entries.note(i) & 2) !== 0 && entries.item(i) === item) {
+      return i;
     }
   }
-  return found;
+  return -1;
 }
 
 // The megaphones of the queue that get a row each.
-const MegaphonesShown = 1000;
+const MegaphonesShown = 100;
 
 // The Grunt Machine's queue, one row a megaphone in the order the game calls them (the first
 // MegaphonesShown, then how many more); a row shows its tile on the plan. Hidden when the map has
@@ -374,7 +371,6 @@ const MegaphonesShown = 1000;
 function showGruntMachine(megaphones) {
   const rows = document.createDocumentFragment();
   const places = [];
-  const byTile = megaphones.length > 0 ? megaphoneEntries() : new Map();
   megaphones.slice(0, MegaphonesShown).forEach(({ order, itemCode, item, column, row, hidden }, at) => {
     const line = document.createElement('tr');
     line.dataset.place = String(at);
@@ -385,8 +381,7 @@ function showGruntMachine(megaphones) {
       line.append(cell);
     }
     rows.append(line);
-    const entry = byTile.get(`${column},${row},${item}`);
-    places.push(entry === undefined ? { column, row } : { column, row, entry });
+    places.push({ column, row, item });
   });
   if (megaphones.length > MegaphonesShown) {
     const more = document.createElement('tr');
