@@ -7,9 +7,12 @@
 //   compressed                         the body is zlib-compressed
 //   plane WIDTH HEIGHT VALUE           the main plane, every tile VALUE
 //   rect COLUMN ROW WIDTH HEIGHT VALUE tiles of a rectangle
-//   object LOGIC IMAGESET COLUMN ROW [HELD [MEGAPHONE [TARGETCOLUMN TARGETROW]]]
+//   object LOGIC IMAGESET COLUMN ROW [HELD [MEGAPHONE [TARGETCOLUMN TARGETROW [SCORE]]]]
 //   spread COUNT LOGIC IMAGESET        COUNT objects spread over the plane (over 1000 x 1000
 //                                      tiles when it has none)
+//   attributes A0 A1 ...               a tile-attribute table of uniform records, one attribute a
+//                                      tile index from 0 (decimal, or hex as 0x..)
+//   attributes-count COUNT             the record count that the table stores, whatever it holds
 //
 // A background plane comes first, as in the game's levels.
 #include <algorithm>
@@ -19,6 +22,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "wwd_writer/wwd_writer.h"
 
@@ -100,7 +104,7 @@ int main(int argc, char** argv)
             std::int64_t row = 0;
             if (word == "object") {
                 values >> column >> row >> object.heldItem >> object.megaphoneItem >> object.targetTileX >>
-                    object.targetTileY;
+                    object.targetTileY >> object.score;
             }
             const std::int64_t across = action.width > 0 ? action.width : 1000;
             const std::int64_t down = action.height > 0 ? action.height : 1000;
@@ -113,6 +117,22 @@ int main(int argc, char** argv)
                 object.y = Pixel(row);
                 map.objects.push_back(object);
             }
+        } else if (word == "attributes") {
+            std::vector<std::uint32_t> attributes;
+            std::string attribute;
+            while (values >> attribute) {
+                attributes.push_back(static_cast<std::uint32_t>(std::stoul(attribute, nullptr, 0)));
+            }
+            const auto count = map.tileAttributes ? map.tileAttributes->count : std::nullopt;
+            map.tileAttributes = wwdwriter::UniformTable(attributes);
+            map.tileAttributes->count = count;
+        } else if (word == "attributes-count") {
+            std::uint32_t count = 0;
+            values >> count;
+            if (!map.tileAttributes) {
+                map.tileAttributes = wwdwriter::TileAttributeTable();
+            }
+            map.tileAttributes->count = count;
         } else {
             for (std::size_t t = 0; t < std::size(HeaderTexts); ++t) {
                 if (word == HeaderTexts[t].key) {

@@ -6,6 +6,7 @@ import { Entries } from './entries.js';
 import { Listing } from './listing.js';
 import { Pack, compareNames } from './pack.js';
 import { Plan } from './plan.js';
+import { findingPlaces } from './plan_marks.js';
 import { workerScript } from './worker_url.js';
 
 const $ = (id) => document.getElementById(id);
@@ -37,6 +38,7 @@ const plan = new Plan(
     rulerTop: $('ruler-top'),
     rulerLeft: $('ruler-left'),
     png: $('plan-png'),
+    spot: $('plan-spot'),
   },
   listing,
   (index) => chooseEntry(index, false),
@@ -113,7 +115,7 @@ function startWorker() {
   worker.onmessage = (event) => {
     const { data } = event;
     if (data.type === 'tile') {
-      tileAnswers.get(data.asked)?.(data.value);
+      tileAnswers.get(data.asked)?.({ value: data.value, kind: data.kind });
       tileAnswers.delete(data.asked);
     } else if (data.type === 'loaded') {
       moduleLoaded = true;
@@ -140,7 +142,7 @@ function startWorker() {
 function restartWorker() {
   worker?.terminate();
   for (const resolve of tileAnswers.values()) {
-    resolve(null);
+    resolve({ value: null, kind: -1 });
   }
   tileAnswers.clear();
   startWorker();
@@ -297,17 +299,102 @@ function showSections(sections) {
   $('sections').replaceChildren(...buttons);
 }
 
-// What the level check found on the map shown, one line a finding; hidden when it found nothing.
-function showLevelCheck(findings) {
+// Shows on the plan the place `place` ({ column, row }, and `entry` for an entry's, or `item` for
+// a megaphone's): the entry as a listing line shows it, or else its tile.
+function showPlace(place) {
+  const index = place.entry ?? (place.item !== undefined ? megaphoneEntry(place.column, place.row, place.item) : -1);
+  if (index >= 0) {
+    chooseEntry(index, true);
+  } else {
+    plan.showTile(place.column, place.row);
+  }
+}
+
+// Items of a list or rows of a table that show a place on the plan when clicked or chosen by
+// keyboard, each with its place in `places` by its `data-place`.
+function choosable(element, places) {
+  element.onclick = (event) => {
+    const item = event.target.closest('[data-place]');
+    if (item) {
+      showPlace(places[Number(item.dataset.place)]);
+    }
+  };
+  element.onkeydown = (event) => {
+    const item = event.target.closest('[data-place]');
+    if (item && (event.key === 'Enter' || event.key === ' ')) {
+      event.preventDefault();
+      showPlace(places[Number(item.dataset.place)]);
+    }
+  };
+}
+
+// What the level check found on the map shown, one line a finding as the data forms word it; a
+// finding with places on the plan shows its first when chosen. Hidden when it found nothing.
+function showLevelCheck(findings, names) {
   const items = document.createDocumentFragment();
+  const places = [];
   for (const finding of findings) {
     const item = document.createElement('li');
     item.dataset.finding = finding.finding;
     item.textContent = finding.text;
+    const [first] = findingPlaces(finding, entries, names);
+    if (first) {
+      item.dataset.place = String(places.length);
+      item.tabIndex = 0;
+      places.push(first);
+    }
     items.append(item);
   }
-  $('level-check').replaceChildren(items);
+  const list = $('level-check');
+  list.replaceChildren(items);
+  choosable(list, places);
   $('level-check-area').hidden = findings.length === 0;
+}
+
+// The megaphone entry on tile (column, row) that calls for `item`, or -1; looked for when its
+// row is chosen, so that showing the queue costs no pass over the entries.
+function megaphoneEntry(column, row, item) {
+  for (let i = 0; i < entries.count; i += 1) {
+    if (entries.column(i) === column && entries.row(i) === row && (entries.note(i) & 2) !== 0 && entries.item(i) === item) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+// The megaphones of the queue that get a row each.
+const MegaphonesShown = 100;
+
+// The Grunt Machine's queue, one row a megaphone in the order the game calls them (the first
+// MegaphonesShown, then how many more); a row shows its tile on the plan. Hidden when the map has
+// no megaphone.
+function showGruntMachine(megaphones) {
+  const rows = document.createDocumentFragment();
+  const places = [];
+  megaphones.slice(0, MegaphonesShown).forEach(({ order, itemCode, item, column, row, hidden }, at) => {
+    const line = document.createElement('tr');
+    line.dataset.place = String(at);
+    line.tabIndex = 0;
+    for (const text of [String(order), item ?? `item code ${itemCode}`, `(${column},${row})`, hidden ? 'hidden' : '']) {
+      const cell = document.createElement('td');
+      cell.textContent = text;
+      line.append(cell);
+    }
+    rows.append(line);
+    places.push({ column, row, item });
+  });
+  if (megaphones.length > MegaphonesShown) {
+    const more = document.createElement('tr');
+    const cell = document.createElement('td');
+    cell.colSpan = 4;
+    cell.textContent = `and ${megaphones.length - MegaphonesShown} more`;
+    more.append(cell);
+    rows.append(more);
+  }
+  const body = $('grunt-machine').tBodies[0];
+  body.replaceChildren(rows);
+  choosable(body, places);
+  $('grunt-machine-area').hidden = megaphones.length === 0;
 }
 
 function finish(result) {
@@ -335,10 +422,11 @@ function finish(result) {
   }
   offerStats(result.stats, result.plan.statsName);
   showSections(result.plan.sections);
-  showLevelCheck(result.level.findings);
   const hasEntries = count > 0;
   $('plan-area').hidden = !hasEntries;
   const names = result.plan.sections.map((section) => section.name);
+  showLevelCheck(result.level.findings, names);
+  showGruntMachine(result.level.megaphones ?? []);
   const planStarted = performance.now();
   if (hasEntries) {
     plan.show(result.plan, result.level, result.picture, entries, names);

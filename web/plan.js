@@ -3,10 +3,11 @@
 // lies under the pointer. The drawing, the keyboard and the tip are in files of their own.
 import { SmallestMarked, drawDots, drawTiles, layOut } from './plan_drawing.js';
 import { onPlanKey } from './plan_keys.js';
+import { drawMarks } from './plan_marks.js';
 import { dressMarker, makeMarker, sectionColours, swatch } from './plan_markers.js';
 import { planPicture } from './plan_picture.js';
 import { drawRulers } from './plan_rulers.js';
-import { describeEntry, describePoint, hideTip, showTip } from './plan_tip.js';
+import { describeEntry, describePoint, describeTile, hideTip, showTip } from './plan_tip.js';
 import { TileBuckets } from './tile_buckets.js';
 
 // Up to this many entries on the plane get all their markers at once. Of more, markers are made
@@ -23,7 +24,8 @@ const StepsBelowFit = 2;
 const OutsideShown = 1000;
 
 export class Plan {
-  // `askTile(column, row)` answers a promise of the tile's value, or null where there is none.
+  // `askTile(column, row)` answers a promise of the tile's { value, kind }: its value, or null
+  // where there is none, and its kind's number, or -1 where the map's table could not be read.
   constructor(parts, listing, onChoose, askTile) {
     this.parts = parts;
     this.listing = listing;
@@ -46,6 +48,10 @@ export class Plan {
     parts.zoomOut.addEventListener('click', () => this.setZoom(this.zoom - 1));
     parts.showTiles.addEventListener('change', () => {
       parts.tiles.hidden = !parts.showTiles.checked;
+      const arrows = parts.marks?.querySelector('.arrow-marks');
+      if (arrows) {
+        arrows.hidden = !parts.showTiles.checked;
+      }
       this.forgetPng();
     });
     parts.plane.addEventListener('mouseover', (event) => showTip(this, event.target));
@@ -146,6 +152,7 @@ export class Plan {
       ? `${width} \u00d7 ${height} tiles; ${drawnCount} of ${count} entries drawn.`
       : 'The main plane has no tiles to draw.';
     drawTiles(this, picture);
+    drawMarks(this, plan.tiles, hasPlane ? (level.findings ?? []) : []);
     this.allAtOnce = drawnCount <= MarkersAtOnce;
     drawDots(this);
     this.fitZoom();
@@ -172,6 +179,9 @@ export class Plan {
     this.shown.clear();
     this.parts.plane.replaceChildren();
     this.parts.outside.replaceChildren();
+    this.parts.marks?.remove();
+    this.parts.marks = null;
+    this.parts.spot.hidden = true;
     this.drawn = new Int32Array(0);
     this.onPlane = new Uint8Array(0);
     this.highlighted = -1;
@@ -322,6 +332,21 @@ export class Plan {
     describeEntry(this, index);
   }
 
+  // Shows tile (column, row) on the plan: a ring round it, brought into view, and what lies there.
+  showTile(column, row) {
+    if (!this.hasPlane || column < 0 || row < 0 || column >= this.width || row >= this.height) {
+      return;
+    }
+    const { spot } = this.parts;
+    this.position(spot, column, row);
+    spot.hidden = false;
+    if (this.tile < SmallestMarked) {
+      this.setZoom(this.steps.findIndex((size) => size >= SmallestMarked));
+    }
+    spot.scrollIntoView({ block: 'center', inline: 'center' });
+    describeTile(this, column, row);
+  }
+
   // Makes entry `index` the plan's one Tab stop, and focuses it if `focus`.
   makeCurrent(index, focus) {
     if (this.current !== index) {
@@ -467,13 +492,28 @@ export class Plan {
       item.append(button);
       fragment.append(item);
     });
-    const secret = document.createElement('li');
-    secret.className = 'secret-tile';
-    const box = document.createElement('span');
-    box.className = 'tile-swatch';
-    box.style.background = this.tileData?.secretColour ?? '#000';
-    secret.append(box, 'secret switch tile');
-    fragment.append(secret);
+    if (this.tileData?.byKind) {
+      // The kinds of ground that the plane holds, most tiles first.
+      for (const { kind, count, colour } of this.tileData.kinds) {
+        const item = document.createElement('li');
+        item.className = 'tile-kind';
+        const name = this.tileData.kindNames[kind];
+        item.dataset.kind = name;
+        const box = document.createElement('span');
+        box.className = colour === 'transparent' ? 'tile-swatch paper' : 'tile-swatch';
+        box.style.background = colour === 'transparent' ? '' : colour;
+        item.append(box, `${name} (${count})`);
+        fragment.append(item);
+      }
+    } else {
+      const secret = document.createElement('li');
+      secret.className = 'secret-tile';
+      const box = document.createElement('span');
+      box.className = 'tile-swatch';
+      box.style.background = this.tileData?.secretColour ?? '#000';
+      secret.append(box, 'secret switch tile');
+      fragment.append(secret);
+    }
     this.parts.legend.replaceChildren(fragment);
   }
 

@@ -12,6 +12,7 @@
 #include "stats/json_writer.h"
 #include "stats/object_roles.h"
 #include "stats/sections.h"
+#include "web/tile_palette.h"
 
 namespace {
 
@@ -115,17 +116,17 @@ std::uint64_t TilesThere(const CMap& map)
     return map.mainTilesOffset >= size ? 0 : std::min(tiles, (size - map.mainTilesOffset) / wwd::TileSize);
 }
 
-// Adds every tile of the main plane whose bytes are there to `counts`, a run of equal values at
-// a time.
-void CountTiles(const CMap& map, ValueCounts& counts)
+// Hands every tile of the main plane whose bytes are there to `add(value, count)`, a run of equal
+// values at a time.
+template <typename Add> void CountTiles(const CMap& map, Add add)
 {
     const std::uint64_t tiles = TilesThere(map);
     const std::uint64_t chunk = map.input.ChunkSize();
     std::uint32_t runValue = 0;
     std::uint64_t runLength = 0;
-    const auto add = [&](std::uint32_t value) {
+    const auto more = [&](std::uint32_t value) {
         if (runLength > 0 && value != runValue) {
-            counts.Add(runValue, runLength);
+            add(runValue, runLength);
             runLength = 0;
         }
         runValue = value;
@@ -143,19 +144,19 @@ void CountTiles(const CMap& map, ValueCounts& counts)
             const auto width = static_cast<std::uint64_t>(map.mainWidth);
             if (const auto value = map.TileAt(static_cast<std::int64_t>(index % width),
                                               static_cast<std::int64_t>(index / width))) {
-                add(*value);
+                more(*value);
             }
             ++index;
             continue;
         }
         const auto* bytes = reinterpret_cast<const unsigned char*>(piece);
         for (std::uint64_t i = 0; i < inPiece; ++i, bytes += wwd::TileSize) {
-            add(wwd::LittleEndian32(bytes));
+            more(wwd::LittleEndian32(bytes));
         }
         index += inPiece;
     }
     if (runLength > 0) {
-        counts.Add(runValue, runLength);
+        add(runValue, runLength);
     }
 }
 
@@ -169,6 +170,69 @@ std::string Hex(std::uint32_t colour)
         text += digits[channel & 15];
     }
     return text;
+}
+
+// Colours every pixel of `picture` by the kind of the tile it samples, a look-up a tile, and
+// notes the arrow tiles of a plane drawn one pixel a tile.
+void PaintKinds(const CMap& map, const TileAttributes& terrain, TilePicture& picture)
+{
+    const std::int64_t k = picture.tilesPerPixel;
+    std::size_t at = 0;
+    for (std::int64_t j = 0; j < picture.down; ++j) {
+        for (std::int64_t i = 0; i < picture.across; ++i, ++at) {
+            const auto value = map.TileAt(i * k, j * k);
+            if (!value) {
+                continue;
+            }
+            const TileKind kind = terrain.KindOf(*value);
+            picture.pixels[at] = TileKindColour(kind);
+            if (k == 1 && IsArrow(kind) && picture.arrows.size() < MaxArrowMarks * 3) {
+                picture.arrows.insert(
+                    picture.arrows.end(),
+                    {static_cast<std::int32_t>(i), static_cast<std::int32_t>(j), ArrowDirection(kind)});
+            }
+        }
+    }
+}
+
+// Whether the tiles are coloured by kind; the name of every kind by its number; the kinds that
+// the plane holds, most tiles first, with their colours and counts; and the arrows' marks.
+void AppendKinds(std::string& out, const TilePicture& picture)
+{
+    using json::AppendKey;
+    using json::AppendNumber;
+    AppendKey(out, "byKind");
+    out += picture.byKind ? "true" : "false";
+    AppendKey(out, "kindNames");
+    out += '[';
+    for (const std::string_view name : tileKindNames) {
+        out += out.back() == '[' ? "" : ",";
+        AppendJsonString(out, name);
+    }
+    out += ']';
+    std::vector<std::size_t> held;
+    for (std::size_t k = 0; k < TileKindCount; ++k) {
+        if (picture.kindCounts[k] > 0) {
+            held.push_back(k);
+        }
+    }
+    std::stable_sort(held.begin(), held.end(), [&picture](std::size_t a, std::size_t b) {
+        return picture.kindCounts[a] > picture.kindCounts[b];
+    });
+    AppendKey(out, "kinds");
+    json::AppendArray(out, held, [&picture](std::string& into, std::size_t k) {
+        into += '{';
+        AppendKey(into, "kind");
+        AppendNumber(into, k);
+        AppendKey(into, "count");
+        AppendNumber(into, picture.kindCounts[k]);
+        AppendKey(into, "colour");
+        const std::uint32_t colour = tileKindColours[k];
+        AppendJsonString(into, colour == 0 ? std::string("transparent") : Hex(colour));
+        into += '}';
+    });
+    AppendKey(out, "arrows");
+    json::AppendArray(out, picture.arrows, [](std::string& into, std::int32_t n) { AppendNumber(into, n); });
 }
 
 } // namespace
@@ -210,7 +274,12 @@ std::uint32_t TileColour(std::uint32_t value)
     return colour;
 }
 
-TilePicture PictureOf(const CMap& map)
+std::uint32_t TileColourIn(const TileAttributes& terrain, std::uint32_t value)
+{
+    return terrain.readable ? TileKindColour(terrain.KindOf(value)) : TileColour(value);
+}
+
+TilePicture PictureOf(const CMap& map, const TileAttributes& terrain)
 {
     TilePicture picture;
     if (!HasPlane(map) || TilesThere(map) == 0) {
@@ -223,16 +292,23 @@ TilePicture PictureOf(const CMap& map)
     picture.tilesPerPixel = static_cast<std::int32_t>(k);
     picture.across = static_cast<std::int32_t>((width + k - 1) / k);
     picture.down = static_cast<std::int32_t>((height + k - 1) / k);
+    picture.byKind = terrain.readable;
     ValueCounts counts;
-    CountTiles(map, counts);
+    CountTiles(map, [&counts, &picture, &terrain](std::uint32_t value, std::uint64_t count) {
+        counts.Add(value, count);
+        if (picture.byKind) {
+            picture.kindCounts[static_cast<std::size_t>(terrain.KindOf(value))] += count;
+        }
+    });
     picture.commonest = counts.Commonest(16);
+    picture.pixels.assign(std::size_t(picture.across) * std::size_t(picture.down), 0);
+    if (picture.byKind) {
+        PaintKinds(map, terrain, picture);
+        return picture;
+    }
     const bool hasFloor = !picture.commonest.empty();
     const std::uint32_t floor = hasFloor ? picture.commonest.front().first : 0;
-    picture.pixels.assign(std::size_t(picture.across) * std::size_t(picture.down), 0);
-    // Neighbouring tiles mostly share their value: its colour is worked out once for a run.
-    std::uint32_t lastValue = 0;
-    std::uint32_t lastColour = 0;
-    bool hasLast = false;
+    TileColours colours(terrain);
     std::size_t at = 0;
     for (std::int64_t j = 0; j < picture.down; ++j) {
         for (std::int64_t i = 0; i < picture.across; ++i, ++at) {
@@ -240,12 +316,7 @@ TilePicture PictureOf(const CMap& map)
             if (!value || (hasFloor && *value == floor)) {
                 continue;
             }
-            if (!hasLast || *value != lastValue) {
-                lastValue = *value;
-                lastColour = TileColour(*value);
-                hasLast = true;
-            }
-            picture.pixels[at] = lastColour;
+            picture.pixels[at] = colours.Of(*value);
         }
     }
     return picture;
@@ -274,7 +345,7 @@ PlanData MakePlanData(const CMap& map, const Listing& listing)
     // The page draws a plan only for a listing with entries, whose tile arrays the reader has
     // found whole in the document.
     if (entryCount > 0) {
-        data.picture = PictureOf(map);
+        data.picture = PictureOf(map, listing.level.terrain);
     }
     return data;
 }
@@ -357,5 +428,7 @@ void AppendPlanJson(std::string& out, const PlanData& data, const CMap& map, con
         AppendJsonString(out, i == 0 ? std::string_view("transparent") : Hex(TileColour(value)));
         out += '}';
     }
-    out += "]}}";
+    out += ']';
+    AppendKinds(out, picture);
+    out += "}}";
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "app/listing_report.h"
 #include "map/cmap.h"
+#include "map/tile_attributes.h"
 #include "stats/listing.h"
 
 // The main plane's tiles as the plan shows them: one pixel for every `tilesPerPixel` tiles each
@@ -19,6 +21,13 @@ struct TilePicture {
     // The commonest values first, with how many tiles hold them; at most sixteen.
     std::vector<std::pair<std::uint32_t, std::uint64_t>> commonest;
     std::vector<std::uint32_t> pixels;
+    // Whether the tiles are coloured by their kind, from a tile-attribute table that could be read.
+    bool byKind = false;
+    // How many tiles of the plane are of each kind, by the kind's number (only by kind).
+    std::array<std::uint64_t, TileKindCount> kindCounts{};
+    // The arrow tiles of a plane drawn one pixel a tile, as column, row and direction, at most
+    // MaxArrowMarks of them (only by kind).
+    std::vector<std::int32_t> arrows;
 };
 
 // What the page draws its plan from, kept with the run: the listing's item names and each
@@ -32,6 +41,9 @@ struct PlanData {
 // The largest number of pixels a side of the tile picture gets.
 constexpr std::int32_t MaxPictureSide = 4096;
 
+// The most arrow tiles whose direction the page marks.
+constexpr std::size_t MaxArrowMarks = 4000;
+
 // The value that most of `values` hold, the smallest of those held equally often; none of none.
 std::optional<std::uint32_t> CommonestValue(const std::vector<std::uint32_t>& values);
 
@@ -40,8 +52,40 @@ std::optional<std::uint32_t> CommonestValue(const std::vector<std::uint32_t>& va
 // switch tile.
 std::uint32_t TileColour(std::uint32_t value);
 
-// The picture of the main plane's tiles of `map`.
-TilePicture PictureOf(const CMap& map);
+// The colour of a tile value of a map whose tile kinds are `terrain`: by its kind where the table
+// could be read, else by the value alone.
+std::uint32_t TileColourIn(const TileAttributes& terrain, std::uint32_t value);
+
+// The colours of tile values as TileColourIn gives them, each worked out once: a plane holds few
+// values, each kept in a small table by its low bits.
+class TileColours {
+public:
+    explicit TileColours(const TileAttributes& terrain) : terrain(terrain), slots(Room) {}
+
+    std::uint32_t Of(std::uint32_t value)
+    {
+        Slot& slot = slots[value & (Room - 1)];
+        if (!slot.set || slot.value != value) {
+            slot = {value, TileColourIn(terrain, value), true};
+        }
+        return slot.colour;
+    }
+
+private:
+    // A value and its colour.
+    struct Slot {
+        std::uint32_t value = 0;
+        std::uint32_t colour = 0;
+        bool set = false;
+    };
+    static constexpr std::size_t Room = 4096;
+    const TileAttributes& terrain;
+    std::vector<Slot> slots;
+};
+
+// The picture of the main plane's tiles of `map`, coloured by the kinds of `terrain` where its
+// table could be read.
+TilePicture PictureOf(const CMap& map, const TileAttributes& terrain);
 
 // The plan data of a run of `map` whose listing is `listing`.
 PlanData MakePlanData(const CMap& map, const Listing& listing);

@@ -4,6 +4,8 @@
 // Below this many CSS pixels a tile, markers would only hide each other: the dots show the
 // entries instead.
 export const SmallestMarked = 2;
+// From this many CSS pixels a tile, the arrow tiles show their direction.
+const ArrowMarked = 8;
 // The dots' canvas has at most this many pixels a side: a dot then stands for several tiles.
 const DotsSide = 1024;
 
@@ -72,6 +74,8 @@ export function layOut(plan) {
   stage.style.height = hasPlane ? `${height * tile}px` : '0';
   stage.style.setProperty('--tile', `${tile}px`);
   stage.classList.toggle('gridded', tile >= 6);
+  // An arrow's direction is drawn once its tile can hold the mark.
+  stage.classList.toggle('arrowed', tile >= ArrowMarked);
   const tiny = tile < SmallestMarked;
   stage.classList.toggle('tiny', tiny);
   stage.classList.toggle('dotted', tiny || !plan.allAtOnce);

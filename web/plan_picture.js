@@ -25,6 +25,9 @@ export function planPicture(plan) {
     context.imageSmoothingEnabled = false;
     context.drawImage(tiles, 0, 0, tiles.width * k * perTile, tiles.height * k * perTile);
   }
+  if (plan.parts.showTiles.checked && perTile >= 8) {
+    drawArrows(plan, context, perTile);
+  }
   const size = Math.max(3, Math.min(20, perTile * 0.9));
   for (const i of plan.drawn) {
     const section = entries.section(i);
@@ -46,14 +49,49 @@ export function planPicture(plan) {
   });
 }
 
+// The direction of each arrow tile, as the plan marks it.
+function drawArrows(plan, context, perTile) {
+  const arrows = plan.tileData?.byKind ? (plan.tileData.arrows ?? []) : [];
+  const turns = [0, Math.PI, -Math.PI / 2, Math.PI / 2];
+  context.fillStyle = '#0b3a66';
+  for (let at = 0; at + 2 < arrows.length; at += 3) {
+    context.save();
+    context.translate((arrows[at] + 0.5) * perTile, (arrows[at + 1] + 0.5) * perTile);
+    context.scale(perTile, perTile);
+    context.beginPath();
+    if (arrows[at + 2] < turns.length) {
+      context.rotate(turns[arrows[at + 2]]);
+      context.moveTo(0, -0.34);
+      for (const [x, y] of [[0.3, 0.06], [0.11, 0.06], [0.11, 0.32], [-0.11, 0.32], [-0.11, 0.06], [-0.3, 0.06]]) {
+        context.lineTo(x, y);
+      }
+      context.closePath();
+    } else {
+      context.arc(0, 0, 0.22, 0, 2 * Math.PI);
+    }
+    context.fill();
+    context.restore();
+  }
+}
+
+// The tiles named in the legend: the kinds of ground the plane holds, or the secret switch tile
+// of a plan coloured by value.
+function tileNames(plan) {
+  if (plan.tileData?.byKind) {
+    return plan.tileData.kinds.map(({ kind, colour }) => [plan.tileData.kindNames[kind], colour === 'transparent' ? Paper : colour]);
+  }
+  return [['secret switch tile', plan.tileData?.secretColour ?? '#000']];
+}
+
 function drawLegend(plan, context, across) {
   const scale = Math.max(0.6, Math.min(2, across / 800));
   const line = 18 * scale;
   const names = plan.sections.map((name, s) => [name, s]).filter(([, s]) => !plan.hiddenSections.has(s));
+  const tiles = plan.parts.showTiles.checked || !plan.tileData?.byKind ? tileNames(plan) : [];
   context.font = `${Math.round(12 * scale)}px sans-serif`;
-  const textWidth = Math.max(...names.map(([name]) => context.measureText(name).width), context.measureText('secret switch tile').width);
+  const textWidth = Math.max(...names.map(([name]) => context.measureText(name).width), ...tiles.map(([name]) => context.measureText(name).width));
   const boxWidth = textWidth + line * 2;
-  const boxHeight = line * (names.length + 1) + line * 0.5;
+  const boxHeight = line * (names.length + tiles.length) + line * 0.5;
   context.fillStyle = 'rgba(255, 255, 255, 0.88)';
   context.fillRect(line * 0.4, line * 0.4, boxWidth, boxHeight);
   context.textBaseline = 'middle';
@@ -63,11 +101,13 @@ function drawLegend(plan, context, across) {
     context.fillStyle = '#1b1e23';
     context.fillText(name, line * 1.8, y);
   });
-  const y = line * (names.length + 1.1);
-  context.fillStyle = plan.tileData?.secretColour ?? '#000';
-  context.fillRect(line * 0.75, y - line * 0.35, line * 0.7, line * 0.7);
-  context.strokeStyle = EdgeColour;
-  context.strokeRect(line * 0.75, y - line * 0.35, line * 0.7, line * 0.7);
-  context.fillStyle = '#1b1e23';
-  context.fillText('secret switch tile', line * 1.8, y);
+  tiles.forEach(([name, colour], at) => {
+    const y = line * (names.length + at + 1.1);
+    context.fillStyle = colour;
+    context.fillRect(line * 0.75, y - line * 0.35, line * 0.7, line * 0.7);
+    context.strokeStyle = EdgeColour;
+    context.strokeRect(line * 0.75, y - line * 0.35, line * 0.7, line * 0.7);
+    context.fillStyle = '#1b1e23';
+    context.fillText(name, line * 1.8, y);
+  });
 }

@@ -49,7 +49,7 @@ export function describeEntry(plan, index) {
   }
 }
 
-// The tile's place, its pixels, its value and its entries, in #tile-info.
+// The tile's place, its pixels, its value, its kind and its entries, in #tile-info.
 export function describeTile(plan, column, row) {
   if (plan.described === `${column},${row}`) {
     return;
@@ -63,15 +63,19 @@ export function describeTile(plan, column, row) {
     lines.push(`and ${here.length - EntriesNamed} more`);
   }
   const place = `Column ${column}, row ${row}: pixels ${column * 32} to ${column * 32 + 31} across, ${row * 32} to ${row * 32 + 31} down`;
-  const said = (value) =>
-    `${place}; tile value ${value}; ${here.length === 0 ? 'no entry' : here.length === 1 ? '1 entry' : `${here.length} entries`}${lines.length ? `: ${lines.join('; ')}` : ''}.`;
+  const said = (value, kind = '') =>
+    `${place}; tile value ${value}${kind ? `, ${kind}` : ''}; ${here.length === 0 ? 'no entry' : here.length === 1 ? '1 entry' : `${here.length} entries`}${lines.length ? `: ${lines.join('; ')}` : ''}.`;
   const info = plan.parts.tileInfo;
   info.textContent = said('\u2026');
   const asked = plan.described;
-  plan.askTile(column, row).then((value) => {
+  plan.askTile(column, row).then((answer) => {
     if (plan.described === asked) {
-      info.textContent = said(value === null ? 'not in the document' : String(value));
+      const value = answer?.value ?? null;
+      // The kind is named where the map's own table tells it.
+      const kind = value !== null && answer.kind >= 0 ? (plan.tileData?.kindNames?.[answer.kind] ?? '') : '';
+      info.textContent = said(value === null ? 'not in the document' : String(value), kind);
       info.dataset.value = value === null ? '' : String(value);
+      info.dataset.kind = kind;
     }
   });
 }

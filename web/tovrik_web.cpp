@@ -155,6 +155,7 @@ void AppendLevel(std::string& out, const CMap& map, const Listing& listing, cons
     MapData data;
     TakeWhatWasRead(map, data);
     if (!outcome.Stops()) {
+        data.megaphones = listing.level.megaphones;
         data.findings = FindFindings(listing, map.mainWidth, map.mainHeight, map.objectCount);
     }
     AppendJsonLevel(out, data);
@@ -188,10 +189,11 @@ std::string RunJson(const PageRun& run, const Outcome& outcome, const ListingLin
     return out;
 }
 
-// Samples the main plane of `map` into the thumbnail of `lines`, in the plan's tile colours (its
-// commonest sampled value, and tiles whose bytes are not there, transparent); a map without a
-// main plane, or one of no tiles, has an empty one.
-void TakeThumbnail(PackLines& lines, const CMap& map)
+// Samples the main plane of `map` into the thumbnail of `lines`, in the plan's tile colours: by
+// the kinds of `terrain` where its table could be read, else by value (its commonest sampled
+// value transparent); tiles whose bytes are not there are transparent. A map without a main
+// plane, or one of no tiles, has an empty one.
+void TakeThumbnail(PackLines& lines, const CMap& map, const TileAttributes& terrain)
 {
     lines.thumbnail.clear();
     lines.thumbnailWidth = 0;
@@ -217,10 +219,11 @@ void TakeThumbnail(PackLines& lines, const CMap& map)
             }
         }
     }
-    const std::optional<std::uint32_t> commonest = CommonestValue(values);
+    const std::optional<std::uint32_t> commonest = terrain.readable ? std::nullopt : CommonestValue(values);
     lines.thumbnail.reserve(samples.size());
+    TileColours colours(terrain);
     for (const auto& sample : samples) {
-        lines.thumbnail.push_back(!sample || sample == commonest ? 0u : TileColour(*sample));
+        lines.thumbnail.push_back(!sample || sample == commonest ? 0u : colours.Of(*sample));
     }
     lines.thumbnailWidth = static_cast<std::int32_t>(across);
     lines.thumbnailHeight = static_cast<std::int32_t>(down);
@@ -244,7 +247,8 @@ void GatherLines(std::string_view argument, const LoadStep& load)
     MapData data;
     try {
         GatherMapData(map, argument, load, data);
-        TakeThumbnail(lines, map);
+        static const TileAttributes noTable;
+        TakeThumbnail(lines, map, data.listing ? data.listing->level.terrain : noTable);
         // The document and its objects are given back before the lines are made.
         map = CMap();
         AppendLines(lines, data);
@@ -420,6 +424,17 @@ EMSCRIPTEN_KEEPALIVE double TovrikTileAt(double column, double row)
             ? run->map.TileAt(static_cast<std::int64_t>(column), static_cast<std::int64_t>(row))
             : std::nullopt;
     return value ? static_cast<double>(*value) : std::nan("");
+}
+
+// The kind of tile `value` of the last whole run's map, by the kind's number, or -1 when its
+// tile-attribute table could not be read.
+EMSCRIPTEN_KEEPALIVE int TovrikTileKind(double value)
+{
+    const PageRun* run = LastRun().get();
+    if (run == nullptr || !run->listing.level.terrain.readable || !(value >= 0 && value < 4294967296.0)) {
+        return -1;
+    }
+    return static_cast<int>(run->listing.level.terrain.KindOf(static_cast<std::uint32_t>(value)));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* TovrikText(int which)

@@ -8,15 +8,15 @@ set(TOVRIK_WEB_DIR ${CMAKE_BINARY_DIR}/web)
 set(TOVRIK_WEB_EXCEPTIONS -fwasm-exceptions CACHE STRING "How the WebAssembly build throws C++ exceptions")
 target_compile_options(tovrik_core PRIVATE ${TOVRIK_WEB_EXCEPTIONS})
 
-add_library(tovrik_web_entry OBJECT web/tovrik_web.cpp web/plan_data.cpp)
+add_library(tovrik_web_entry OBJECT web/tovrik_web.cpp web/plan_data.cpp web/tile_palette.cpp)
 target_link_libraries(tovrik_web_entry PUBLIC tovrik_core)
 target_compile_options(tovrik_web_entry PRIVATE -O3 ${TOVRIK_WEB_EXCEPTIONS})
 
 set(TOVRIK_PAGE_FILES index.html style.css page.js plan.js plan_drawing.js plan_keys.js plan_markers.js
-  plan_picture.js plan_rulers.js plan_tip.js tile_buckets.js listing.js entries.js pack.js dropped.js thumbnail.js worker.js worker_url.js)
+  plan_marks.js plan_picture.js plan_rulers.js plan_tip.js tile_buckets.js listing.js entries.js pack.js dropped.js thumbnail.js worker.js worker_url.js)
 set(TOVRIK_MODULE_EXPORTS
   _malloc _free _TovrikRun _TovrikGather _TovrikGatherFailed _TovrikGatherUnreadable _TovrikThumbnail _TovrikText
-  _TovrikTextSize _TovrikTileAt _TovrikDocumentLimit)
+  _TovrikTextSize _TovrikTileAt _TovrikTileKind _TovrikDocumentLimit)
 list(JOIN TOVRIK_MODULE_EXPORTS "," exported)
 
 # The module named `target` in `dir`; its memory grows up to `memory`. The other arguments are

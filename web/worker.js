@@ -9,7 +9,8 @@
 //   worker to page:
 //     { type: 'loaded' }                   the module is ready
 //     { type: 'unavailable', reason }      the module could not be loaded
-//     { type: 'tile', asked, value }       a tile's value, or null where there is none
+//     { type: 'tile', asked, value, kind } a tile's value, or null where there is none, and its kind's
+//                                          number, or -1 where the map's table could not be read
 //     { type: 'run', id, listed, stop, plan, level, consoleBytes, stats, entries, items, picture, timings }
 //                                          the run of one map: `stop` is null for a listed map, else
 //                                          { line, errorCode } as the console and the data forms give it
@@ -344,7 +345,8 @@ self.onmessage = async (event) => {
     const { column, row, asked } = event.data;
     const module = await ready;
     const value = module._TovrikTileAt(column, row);
-    self.postMessage({ type: 'tile', asked, value: Number.isNaN(value) ? null : value });
+    const known = !Number.isNaN(value);
+    self.postMessage({ type: 'tile', asked, value: known ? value : null, kind: known ? module._TovrikTileKind(value) : -1 });
     return;
   }
   try {

@@ -496,8 +496,12 @@ describe('the heading and the picture', () => {
   });
 
   test('the level check beside the listing says what the data forms find, and nothing where they find nothing', async () => {
-    const file = planMap(folder, 'Letters.WWD', colourMapLines());
+    // The same letter twice is what the level check finds of WARP letters.
+    const file = planMap(folder, 'Letters.WWD', [...colourMapLines(), 'object InGameIcon GAME_INGAMEICONZ_SECRETW 22 15']);
+    const quiet = planMap(folder, 'Quiet.WWD', ['plane 12 10 1', 'object InGameIcon GAME_INGAMEICONZ_TOOLZ_BOMBZ 4 4']);
     const native = JSON.parse(nativeData(['--json', 'Letters.WWD'], folder).output.toString('utf8'));
+    const demo = JSON.parse(nativeData(['--json', demoPath], folder).output.toString('utf8'));
+    assert.deepEqual(JSON.parse(nativeData(['--json', 'Quiet.WWD'], folder).output.toString('utf8')).findings, []);
     assert.deepEqual(
       native.findings.map((finding) => finding.finding),
       ['warp-letters'],
@@ -510,6 +514,11 @@ describe('the heading and the picture', () => {
         native.findings.map((finding) => finding.text),
       );
       await show(page, demoPath, 'Demo.WWD');
+      assert.deepEqual(
+        await page.$$eval('#level-check li', (items) => items.map((item) => item.textContent)),
+        demo.findings.map((finding) => finding.text),
+      );
+      await show(page, quiet, 'Quiet.WWD');
       assert.equal(await page.isVisible('#level-check-area'), false);
       assert.equal(await page.$$eval('#level-check li', (items) => items.length), 0);
     });
@@ -539,10 +548,18 @@ describe('the heading and the picture', () => {
   });
 });
 
-// A level as a map maker makes one: a floor, walls round the edge and across, paths, water,
-// secret switch tiles, and items of every section on them.
+// A level as a map maker makes one: a floor, walls round the edge and across, paths, water with
+// arrows in it, a pit, spikes, secret switch tiles, and items of every section on them; its own
+// tile-attribute table tells what each tile is.
 function levelLines() {
   const lines = ['title The Walls of Tovrik', 'date 16.12.2026', 'tileset AREA2', 'author Map Maker', 'plane 64 40 1'];
+  // Floor 1 is clear ground; 3 paths (ground), 20 walls, 40 water, 41 arrows, 42 spikes, 55 a pit
+  // and 241 the secret switch.
+  const attributes = new Array(242).fill('0');
+  for (const [index, attribute] of [[3, '2'], [20, '1'], [40, '0x0A'], [41, '0x0E'], [42, '0x20'], [55, '4'], [241, '0x3D']]) {
+    attributes[index] = attribute;
+  }
+  lines.push(`attributes ${attributes.join(' ')}`, 'rect 34 30 4 2 42');
   lines.push('rect 0 0 64 2 20', 'rect 0 38 64 2 20', 'rect 0 0 2 40 20', 'rect 62 0 2 40 20');
   lines.push('rect 20 2 2 24 20', 'rect 40 14 2 24 20', 'rect 20 30 12 2 20');
   lines.push('rect 4 6 14 2 3', 'rect 10 6 2 28 3', 'rect 24 10 14 2 3', 'rect 44 24 16 2 3', 'rect 30 10 2 20 3');
