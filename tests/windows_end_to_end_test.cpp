@@ -358,7 +358,7 @@ TEST_F(WindowsEndToEnd, DataFormsGiveWhatTheyGiveOnLinuxInUtf8WithTheirOwnLineEn
               "\xef\xbb\xbfmap,author,Tools,Toys,Powerups,Coins,WARP Letters,Secrets,error,title,date,"
               "tileSet,errorCode,findings\r\n" +
                   windowsMaps[0] + ",J\u00fcrgen,1,0,0,0,0,0,,,,,,0\r\n" + windowsMaps[1] +
-                  ",Tovrik demo,5,4,5,4,4,4,,,,,,0\r\n" + windowsMaps[2] +
+                  ",Tovrik demo,5,4,5,4,4,4,,,,,,1\r\n" + windowsMaps[2] +
                   ",,,,,,,,The file cannot be opened: No such file or directory,,,,cannot-open,0\r\n" +
                   windowsMaps[3] + ",,,,,,,,The file is not a WapWorldDocument!,,,,not-a-map,0\r\n");
     EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"Demo.WWD", "Notes.WWD", folder}));
