@@ -45,3 +45,19 @@ bool AllocationsCanFail()
 {
     std::free(memory);
 }
+
+// The library's own non-throwing form (std::stable_sort's buffer, among others) is answered here
+// too, so that what it hands out is freed as it was got.
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return ::operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+[[gnu::noinline]] void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
