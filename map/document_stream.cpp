@@ -24,15 +24,9 @@ void DocumentStream::Adopt(LargeArray<char> buffer, std::size_t n)
 
 void DocumentStream::Regrow(std::uint64_t to)
 {
-    if (to > SIZE_MAX) {
+    if (!Reserve(to)) {
         throw std::bad_alloc();
     }
-    LargeArray<char> grown = MakeLargeArrayForOverwrite<char>(static_cast<std::size_t>(to));
-    if (size > 0) {
-        std::memcpy(grown.get(), bytes.get(), static_cast<std::size_t>(size));
-    }
-    bytes = std::move(grown);
-    capacity = to;
 }
 
 bool DocumentStream::Reserve(std::uint64_t wanted)
