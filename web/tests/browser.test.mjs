@@ -1,12 +1,11 @@
 // The browser edition in headless Chromium: the demo map's listing, download and markers, bad
 // files against the native program, a dropped file, and the links between listing and plan.
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import { benchMap, choose, launch, nativeRun, serve, sourceDir, withOpenPage, withoutPause } from './harness.mjs';
+import { benchMap, browserSuite, choose, nativeRun, sourceDir, withoutPause } from './harness.mjs';
 
 const demoPath = join(sourceDir, 'examples', 'Demo.WWD');
 const demoBytes = readFileSync(demoPath);
@@ -30,27 +29,7 @@ function expectedEntries() {
   return entries;
 }
 
-let served;
-let chromium;
-let folder;
-
-before(async () => {
-  folder = mkdtempSync(join(tmpdir(), 'tovrik-maps-'));
-  served = await serve();
-  chromium = await launch();
-});
-
-after(async () => {
-  await chromium?.close();
-  served?.server.close();
-  if (folder) {
-    rmSync(folder, { recursive: true, force: true });
-  }
-});
-
-function withPage(body) {
-  return withOpenPage(chromium.browser, served.origin, body);
-}
+const { folder, withPage } = browserSuite('tovrik-maps-');
 
 async function downloadStats(page) {
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('a#stats')]);

@@ -7,6 +7,7 @@ import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
+import { after, before } from 'node:test';
 
 // playwright-core is installed by `npm ci` into the build folder that TOVRIK_TEST_TOOLS names.
 const { chromium } = createRequire(join(process.env.TOVRIK_TEST_TOOLS, 'package.json'))('playwright-core');
@@ -156,4 +157,23 @@ export function planMap(folder, name, lines) {
   const file = join(folder, name);
   execFileSync(makePlanMap, [file], { input: `${lines.join('\n')}\n`, stdio: ['pipe', 'ignore', 'inherit'] });
   return file;
+}
+
+// What a suite of browser tests shares: a temporary folder named from `prefix`, made at once, and
+// the served edition in Chromium, started before the suite's tests; all of it is gone after them.
+// `withPage(body)` runs `body` on a fresh page of the served edition, as withOpenPage does.
+export function browserSuite(prefix) {
+  const folder = mkdtempSync(join(tmpdir(), prefix));
+  let served = null;
+  let launched = null;
+  before(async () => {
+    served = await serve();
+    launched = await launch();
+  });
+  after(async () => {
+    await launched?.close();
+    served?.server.close();
+    rmSync(folder, { recursive: true, force: true });
+  });
+  return { folder, withPage: (body) => withOpenPage(launched.browser, served.origin, body) };
 }

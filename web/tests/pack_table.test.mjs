@@ -2,38 +2,20 @@
 // same order, the totals row, right-aligned numbers, thumbnails, a dropped folder with subfolders,
 // and a file that can no longer be read when its turn comes.
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, unlinkSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { mkdirSync, readFileSync, unlinkSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { before, describe, test } from 'node:test';
 
-import { benchMap, choose, launch, nativeData, serve, sourceDir, withOpenPage } from './harness.mjs';
+import { benchMap, browserSuite, choose, nativeData, sourceDir } from './harness.mjs';
 
 const demoBytes = readFileSync(join(sourceDir, 'examples', 'Demo.WWD'));
 
-let chromium;
-let served;
-let folder;
+const { folder, withPage } = browserSuite('tovrik-pack-table-');
 let packed;
 
-before(async () => {
-  folder = mkdtempSync(join(tmpdir(), 'tovrik-pack-table-'));
+before(() => {
   packed = readFileSync(benchMap(folder, 'Packed.WWD', 300, true));
-  served = await serve();
-  chromium = await launch();
 });
-
-after(async () => {
-  await chromium?.close();
-  served?.server.close();
-  if (folder) {
-    rmSync(folder, { recursive: true, force: true });
-  }
-});
-
-function withPage(body) {
-  return withOpenPage(chromium.browser, served.origin, body);
-}
 
 // Writes `maps` ({path: bytes}) into a new folder; answers the folder.
 function writeMaps(name, maps) {

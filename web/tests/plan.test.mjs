@@ -2,38 +2,17 @@
 // shapes and contrast, the pointer's tile, planes and listings far larger than a screen, the
 // keyboard, the heading and the plan's picture; every map also against the native program.
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import { choose, launch, nativeData, nativeRun, planMap, serve, sourceDir, withOpenPage, withoutPause } from './harness.mjs';
+import { browserSuite, choose, nativeData, nativeRun, planMap, sourceDir, withoutPause } from './harness.mjs';
 
 const demoPath = join(sourceDir, 'examples', 'Demo.WWD');
 const MaxSide = 4096;
 const MaxPixels = 16777216;
 
-let served;
-let chromium;
-let folder;
-
-before(async () => {
-  folder = mkdtempSync(join(tmpdir(), 'tovrik-plan-'));
-  served = await serve();
-  chromium = await launch();
-});
-
-after(async () => {
-  await chromium?.close();
-  served?.server.close();
-  if (folder) {
-    rmSync(folder, { recursive: true, force: true });
-  }
-});
-
-function withPage(body) {
-  return withOpenPage(chromium.browser, served.origin, body);
-}
+const { folder, withPage } = browserSuite('tovrik-plan-');
 
 // Chooses the map at `file` and checks its console text against the native program's.
 async function show(page, file, name) {

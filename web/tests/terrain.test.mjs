@@ -3,34 +3,12 @@
 // Machine's queue beside the listing and the level check's places on the plan; a map without a
 // table, or with one that cannot be read, drawn by value as before.
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { readFileSync } from 'node:fs';
+import { describe, test } from 'node:test';
 
-import { choose, launch, nativeData, nativeRun, planMap, serve, withOpenPage, withoutPause } from './harness.mjs';
+import { browserSuite, choose, nativeData, nativeRun, planMap, withoutPause } from './harness.mjs';
 
-let served;
-let chromium;
-let folder;
-
-before(async () => {
-  folder = mkdtempSync(join(tmpdir(), 'tovrik-terrain-'));
-  served = await serve();
-  chromium = await launch();
-});
-
-after(async () => {
-  await chromium?.close();
-  served?.server.close();
-  if (folder) {
-    rmSync(folder, { recursive: true, force: true });
-  }
-});
-
-function withPage(body) {
-  return withOpenPage(chromium.browser, served.origin, body);
-}
+const { folder, withPage } = browserSuite('tovrik-terrain-');
 
 async function show(page, file, name) {
   await choose(page, file);
@@ -215,6 +193,26 @@ describe('the terrain', () => {
       await page.click('#level-check li[data-finding="unknown-logic"]');
       await page.waitForFunction(() => document.getElementById('tile-info').textContent.startsWith('Column 8, row 6:'));
       assert.equal(await page.isVisible('#plan-spot'), true);
+    });
+  });
+
+  test('a long queue shows its first hundred megaphones in Score order, then how many more', async () => {
+    // 103 megaphones placed in the reverse of their order, the first two of one Score.
+    const lines = ['plane 20 12 0'];
+    for (let i = 0; i < 103; i += 1) {
+      lines.push(`object InGameIcon GAME_INGAMEICONZ_POWERUPZ_MEGAPHONEZ ${i % 20} ${Math.floor(i / 20)} 0 54 0 0 ${Math.max(1, 102 - i)}`);
+    }
+    const file = planMap(folder, 'LongQueue.WWD', lines);
+    const native = JSON.parse(nativeData(['--json', 'LongQueue.WWD'], folder).output.toString('utf8'));
+    assert.equal(native.megaphones.length, 103);
+    await withPage(async (page) => {
+      await show(page, file, 'LongQueue.WWD');
+      const rows = await page.$$eval('#grunt-machine tbody tr', (trs) => trs.map((tr) => [...tr.cells].map((td) => td.textContent)));
+      assert.deepEqual(
+        rows.slice(0, 100),
+        native.megaphones.slice(0, 100).map((m) => [String(m.order), m.item ?? `item code ${m.itemCode}`, `(${m.column},${m.row})`, '']),
+      );
+      assert.deepEqual(rows.slice(100), [['and 3 more']]);
     });
   });
 
