@@ -12,40 +12,50 @@ export class Listing {
     this.blocks = [];
     this.lineHeight = 18;
     this.measured = false;
+    this.prepared = null;
   }
 
   get lineCount() {
     return this.starts.length - 1;
   }
 
-  show(text) {
-    this.text = text;
+  // Makes the blocks of `text` apart from the page, to be put in by `put`: the console text of a
+  // run comes before the rest of it, and the page lays it out once, with the rest.
+  prepare(text) {
     const starts = [0];
     for (let at = text.indexOf('\n'); at !== -1; at = text.indexOf('\n', at + 1)) {
       starts.push(at + 1);
     }
     starts.push(text.length + 1);
-    this.starts = Int32Array.from(starts);
-    const count = this.lineCount;
+    const lineStarts = Int32Array.from(starts);
+    const count = lineStarts.length - 1;
     if (!this.measured) {
       const styleLine = parseFloat(getComputedStyle(this.element).lineHeight);
       this.lineHeight = Number.isFinite(styleLine) ? styleLine : 18;
       this.measured = true;
     }
     const fragment = document.createDocumentFragment();
-    this.blocks = [];
+    const blocks = [];
     for (let first = 0; first < count; first += LinesPerBlock) {
       const last = Math.min(first + LinesPerBlock, count);
-      const start = this.starts[first];
-      const end = Math.min(this.starts[last], text.length);
       const block = document.createElement('div');
       block.className = 'chunk';
       block.dataset.first = String(first);
-      block.textContent = text.substring(start, end);
+      block.textContent = text.substring(lineStarts[first], Math.min(lineStarts[last], text.length));
       block.style.containIntrinsicSize = `auto ${(last - first) * this.lineHeight}px`;
       fragment.append(block);
-      this.blocks.push(block);
+      blocks.push(block);
     }
+    this.prepared = { text, starts: lineStarts, blocks, fragment };
+  }
+
+  // Shows the text that `prepare` was given last.
+  put() {
+    const { text, starts, blocks, fragment } = this.prepared;
+    this.prepared = null;
+    this.text = text;
+    this.starts = starts;
+    this.blocks = blocks;
     // Read before the new text is in, so that asking does not lay the new text out at once.
     const scrolled = this.element.scrollTop !== 0;
     this.element.replaceChildren(fragment);

@@ -59,48 +59,57 @@ export class Pack {
     });
   }
 
+  // The row of `map`, the `index`th of the pack, from the `row` of its totals and its
+  // `thumbnail`; `sections` names the six counts' columns. Rows are made as the maps' lines come,
+  // and shown together once the pack is done.
+  makeRow(map, index, sections) {
+    const values = rowValues(map.row, sections.length);
+    const row = document.createElement('tr');
+    row.tabIndex = 0;
+    row.dataset.map = map.argument;
+    row.dataset.index = String(index);
+    if (values[values.length - 1] !== null) {
+      row.className = 'failed';
+    }
+    const picture = document.createElement('td');
+    picture.className = 'thumbnail';
+    if (map.thumbnail) {
+      picture.append(drawThumbnail(map.thumbnail));
+    }
+    row.append(picture);
+    for (const [column, value] of values.entries()) {
+      const cell = document.createElement('td');
+      cell.textContent = value === null ? '' : String(value);
+      if (column >= Leading.length && column <= Leading.length + sections.length) {
+        cell.className = 'number';
+      }
+      row.append(cell);
+    }
+    const findings = map.row.findings ?? [];
+    if (findings.length > 0) {
+      row.cells[1 + Leading.length + sections.length].title = findings.map((finding) => finding.text).join('\n');
+    }
+    return { row, values };
+  }
+
   // Shows the pack: `maps` in the order listed, each with the bytes of its `json` and `csv`
-  // lines, the `row` of its totals and its `thumbnail`; the CSV download starts with
-  // `csvHeader`. `sections` names the six counts' columns.
+  // lines and its `made` row (see makeRow); the CSV download starts with `csvHeader`. `sections`
+  // names the six counts' columns.
   show(maps, sections, csvHeader) {
     this.clear();
     this.sortedBy = -1;
     this.showHead(['', ...Leading, ...sections, ...Trailing]);
-    const numbers = new Set([...sections.map((_, s) => Leading.length + s), Leading.length + sections.length]);
     // The six counts' sums start at 0; the findings' only once a map has findings.
     const sums = [...new Array(sections.length).fill(0), null];
-    this.rows = maps.map((map, index) => {
-      const values = rowValues(map.row, sections.length);
-      const row = document.createElement('tr');
-      row.tabIndex = 0;
-      row.dataset.map = map.argument;
-      row.dataset.index = String(index);
-      if (values[values.length - 1] !== null) {
-        row.className = 'failed';
-      }
-      const picture = document.createElement('td');
-      picture.className = 'thumbnail';
-      if (map.thumbnail) {
-        picture.append(drawThumbnail(map.thumbnail));
-      }
-      row.append(picture);
-      for (const [column, value] of values.entries()) {
-        const cell = document.createElement('td');
-        cell.textContent = value === null ? '' : String(value);
-        if (numbers.has(column)) {
-          cell.className = 'number';
-          if (value !== null) {
-            sums[column - Leading.length] = (sums[column - Leading.length] ?? 0) + value;
-          }
+    this.rows = maps.map((map) => map.made);
+    for (const { values } of this.rows) {
+      for (let s = 0; s < sums.length; s += 1) {
+        const value = values[Leading.length + s];
+        if (value !== null) {
+          sums[s] = (sums[s] ?? 0) + value;
         }
-        row.append(cell);
       }
-      const findings = map.row.findings ?? [];
-      if (findings.length > 0) {
-        row.cells[1 + Leading.length + sections.length].title = findings.map((finding) => finding.text).join('\n');
-      }
-      return { row, values };
-    });
+    }
     this.parts.body.replaceChildren(rowsFragment(this.rows));
     this.showTotals(maps.length, sums);
     this.offer(this.parts.csv, [csvHeader, ...maps.map((map) => map.csv)], 'text/csv', 'pack.csv');

@@ -64,10 +64,13 @@ const tileAnswers = new Map();
 // The entry whose line the listing shows as chosen by keyboard.
 let listingEntry = -1;
 let chosenAt = 0;
+// How long the page took to show the last run's console text.
+let listingMs = 0;
 let entries = Entries.none();
 let entryOfLine = new Int32Array(0);
 let statsUrl = '';
-let statsBytes = new Uint8Array(0);
+// The stats link was chosen before its file came from the worker.
+let statsWanted = false;
 // The level pack being listed or shown: its maps in order of name, each map's lines once
 // listed, and the map whose lines come next.
 let packRun = null;
@@ -122,6 +125,10 @@ function startWorker() {
       if (document.body.dataset.state === 'loading') {
         setState('ready', 'Ready for a map.');
       }
+    } else if (data.type === 'console') {
+      showConsole(data);
+    } else if (data.type === 'stats') {
+      takeStatsFile(data);
     } else if (data.type === 'unavailable') {
       unavailable(`its WebAssembly module could not be loaded (${data.reason}).`);
     } else {
@@ -151,7 +158,7 @@ function restartWorker() {
 function hideMap() {
   listing.clear();
   plan.clear();
-  offerStats(new Uint8Array(0), '');
+  offerStats(0, '');
   $('listing-area').hidden = true;
   $('plan-area').hidden = true;
 }
@@ -216,12 +223,17 @@ function runMaps(maps, at) {
   hideMap();
   pack.clear();
   maps.sort((a, b) => compareNames(a.argument, b.argument));
-  packRun = { id: runId, maps, lines: [], next: 0 };
+  packRun = { id: runId, maps, lines: [], made: [], next: 0 };
   // The status is left empty until the pack is done, so that it is announced once; the progress
   // beside it moves meanwhile.
   setState('working', '');
   showProgress(0, maps.length);
-  worker.postMessage({ type: 'pack', id: runId, maps, start: 0 });
+  postPack(packRun, 0);
+}
+
+// Has the worker list the maps of `run` from `start` on.
+function postPack(run, start) {
+  worker.postMessage({ type: 'pack', id: run.id, maps: run.maps, start });
 }
 
 function packProgress(result) {
@@ -236,18 +248,20 @@ function packProgress(result) {
     }
     map.failed = true;
     restartWorker();
-    worker.postMessage({ type: 'pack', id: run.id, maps: run.maps, start: run.next });
+    postPack(run, run.next);
     return;
   }
+  // Each map's row is made as its lines come, while the worker lists the maps after it.
   for (const line of result.lines) {
     run.lines[line.index] = line;
+    run.made[line.index] = pack.makeRow({ argument: run.maps[line.index].argument, ...line }, line.index, result.sections);
   }
   run.next = result.lines[result.lines.length - 1].index + 1;
   if (run.next < run.maps.length) {
     showProgress(run.next, run.maps.length);
     return;
   }
-  const shown = run.maps.map((map, index) => ({ argument: map.argument, ...run.lines[index] }));
+  const shown = run.maps.map((map, index) => ({ argument: map.argument, ...run.lines[index], made: run.made[index] }));
   pack.show(shown, result.sections, result.csvHeader);
   const failed = pack.rows.filter(({ row }) => row.classList.contains('failed')).length;
   window.tovrikTimings = { total: performance.now() - chosenAt };
@@ -259,13 +273,13 @@ function packProgress(result) {
 
 // Offers the stats file's `bytes` as the download `name`; empty ones are not offered. The file
 // itself is made once the page is idle, or when the link is used before that.
-function offerStats(bytes, name) {
+function offerStats(size, name) {
   if (statsUrl) {
     URL.revokeObjectURL(statsUrl);
     statsUrl = '';
   }
-  statsBytes = bytes;
-  if (bytes.length === 0) {
+  statsWanted = false;
+  if (size === 0) {
     statsLink.hidden = true;
     statsLink.removeAttribute('href');
     statsLink.removeAttribute('download');
@@ -275,14 +289,19 @@ function offerStats(bytes, name) {
   statsLink.download = name;
   statsLink.textContent = `Download ${name}`;
   statsLink.hidden = false;
-  const offered = statsBytes;
-  setTimeout(() => offered === statsBytes && makeStatsFile(), 0);
+  worker.postMessage({ type: 'stats', id: runId });
 }
 
-function makeStatsFile() {
-  if (!statsUrl && statsBytes.length > 0) {
-    statsUrl = URL.createObjectURL(new Blob([statsBytes], { type: 'text/plain' }));
-    statsLink.href = statsUrl;
+// The stats file of run `id` as the worker made it; a link chosen before it came is followed now.
+function takeStatsFile({ id, file }) {
+  if (id !== runId || statsLink.hidden || statsUrl) {
+    return;
+  }
+  statsUrl = URL.createObjectURL(file);
+  statsLink.href = statsUrl;
+  if (statsWanted) {
+    statsWanted = false;
+    statsLink.click();
   }
 }
 
@@ -362,16 +381,13 @@ function megaphoneEntry(column, row, item) {
   return -1;
 }
 
-// The megaphones of the queue that get a row each.
-const MegaphonesShown = 100;
-
-// The Grunt Machine's queue, one row a megaphone in the order the game calls them (the first
-// MegaphonesShown, then how many more); a row shows its tile on the plan. Hidden when the map has
-// no megaphone.
-function showGruntMachine(megaphones) {
+// The Grunt Machine's queue, one row a megaphone in the order the game calls them: `megaphones`,
+// the first of the queue's `count`, then how many more; a row shows its tile on the plan. Hidden
+// when the map has no megaphone.
+function showGruntMachine(megaphones, count) {
   const rows = document.createDocumentFragment();
   const places = [];
-  megaphones.slice(0, MegaphonesShown).forEach(({ order, itemCode, item, column, row, hidden }, at) => {
+  megaphones.forEach(({ order, itemCode, item, column, row, hidden }, at) => {
     const line = document.createElement('tr');
     line.dataset.place = String(at);
     line.tabIndex = 0;
@@ -383,18 +399,18 @@ function showGruntMachine(megaphones) {
     rows.append(line);
     places.push({ column, row, item });
   });
-  if (megaphones.length > MegaphonesShown) {
+  if (count > megaphones.length) {
     const more = document.createElement('tr');
     const cell = document.createElement('td');
     cell.colSpan = 4;
-    cell.textContent = `and ${megaphones.length - MegaphonesShown} more`;
+    cell.textContent = `and ${count - megaphones.length} more`;
     more.append(cell);
     rows.append(more);
   }
   const body = $('grunt-machine').tBodies[0];
   body.replaceChildren(rows);
   choosable(body, places);
-  $('grunt-machine-area').hidden = megaphones.length === 0;
+  $('grunt-machine-area').hidden = count === 0;
 }
 
 function finish(result) {
@@ -414,19 +430,18 @@ function finish(result) {
   listingEntry = -1;
   const { count } = entries;
   $('listing-area').hidden = false;
-  const text = new TextDecoder('utf-8').decode(result.consoleBytes);
-  listing.show(text);
+  listing.put();
   entryOfLine = new Int32Array(listing.lineCount).fill(-1);
   for (let i = 0; i < count; i += 1) {
     entryOfLine[entries.line(i)] = i;
   }
-  offerStats(result.stats, result.plan.statsName);
+  offerStats(result.statsSize, result.plan.statsName);
   showSections(result.plan.sections);
   const hasEntries = count > 0;
   $('plan-area').hidden = !hasEntries;
   const names = result.plan.sections.map((section) => section.name);
   showLevelCheck(result.level.findings, names);
-  showGruntMachine(result.level.megaphones ?? []);
+  showGruntMachine(result.level.megaphones ?? [], result.megaphoneCount ?? 0);
   const planStarted = performance.now();
   if (hasEntries) {
     plan.show(result.plan, result.level, result.picture, entries, names);
@@ -434,7 +449,8 @@ function finish(result) {
     plan.clear();
   }
   // How long the last run took, for the timing script: in all, reading the file, in the module,
-  // taking its results, and on the page.
+  // taking its results, on the page once they came, showing the console text before them, and
+  // drawing the plan.
   const now = performance.now();
   const { readMs, runMs, extractMs } = result.timings;
   window.tovrikTimings = {
@@ -443,6 +459,7 @@ function finish(result) {
     module: runMs,
     extract: extractMs,
     page: now - received,
+    listing: listingMs,
     plan: now - planStarted,
   };
   if (!result.listed) {
@@ -453,6 +470,16 @@ function finish(result) {
   } else {
     setState('done', `${count} ${count === 1 ? 'entry' : 'entries'} listed.`);
   }
+}
+
+// Shows the console text of run `id`, which comes before the rest of the run.
+function showConsole({ id, bytes }) {
+  if (id !== runId) {
+    return;
+  }
+  const started = performance.now();
+  listing.prepare(new TextDecoder('utf-8').decode(bytes));
+  listingMs = performance.now() - started;
 }
 
 // Shows entry `index` in the listing and on the plan.
@@ -488,8 +515,12 @@ $('folder').addEventListener('change', (event) => {
   runMaps(maps, event.timeStamp);
 });
 
-statsLink.addEventListener('click', makeStatsFile);
-statsLink.addEventListener('contextmenu', makeStatsFile);
+statsLink.addEventListener('click', (event) => {
+  if (!statsUrl) {
+    event.preventDefault();
+    statsWanted = true;
+  }
+});
 
 $('console').addEventListener('click', (event) => {
   const line = listing.lineAt(event.clientX, event.clientY);

@@ -40,6 +40,8 @@ export class Plan {
     this.current = -1;
     this.pngUrl = '';
     this.entries = null;
+    // The style sheet is asked for the sections' colours while the page is still empty.
+    sectionColours(0);
     parts.view.addEventListener('scroll', () => {
       this.scheduleInView();
       this.scheduleRulers();
@@ -165,7 +167,7 @@ export class Plan {
       this.scheduleInView();
     }
     if (drawnCount > 0) {
-      this.makeCurrent(this.readingOrder()[0], false);
+      this.makeCurrent(this.firstInReadingOrder(), false);
     }
     this.parts.tileInfo.textContent = hasPlane ? 'Point at the plan to see a tile.' : '';
     this.scheduleRulers();
@@ -201,14 +203,30 @@ export class Plan {
     return this.buckets.entriesIn(left, top, right, bottom, limit, (section) => !this.hiddenSections.has(section));
   }
 
-  // The entries on the plane in reading order: row by row, left to right.
+  // The entries on the plane in reading order: row by row, left to right, then as listed. Sorted
+  // by counting, by column and then by row, each pass keeping the order of the one before.
   readingOrder() {
     if (!this.order) {
       const { entries } = this;
-      this.order = Int32Array.from(this.drawn).sort((a, b) => entries.row(a) - entries.row(b) || entries.column(a) - entries.column(b) || a - b);
+      const byColumn = countingSort(this.drawn, this.width, (i) => entries.column(i));
+      this.order = countingSort(byColumn, this.height, (i) => entries.row(i));
       this.orderOf = new Map();
     }
     return this.order;
+  }
+
+  // The first entry on the plane in reading order, found without sorting them all.
+  firstInReadingOrder() {
+    const { entries } = this;
+    let first = this.drawn[0];
+    for (const i of this.drawn) {
+      const row = entries.row(i);
+      const firstRow = entries.row(first);
+      if (row < firstRow || (row === firstRow && entries.column(i) < entries.column(first))) {
+        first = i;
+      }
+    }
+    return first;
   }
 
   fitZoom() {
@@ -566,4 +584,22 @@ export class Plan {
         this.makingPng = false;
       });
   }
+}
+
+// `indices` ordered by `key`, a whole number below `keys`, keeping the order of equal keys.
+function countingSort(indices, keys, key) {
+  const starts = new Int32Array(keys + 1);
+  for (const i of indices) {
+    starts[key(i) + 1] += 1;
+  }
+  for (let k = 0; k < keys; k += 1) {
+    starts[k + 1] += starts[k];
+  }
+  const sorted = new Int32Array(indices.length);
+  for (const i of indices) {
+    const k = key(i);
+    sorted[starts[k]] = i;
+    starts[k] += 1;
+  }
+  return sorted;
 }

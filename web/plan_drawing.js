@@ -48,19 +48,42 @@ export function drawDots(plan) {
   canvas.height = down;
   canvas.style.width = `${((across * k) / plan.width) * 100}%`;
   canvas.style.height = `${((down * k) / plan.height) * 100}%`;
-  const context = canvas.getContext('2d');
+  // One pass writes the dots' pixels: where entries of several sections meet, the last section
+  // shown is drawn, as the legend lists them.
+  const { image, top } = dotsRoom(across, down);
+  const pixels = new Uint32Array(image.data.buffer);
+  const words = plan.colours.map((colour, s) => (plan.hiddenSections.has(s) ? 0 : pixelWord(colour)));
   const { entries } = plan;
-  for (let s = 0; s < plan.sections.length; s += 1) {
-    if (plan.hiddenSections.has(s)) {
-      continue;
-    }
-    context.fillStyle = plan.colours[s];
-    for (const i of plan.drawn) {
-      if (entries.section(i) === s) {
-        context.fillRect(Math.floor(entries.column(i) / k), Math.floor(entries.row(i) / k), 1, 1);
-      }
+  for (const i of plan.drawn) {
+    const s = entries.section(i);
+    const at = Math.floor(entries.row(i) / k) * across + Math.floor(entries.column(i) / k);
+    if (words[s] !== 0 && s + 1 >= top[at]) {
+      top[at] = s + 1;
+      pixels[at] = words[s];
     }
   }
+  canvas.getContext('2d').putImageData(image, 0, 0);
+}
+
+// The room the dots are drawn in, cleared, kept from one drawing to the next while the size stays:
+// memory that is new to the tab costs more to touch the first time than to clear.
+let dots = null;
+function dotsRoom(across, down) {
+  if (dots?.image.width === across && dots.image.height === down) {
+    dots.image.data.fill(0);
+    dots.top.fill(0);
+  } else {
+    dots = { image: new ImageData(across, down), top: new Uint8Array(across * down) };
+  }
+  return dots;
+}
+
+// A colour written as #rrggbb as one opaque pixel of an ImageData seen as 32-bit words, whose bytes
+// are red, green, blue and alpha in memory order.
+function pixelWord(colour) {
+  const value = parseInt(colour.slice(1), 16);
+  const bytes = new Uint8Array([value >> 16, (value >> 8) & 255, value & 255, 255]);
+  return new Uint32Array(bytes.buffer)[0];
 }
 
 // Lays the stage out at the zoom's tile size, and says what the zoom is.

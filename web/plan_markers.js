@@ -41,10 +41,17 @@ export function letterOf(itemName) {
   return found ? found[1] : '?';
 }
 
-// The sections' colours as the style sheet gives them.
+// The sections' colours as the style sheet gives them, --colour-0 on, read once.
+let colours = null;
 export function sectionColours(count) {
-  const style = getComputedStyle(document.documentElement);
-  return Array.from({ length: count }, (_, s) => style.getPropertyValue(`--colour-${s}`).trim());
+  if (!colours) {
+    const style = getComputedStyle(document.documentElement);
+    colours = [];
+    for (let s = 0; style.getPropertyValue(`--colour-${s}`).trim() !== ''; s += 1) {
+      colours.push(style.getPropertyValue(`--colour-${s}`).trim());
+    }
+  }
+  return Array.from({ length: count }, (_, s) => colours[s] ?? '');
 }
 
 let template = null;

@@ -15,10 +15,8 @@ export function drawThumbnail({ width, height, colours }) {
   canvas.style.width = `${width * scale}px`;
   canvas.style.height = `${height * scale}px`;
   if (width > 0 && height > 0) {
-    const context = canvas.getContext('2d');
-    const image = context.createImageData(width, height);
-    new Uint32Array(image.data.buffer).set(colours);
-    context.putImageData(image, 0, 0);
+    const pixels = new Uint8ClampedArray(colours.buffer, colours.byteOffset, width * height * 4);
+    canvas.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
   }
   return canvas;
 }

@@ -148,22 +148,29 @@ void BeginCall()
     EndedFor() = {};
 }
 
-// The title, date, tile set and findings of `map`, read by a run that ended as `outcome`, as the
-// JSON line gives them; a map that was not listed has no findings.
+// The megaphones of the queue that the page gives a row each; it is told how many there are.
+constexpr std::size_t MegaphonesShown = 100;
+
+// The title, date, tile set, the first MegaphonesShown of the queue and the findings of `map`,
+// read by a run that ended as `outcome`, as the JSON line gives them; a map that was not listed
+// has no findings.
 void AppendLevel(std::string& out, const CMap& map, const Listing& listing, const Outcome& outcome)
 {
     MapData data;
     TakeWhatWasRead(map, data);
     if (!outcome.Stops()) {
-        data.megaphones = listing.level.megaphones;
+        const MegaphoneQueue& queue = listing.level.megaphones;
+        data.megaphones.assign(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(
+                                                                  std::min(queue.size(), MegaphonesShown)));
         data.findings = FindFindings(listing, map.mainWidth, map.mainHeight, map.objectCount);
     }
     AppendJsonLevel(out, data);
 }
 
 // The run's data for the page: whether it listed the map; the stop line as the console shows it,
-// without its blanks, and its reason code, or null for a listed map; the level; and the plan,
-// its entries on the console lines where the report wrote them.
+// without its blanks, and its reason code, or null for a listed map; the level; how many
+// megaphones the queue holds; and the plan, its entries on the console lines where the report
+// wrote them.
 std::string RunJson(const PageRun& run, const Outcome& outcome, const ListingLines& lines)
 {
     std::string out = "{";
@@ -182,6 +189,8 @@ std::string RunJson(const PageRun& run, const Outcome& outcome, const ListingLin
     }
     json::AppendKey(out, "level");
     AppendLevel(out, run.map, run.listing, outcome);
+    json::AppendKey(out, "megaphoneCount");
+    out += std::to_string(outcome.Stops() ? 0 : run.listing.level.megaphones.size());
     json::AppendKey(out, "plan");
     AppendPlanJson(out, run.plan, run.map, run.listing, lines, run.console.LineEndsBefore(lines.consoleStart),
                    run.map.logPath);

@@ -6,14 +6,18 @@
 //     { type: 'run', id, file }            run one map whole
 //     { type: 'pack', id, maps, start }    list a pack's maps ({ file, argument, failed }) from `start` on
 //     { type: 'tile', column, row, asked } the value of a tile of the map shown last
+//     { type: 'stats', id }                the stats file of the map run last, run `id`
 //   worker to page:
 //     { type: 'loaded' }                   the module is ready
 //     { type: 'unavailable', reason }      the module could not be loaded
 //     { type: 'tile', asked, value, kind } a tile's value, or null where there is none, and its kind's
 //                                          number, or -1 where the map's table could not be read
-//     { type: 'run', id, listed, stop, plan, level, consoleBytes, stats, entries, items, picture, timings }
-//                                          the run of one map: `stop` is null for a listed map, else
-//                                          { line, errorCode } as the console and the data forms give it
+//     { type: 'console', id, bytes }       the console text of a run of one map, before the rest of it
+//     { type: 'run', id, listed, stop, plan, level, megaphoneCount, statsSize, entries, items, picture,
+//       timings }                          the run of one map: `stop` is null for a listed map, else
+//                                          { line, errorCode } as the console and the data forms give it;
+//                                          `level` holds the queue's first megaphones, of `megaphoneCount`
+//     { type: 'stats', id, file }          the stats file of run `id`, a Blob
 //     { type: 'pack', id, lines, csvHeader, sections }
 //                                          a group of a pack's maps, each { index, json, csv, row, thumbnail }
 //     { type: 'failed', id, failure, reason }
@@ -116,7 +120,10 @@ async function withDocument(module, file, body, early = Promise.resolve(null)) {
   return readMs;
 }
 
-async function runOne(file) {
+// Runs `file` as run `id`. Its console text is posted as soon as the module has written it, so
+// that the page shows the listing while the rest of the run is taken out of the module; the rest
+// is answered.
+async function runOne(id, file) {
   const module = await ready;
   const name = heapString(module, file.name);
   let runMs = 0;
@@ -134,11 +141,10 @@ async function runOne(file) {
   if (failure !== '') {
     throw new ModuleFailure(failure);
   }
-  const started = performance.now();
-  const { listed, stop, level, plan } = JSON.parse(heapText(module, Text.run));
-  // The console text as its bytes, handed over whole: a long text is decoded faster than copied.
   const consoleBytes = heapBytes(module, Text.console).slice();
-  const stats = heapBytes(module, Text.stats).slice();
+  self.postMessage({ type: 'console', id, bytes: consoleBytes }, [consoleBytes.buffer]);
+  const started = performance.now();
+  const { listed, stop, level, megaphoneCount, plan } = JSON.parse(heapText(module, Text.run));
   // The listing's entries as the module holds them, section after section.
   let total = 0;
   for (const section of plan.sections) {
@@ -156,8 +162,8 @@ async function runOne(file) {
   return {
     listed,
     stop,
-    consoleBytes,
-    stats,
+    megaphoneCount,
+    statsSize: module._TovrikTextSize(Text.stats),
     plan,
     level,
     entries: entries.buffer,
@@ -176,8 +182,9 @@ async function planParts(module, plan, total) {
   if (across === 0 || down === 0) {
     return { items, picture: null };
   }
-  const pixels = module.HEAPU8.slice(pixelsAt, pixelsAt + across * down * 4);
-  const picture = await createImageBitmap(new ImageData(new Uint8ClampedArray(pixels.buffer), across, down));
+  // The bitmap is made from the pixels where they lie; nothing runs in the module meanwhile.
+  const pixels = new Uint8ClampedArray(module.HEAPU8.buffer, pixelsAt, across * down * 4);
+  const picture = await createImageBitmap(new ImageData(pixels, across, down));
   return { items, picture };
 }
 
@@ -340,6 +347,12 @@ async function reasonOf(error) {
 
 self.onmessage = async (event) => {
   const { type, id } = event.data;
+  if (type === 'stats') {
+    // The stats file of the map run last, made only now that the page has shown the run.
+    const module = await ready;
+    self.postMessage({ type: 'stats', id, file: new Blob([heapBytes(module, Text.stats)], { type: 'text/plain' }) });
+    return;
+  }
   if (type === 'tile') {
     // The value of one tile of the map shown last, read where the module keeps it.
     const { column, row, asked } = event.data;
@@ -353,8 +366,8 @@ self.onmessage = async (event) => {
     if (type === 'pack') {
       await runPack(id, event.data.maps, event.data.start);
     } else if (type === 'run') {
-      const result = await runOne(event.data.file);
-      const moved = [result.entries, result.items.buffer, result.consoleBytes.buffer, result.stats.buffer];
+      const result = await runOne(id, event.data.file);
+      const moved = [result.entries, result.items.buffer];
       self.postMessage({ type: 'run', id, ...result }, result.picture ? [...moved, result.picture] : moved);
     }
   } catch (error) {

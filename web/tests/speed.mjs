@@ -2,7 +2,8 @@
 // page's own clock from the file input's change event to `done` (tables, plans and thumbnails
 // drawn), on the served page and on the one-file tovrik.html opened from disk:
 // - one generated map, against one whole native run in an empty folder; the page's time split
-//   into reading the file, the module, taking its results and the page's own work;
+//   into reading the file, the module, taking its results and the page's own work once they
+//   came, with the time it took to show the console text, which comes before them;
 // - a level pack of small generated maps, against one native `--json` run over the same files.
 // usage: node speed.mjs [objects [runs [maps]]]   (with the variables that the browser tests take)
 import { spawnSync } from 'node:child_process';
@@ -61,6 +62,10 @@ const packFiles = packNames.map((name) => join(packFolder, name));
 const median = (times) => [...times].sort((a, b) => a - b)[Math.floor(times.length / 2)];
 const list = (times) => times.map((t) => t.toFixed(0)).join(' ');
 
+// Each run starts on a quiet machine: what the page does after a run (drawing, collecting garbage)
+// is over before the next run of either side is timed.
+const settle = () => new Promise((resolve) => setTimeout(resolve, 300));
+
 // Times the page opened at `url` against native runs taken between its runs.
 async function measure(label, open) {
   const { page, context } = await open();
@@ -69,9 +74,13 @@ async function measure(label, open) {
   const nativePack = [];
   const webPack = [];
   for (let i = 0; i < runs; i += 1) {
+    await settle();
     native.push(nativeOnce());
+    await settle();
     web.push(await pageRun(page, file));
+    await settle();
     nativePack.push(timed(['--json', ...packNames], packFolder));
+    await settle();
     webPack.push((await pageRun(page, packFiles)).total);
   }
   await context.close();
@@ -82,7 +91,8 @@ async function measure(label, open) {
   console.log(`    native run:  ${median(native).toFixed(1)} ms  (${list(native)})`);
   console.log(
     `    browser run: ${median(webTotal).toFixed(1)} ms  (${list(webTotal)}); reading ${part('read')}, module ${part('module')},` +
-      ` taking the results ${part('extract')}, page ${part('page')}`,
+      ` taking the results ${part('extract')}, page ${part('page')} (of which the plan ${part('plan')}); the console text` +
+      ` shown meanwhile in ${part('listing')}`,
   );
   console.log(`    ratio: ${(median(webTotal) / median(native)).toFixed(2)} (goal 2.00)`);
   console.log(`    module / native run: ${(median(web.map((t) => t.module)) / median(native)).toFixed(2)}`);
