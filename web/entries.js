@@ -20,15 +20,19 @@ export class Entries {
     this.itemNames = plan.items ?? [];
     this.count = bytes.byteLength / size;
     this.sectionOf = new Uint8Array(this.count);
-    this.lineOf = new Int32Array(this.count);
+    // Each section's entries stand on console lines one after another, from its first entry's.
     this.firstOf = [];
+    this.startOf = [];
+    this.firstLineOf = [];
+    this.countOf = [];
     let index = 0;
     plan.sections.forEach((section, s) => {
       this.firstOf.push(section.count > 0 ? index : -1);
-      for (let i = 0; i < section.count; i += 1, index += 1) {
-        this.sectionOf[index] = s;
-        this.lineOf[index] = section.firstLine + i;
-      }
+      this.startOf.push(index);
+      this.firstLineOf.push(section.firstLine);
+      this.countOf.push(section.count);
+      this.sectionOf.fill(s, index, index + section.count);
+      index += section.count;
     });
   }
 
@@ -56,6 +60,18 @@ export class Entries {
     return index < this.items.length ? this.itemNames[this.items[index]] ?? '' : '';
   }
   line(index) {
-    return this.lineOf[index];
+    const s = this.sectionOf[index];
+    return this.firstLineOf[s] + (index - this.startOf[s]);
+  }
+
+  // The entry listed on console line `line`, or -1.
+  entryOnLine(line) {
+    for (let s = 0; s < this.countOf.length; s += 1) {
+      const place = line - this.firstLineOf[s];
+      if (place >= 0 && place < this.countOf[s]) {
+        return this.startOf[s] + place;
+      }
+    }
+    return -1;
   }
 }

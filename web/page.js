@@ -67,7 +67,6 @@ let chosenAt = 0;
 // How long the page took to show the last run's console text.
 let listingMs = 0;
 let entries = Entries.none();
-let entryOfLine = new Int32Array(0);
 let statsUrl = '';
 // The stats link was chosen before its file came from the worker.
 let statsWanted = false;
@@ -431,10 +430,6 @@ function finish(result) {
   const { count } = entries;
   $('listing-area').hidden = false;
   listing.put();
-  entryOfLine = new Int32Array(listing.lineCount).fill(-1);
-  for (let i = 0; i < count; i += 1) {
-    entryOfLine[entries.line(i)] = i;
-  }
   offerStats(result.statsSize, result.plan.statsName);
   showSections(result.plan.sections);
   const hasEntries = count > 0;
@@ -524,7 +519,7 @@ statsLink.addEventListener('click', (event) => {
 
 $('console').addEventListener('click', (event) => {
   const line = listing.lineAt(event.clientX, event.clientY);
-  const index = line >= 0 && line < entryOfLine.length ? entryOfLine[line] : -1;
+  const index = entries.entryOnLine(line);
   if (index !== -1) {
     listingEntry = index;
     listing.select(line);
