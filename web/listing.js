@@ -65,6 +65,7 @@ export class Listing {
   }
 
   clear() {
+    this.prepared = null;
     this.text = '';
     this.starts = new Int32Array(1);
     this.blocks = [];

@@ -270,8 +270,8 @@ function packProgress(result) {
   );
 }
 
-// Offers the stats file's `bytes` as the download `name`; empty ones are not offered. The file
-// itself is made once the page is idle, or when the link is used before that.
+// Offers the stats file of `size` bytes as the download `name`; an empty one is not offered. The
+// worker makes the file itself when asked, once the run is shown.
 function offerStats(size, name) {
   if (statsUrl) {
     URL.revokeObjectURL(statsUrl);
@@ -467,7 +467,8 @@ function finish(result) {
   }
 }
 
-// Shows the console text of run `id`, which comes before the rest of the run.
+// Makes the console text of run `id` ready to be shown with the rest of the run, which comes after
+// it.
 function showConsole({ id, bytes }) {
   if (id !== runId) {
     return;

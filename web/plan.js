@@ -203,13 +203,12 @@ export class Plan {
     return this.buckets.entriesIn(left, top, right, bottom, limit, (section) => !this.hiddenSections.has(section));
   }
 
-  // The entries on the plane in reading order: row by row, left to right, then as listed. Sorted
-  // by counting, by column and then by row, each pass keeping the order of the one before.
+  // The entries on the plane in reading order: row by row, left to right; sorted when the keyboard
+  // first needs them.
   readingOrder() {
     if (!this.order) {
       const { entries } = this;
-      const byColumn = countingSort(this.drawn, this.width, (i) => entries.column(i));
-      this.order = countingSort(byColumn, this.height, (i) => entries.row(i));
+      this.order = Int32Array.from(this.drawn).sort((a, b) => entries.row(a) - entries.row(b) || entries.column(a) - entries.column(b) || a - b);
       this.orderOf = new Map();
     }
     return this.order;
@@ -584,22 +583,4 @@ export class Plan {
         this.makingPng = false;
       });
   }
-}
-
-// `indices` ordered by `key`, a whole number below `keys`, keeping the order of equal keys.
-function countingSort(indices, keys, key) {
-  const starts = new Int32Array(keys + 1);
-  for (const i of indices) {
-    starts[key(i) + 1] += 1;
-  }
-  for (let k = 0; k < keys; k += 1) {
-    starts[k + 1] += starts[k];
-  }
-  const sorted = new Int32Array(indices.length);
-  for (const i of indices) {
-    const k = key(i);
-    sorted[starts[k]] = i;
-    starts[k] += 1;
-  }
-  return sorted;
 }
