@@ -22,13 +22,11 @@ export class Entries {
     this.sectionOf = new Uint8Array(this.count);
     // Each section's entries stand on console lines one after another, from its first entry's.
     this.firstOf = [];
-    this.startOf = [];
     this.firstLineOf = [];
     this.countOf = [];
     let index = 0;
     plan.sections.forEach((section, s) => {
       this.firstOf.push(section.count > 0 ? index : -1);
-      this.startOf.push(index);
       this.firstLineOf.push(section.firstLine);
       this.countOf.push(section.count);
       this.sectionOf.fill(s, index, index + section.count);
@@ -61,7 +59,7 @@ export class Entries {
   }
   line(index) {
     const s = this.sectionOf[index];
-    return this.firstLineOf[s] + (index - this.startOf[s]);
+    return this.firstLineOf[s] + (index - this.firstOf[s]);
   }
 
   // The entry listed on console line `line`, or -1.
@@ -69,7 +67,7 @@ export class Entries {
     for (let s = 0; s < this.countOf.length; s += 1) {
       const place = line - this.firstLineOf[s];
       if (place >= 0 && place < this.countOf[s]) {
-        return this.startOf[s] + place;
+        return this.firstOf[s] + place;
       }
     }
     return -1;

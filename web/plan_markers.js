@@ -47,8 +47,9 @@ export function sectionColours(count) {
   if (!colours) {
     const style = getComputedStyle(document.documentElement);
     colours = [];
-    for (let s = 0; style.getPropertyValue(`--colour-${s}`).trim() !== ''; s += 1) {
-      colours.push(style.getPropertyValue(`--colour-${s}`).trim());
+    for (let colour = style.getPropertyValue('--colour-0').trim(); colour !== ''; ) {
+      colours.push(colour);
+      colour = style.getPropertyValue(`--colour-${colours.length}`).trim();
     }
   }
   return Array.from({ length: count }, (_, s) => colours[s] ?? '');

@@ -197,7 +197,7 @@ describe('the terrain', () => {
   });
 
   test('a long queue shows its first hundred megaphones in Score order, then how many more', async () => {
-    // 103 megaphones placed in the reverse of their order, the first two of one Score.
+    // 103 megaphones placed in the reverse of their order; the two that the queue calls first share a Score.
     const lines = ['plane 20 12 0'];
     for (let i = 0; i < 103; i += 1) {
       lines.push(`object InGameIcon GAME_INGAMEICONZ_POWERUPZ_MEGAPHONEZ ${i % 20} ${Math.floor(i / 20)} 0 54 0 0 ${Math.max(1, 102 - i)}`);
