@@ -159,6 +159,19 @@ export function planMap(folder, name, lines) {
   return file;
 }
 
+// The largest plane the page draws, for the plan's tests and the speed script: 8192 x 8192 tiles
+// of 1 (the paper), with a wall of 20 along the top and the left, a block of 3 from tile 100 to
+// 3099, a block of 241 at 5000 and 2000 coins spread over it.
+export const hugePlaneLines = [
+  'compressed',
+  'plane 8192 8192 1',
+  'rect 0 0 8192 4 20',
+  'rect 0 0 4 8192 20',
+  'rect 100 100 3000 3000 3',
+  'rect 5000 5000 40 40 241',
+  'spread 2000 InGameIcon GAME_INGAMEICONZ_POWERUPZ_COIN',
+];
+
 // What a suite of browser tests shares: a temporary folder named from `prefix`, made at once, and
 // the served edition in Chromium, started before the suite's tests; all of it is gone after them.
 // `withPage(body)` runs `body` on a fresh page of the served edition, as withOpenPage does.

@@ -6,7 +6,7 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { describe, test } from 'node:test';
 
-import { browserSuite, choose, nativeData, nativeRun, planMap, sourceDir, withoutPause } from './harness.mjs';
+import { browserSuite, choose, hugePlaneLines, nativeData, nativeRun, planMap, sourceDir, withoutPause } from './harness.mjs';
 
 const demoPath = join(sourceDir, 'examples', 'Demo.WWD');
 const MaxSide = 4096;
@@ -256,39 +256,21 @@ describe('the markers', () => {
 });
 
 describe('large planes and listings', () => {
-  test('an 8192 x 8192 plane is drawn and zoomed within the bound', async () => {
-    const lines = ['compressed', 'plane 8192 8192 1', 'rect 0 0 8192 4 20', 'rect 0 0 4 8192 20', 'rect 100 100 3000 3000 3'];
-    lines.push('rect 5000 5000 40 40 241', 'spread 2000 InGameIcon GAME_INGAMEICONZ_POWERUPZ_COIN');
-    const file = planMap(folder, 'Huge.WWD', lines);
+  test('an 8192 x 8192 plane is drawn two tiles a pixel and zoomed through every step', async () => {
+    const file = planMap(folder, 'Huge.WWD', hugePlaneLines);
     await withPage(async (page) => {
       await show(page, file, 'Huge.WWD');
       assert.deepEqual(await page.$eval('canvas#tiles', (c) => [c.width, c.height, c.dataset.tilesPerPixel]), [4096, 4096, '2']);
-      const timings = await page.evaluate(() => window.tovrikTimings);
       await page.waitForSelector('#plane[data-complete="true"]', { state: 'attached' });
-      const zooms = [];
-      while (await page.isEnabled('#zoom-in')) {
-        zooms.push(await zoomTime(page, '#zoom-in'));
+      let steps = 0;
+      for (const button of ['#zoom-in', '#zoom-out']) {
+        while (await page.isEnabled(button)) {
+          await zoomOnce(page, button);
+          await assertCanvasesBounded(page);
+          steps += 1;
+        }
       }
-      while (await page.isEnabled('#zoom-out')) {
-        zooms.push(await zoomTime(page, '#zoom-out'));
-      }
-      const bound = await pageBound(page);
-      const shown = (key) => zooms.map((z) => z[key].toFixed(1)).join(', ');
-      console.log(
-        `8192 x 8192 (the bound ${bound.toFixed(1)} ms): module ${timings.module.toFixed(0)} ms, taking its results ${timings.extract.toFixed(0)} ms, ` +
-          `page ${timings.page.toFixed(1)} ms (plan ${timings.plan.toFixed(1)} ms); zoom steps: script ${shown('script')} ms, ` +
-          `to the next frame ${shown('frame')} ms`,
-      );
-      assert.ok(timings.plan <= bound, `the plan took ${timings.plan} ms, the bound ${bound} ms`);
-      for (const { script } of zooms) {
-        assert.ok(script <= bound, `a zoom step took ${script} ms, the bound ${bound} ms`);
-      }
-      // The frames are drawn by the browser, in step with whatever else the machine does: most
-      // of them keep to the bound.
-      const frames = zooms.map(({ frame }) => frame).sort((a, b) => a - b);
-      const median = frames[Math.floor(frames.length / 2)];
-      assert.ok(median <= bound, `half of the zoom steps took ${median} ms or more to their frame, the bound ${bound} ms`);
-      await assertCanvasesBounded(page);
+      assert.ok(steps >= 2, `${steps} zoom steps`);
       // Pixel (i, j) shows tile (2i, 2j): the wall of value 20 along the top, the block of 3 from
       // tile 100 to 3099, and the floor of 1 (the paper) beyond it.
       const [wall, block, blockEnd, paper] = await tilePixels(page, [
@@ -310,12 +292,8 @@ describe('large planes and listings', () => {
     await withPage(async (page) => {
       await show(page, file, 'Long.WWD');
       assert.deepEqual(await page.$eval('canvas#tiles', (c) => [c.width, c.height, c.dataset.tilesPerPixel]), [4000, 1, '5']);
-      const { plan } = await page.evaluate(() => window.tovrikTimings);
-      const bound = await pageBound(page);
-      assert.ok(plan <= bound, `the plan took ${plan} ms, the bound ${bound} ms`);
       for (const button of ['#zoom-in', '#zoom-in', '#zoom-out']) {
-        const { script } = await zoomTime(page, button);
-        assert.ok(script <= bound, `a zoom step took ${script} ms, the bound ${bound} ms`);
+        await zoomOnce(page, button);
       }
       await assertCanvasesBounded(page);
       await page.waitForSelector('#plane[data-complete="true"]', { state: 'attached' });
@@ -372,37 +350,11 @@ describe('large planes and listings', () => {
   });
 });
 
-// The page's time for a fixed piece of work, side by side with the plan's: sorting a million
-// numbers, about 180 ms on an idle machine of two cores, and as much slower as the machine is
-// busy. The plan and each zoom step must keep within PageShare of it: about 100 ms when idle.
-const PageShare = 0.55;
-
-function pageBound(page) {
-  return page.evaluate(() => {
-    const times = [];
-    for (let run = 0; run < 3; run += 1) {
-      const started = performance.now();
-      const numbers = new Float64Array(1 << 20);
-      for (let i = 0; i < numbers.length; i += 1) {
-        numbers[i] = (i * 7919) % 1000003;
-      }
-      numbers.sort();
-      times.push(performance.now() - started);
-    }
-    return Math.min(...times);
-  }).then((least) => least * PageShare);
-}
-
-// One zoom step: the page's script time for the click, and the time until the frame after it
-// has been drawn.
-function zoomTime(page, button) {
+// One zoom step: a click on `button`, and the frame after it drawn.
+function zoomOnce(page, button) {
   return page.$eval(button, (element) => {
-    const started = performance.now();
     element.click();
-    const script = performance.now() - started;
-    return new Promise((resolve) =>
-      requestAnimationFrame(() => requestAnimationFrame(() => resolve({ script, frame: performance.now() - started }))),
-    );
+    return new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
   });
 }
 

@@ -4,7 +4,9 @@
 // - one generated map, against one whole native run in an empty folder; the page's time split
 //   into reading the file, the module, taking its results and the page's own work once they
 //   came, with the time it took to show the console text, which comes before them;
-// - a level pack of small generated maps, against one native `--json` run over the same files.
+// - a level pack of small generated maps, against one native `--json` run over the same files;
+// - the largest plane the page draws, 8192 x 8192 tiles: the plan's time and each zoom step's, in
+//   and out, the script's time for the click and the time to the frame after it (goal: 100 ms).
 // usage: node speed.mjs [objects [runs [maps]]]   (with the variables that the browser tests take)
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, rmSync, statSync } from 'node:fs';
@@ -12,7 +14,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-import { benchMap, launch, nativeExe, openPage, serve, webDir } from './harness.mjs';
+import { benchMap, hugePlaneLines, launch, nativeExe, openPage, planMap, serve, webDir } from './harness.mjs';
 
 const objects = Number(process.argv[2] ?? 100000);
 const runs = Number(process.argv[3] ?? 5);
@@ -113,6 +115,48 @@ if (existsSync(onePage)) {
     return { page, context };
   });
 }
+// One zoom step: the page's script time for a click on `button`, and the time until the frame
+// after it has been drawn.
+function zoomTime(page, button) {
+  return page.$eval(button, (element) => {
+    const started = performance.now();
+    element.click();
+    const script = performance.now() - started;
+    return new Promise((resolve) =>
+      requestAnimationFrame(() => requestAnimationFrame(() => resolve({ script, frame: performance.now() - started }))),
+    );
+  });
+}
+
+// The plan of the 8192 x 8192 plane and its zoom steps, on the served page.
+async function measureZoom() {
+  const huge = planMap(folder, 'Huge.WWD', hugePlaneLines);
+  const { page, context } = await openPage(chromium.browser, served.origin);
+  const plans = [];
+  const scripts = [];
+  const frames = [];
+  for (let i = 0; i < runs; i += 1) {
+    await settle();
+    plans.push((await pageRun(page, huge)).plan);
+    await page.waitForSelector('#plane[data-complete="true"]', { state: 'attached' });
+    for (const button of ['#zoom-in', '#zoom-out']) {
+      while (await page.isEnabled(button)) {
+        await settle();
+        const { script, frame } = await zoomTime(page, button);
+        scripts.push(script);
+        frames.push(frame);
+      }
+    }
+  }
+  await context.close();
+  const worst = (times) => Math.max(...times).toFixed(1);
+  console.log(`the 8192 x 8192 plane (${runs} runs, ${scripts.length} zoom steps; goal 100 ms each)`);
+  console.log(`  the plan:             median ${median(plans).toFixed(1)} ms, worst ${worst(plans)} ms`);
+  console.log(`  a zoom step's script: median ${median(scripts).toFixed(1)} ms, worst ${worst(scripts)} ms`);
+  console.log(`  to its next frame:    median ${median(frames).toFixed(1)} ms, worst ${worst(frames)} ms`);
+}
+
+await measureZoom();
 console.log(`tovrik.wasm: ${statSync(join(webDir, 'tovrik.wasm')).size} bytes`);
 await chromium.close();
 served.server.close();
