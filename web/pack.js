@@ -36,6 +36,9 @@ export class Pack {
     this.onChoose = onChoose;
     this.rows = [];
     this.urls = [];
+    // The downloads offered and not made yet: each made once the table is shown, or when its link
+    // is chosen before that.
+    this.unmade = new Map();
     this.sortedBy = -1;
     this.ascending = true;
     parts.body.addEventListener('click', (event) => {
@@ -51,6 +54,9 @@ export class Pack {
         this.choose(row);
       }
     });
+    for (const link of [parts.csv, parts.json]) {
+      link.addEventListener('click', () => this.make(link));
+    }
     parts.head.addEventListener('click', (event) => {
       const button = event.target.closest('button');
       if (button) {
@@ -115,6 +121,12 @@ export class Pack {
     this.offer(this.parts.csv, [csvHeader, ...maps.map((map) => map.csv)], 'text/csv', 'pack.csv');
     this.offer(this.parts.json, maps.map((map) => map.json), 'application/jsonl', 'pack.jsonl');
     this.parts.area.hidden = false;
+    // The downloads are made once the table has been shown.
+    setTimeout(() => {
+      for (const link of [...this.unmade.keys()]) {
+        this.make(link);
+      }
+    });
   }
 
   clear() {
@@ -122,6 +134,7 @@ export class Pack {
       URL.revokeObjectURL(url);
     }
     this.urls = [];
+    this.unmade.clear();
     this.rows = [];
     this.parts.body.replaceChildren();
     this.parts.foot.replaceChildren();
@@ -200,11 +213,22 @@ export class Pack {
     this.onChoose(Number(row.dataset.index));
   }
 
+  // Offers the file of `parts` as the download `name` at `link`; it is made later (see make).
   offer(link, parts, type, name) {
-    const url = URL.createObjectURL(new Blob(parts, { type }));
-    this.urls.push(url);
-    link.href = url;
+    link.href = '#';
     link.download = name;
+    this.unmade.set(link, { parts, type });
+  }
+
+  // Makes the download offered at `link`, if it is not made yet.
+  make(link) {
+    const unmade = this.unmade.get(link);
+    if (unmade) {
+      this.unmade.delete(link);
+      const url = URL.createObjectURL(new Blob(unmade.parts, { type: unmade.type }));
+      this.urls.push(url);
+      link.href = url;
+    }
   }
 }
 

@@ -5,6 +5,7 @@ import { droppedMaps } from './dropped.js';
 import { Entries } from './entries.js';
 import { Listing } from './listing.js';
 import { Pack, compareNames } from './pack.js';
+import { PackFeed } from './pack_feed.js';
 import { Plan } from './plan.js';
 import { findingPlaces } from './plan_marks.js';
 import { workerScript } from './worker_url.js';
@@ -58,6 +59,7 @@ const pack = new Pack(
 
 let worker = null;
 let runId = 0;
+const packFeed = new PackFeed((message, transfers) => worker.postMessage(message, transfers));
 // The plan's questions about tiles, waiting for the worker's answers.
 let tileQuestions = 0;
 const tileAnswers = new Map();
@@ -173,6 +175,7 @@ const failureLines = {
 const otherFailure = (failure) => `This map could not be read (${failure}). Another map can be chosen.`;
 
 function fail(failure, reason) {
+  packFeed.stop();
   restartWorker();
   hideMap();
   setState('error', (Object.hasOwn(failureLines, reason) ? failureLines[reason] : otherFailure)(failure), true);
@@ -198,6 +201,7 @@ function newRun(at) {
 // Runs one map as a whole run; a pack's table, if one is shown, stays.
 function runMap(file, at = performance.now()) {
   newRun(at);
+  packFeed.stop();
   if (packRun && !packRun.maps.some((map) => map.file === file)) {
     packRun = null;
     pack.clear();
@@ -230,9 +234,11 @@ function runMaps(maps, at) {
   postPack(packRun, 0);
 }
 
-// Has the worker list the maps of `run` from `start` on.
+// Has the worker list the maps of `run` from `start` on, their files handed over as it goes.
 function postPack(run, start) {
-  worker.postMessage({ type: 'pack', id: run.id, maps: run.maps, start });
+  const maps = run.maps.map(({ argument, failed }) => ({ argument, failed: Boolean(failed) }));
+  worker.postMessage({ type: 'pack', id: run.id, maps, start });
+  packFeed.start(run.id, run.maps, start);
 }
 
 function packProgress(result) {
@@ -256,6 +262,7 @@ function packProgress(result) {
     run.made[line.index] = pack.makeRow({ argument: run.maps[line.index].argument, ...line }, line.index, result.sections);
   }
   run.next = result.lines[result.lines.length - 1].index + 1;
+  packFeed.listed(run.next);
   if (run.next < run.maps.length) {
     showProgress(run.next, run.maps.length);
     return;

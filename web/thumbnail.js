@@ -3,9 +3,9 @@
 
 export const ThumbnailSide = 64;
 
-// The canvas of `thumbnail`: its `width` and `height` in pixels and its `colours`, RGBA, row after
-// row, as the plan colours the tiles.
-export function drawThumbnail({ width, height, colours }) {
+// The canvas of `thumbnail`, an ImageBitmap of a pixel a tile, as the plan colours the tiles.
+export function drawThumbnail(thumbnail) {
+  const { width, height } = thumbnail;
   const canvas = document.createElement('canvas');
   canvas.width = width;
   canvas.height = height;
@@ -14,9 +14,6 @@ export function drawThumbnail({ width, height, colours }) {
   const scale = ThumbnailSide / Math.max(width, height, 1);
   canvas.style.width = `${width * scale}px`;
   canvas.style.height = `${height * scale}px`;
-  if (width > 0 && height > 0) {
-    const pixels = new Uint8ClampedArray(colours.buffer, colours.byteOffset, width * height * 4);
-    canvas.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
-  }
+  canvas.getContext('bitmaprenderer').transferFromImageBitmap(thumbnail);
   return canvas;
 }

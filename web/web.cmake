@@ -13,7 +13,7 @@ target_link_libraries(tovrik_web_entry PUBLIC tovrik_core)
 target_compile_options(tovrik_web_entry PRIVATE -O3 ${TOVRIK_WEB_EXCEPTIONS})
 
 set(TOVRIK_PAGE_FILES index.html style.css page.js plan.js plan_drawing.js plan_keys.js plan_markers.js
-  plan_marks.js plan_picture.js plan_rulers.js plan_tip.js tile_buckets.js listing.js entries.js pack.js dropped.js thumbnail.js worker.js worker_url.js)
+  plan_marks.js plan_picture.js plan_rulers.js plan_tip.js tile_buckets.js listing.js entries.js pack.js pack_feed.js dropped.js thumbnail.js worker.js worker_url.js)
 set(TOVRIK_MODULE_EXPORTS
   _malloc _free _TovrikRun _TovrikGather _TovrikGatherFailed _TovrikGatherUnreadable _TovrikThumbnail _TovrikText
   _TovrikTextSize _TovrikTileAt _TovrikTileKind _TovrikDocumentLimit)

@@ -4,7 +4,10 @@
 // The messages between the page and this worker, each told by its `type`:
 //   page to worker:
 //     { type: 'run', id, file }            run one map whole
-//     { type: 'pack', id, maps, start }    list a pack's maps ({ file, argument, failed }) from `start` on
+//     { type: 'pack', id, maps, start }    list a pack's maps ({ argument, failed }) from `start` on
+//     { type: 'file', id, index, bytes | file | error }
+//                                          a pack's map: the bytes of a small file that the page has
+//                                          read, a larger File, or the error its read ended with
 //     { type: 'tile', column, row, asked } the value of a tile of the map shown last
 //     { type: 'stats', id }                the stats file of the map run last, run `id`
 //   worker to page:
@@ -79,31 +82,15 @@ function heapString(module, text) {
   return at;
 }
 
-// The small files of a pack are read this many maps ahead, while the maps before them are listed.
-const ReadAhead = 8;
-const SmallFile = 1 << 20;
-
-// The bytes of a small file, on their way; null for a larger one, which is read a piece at a
-// time when its turn comes, and `{ error }` for one that cannot be read.
-function readEarly(file) {
-  return file.size <= SmallFile ? file.arrayBuffer().catch((error) => ({ error })) : Promise.resolve(null);
-}
-
-// Runs `file` held in the module's memory through `body(document, size)`, with its bytes from
-// `early` if they were read before; answers the milliseconds that reading the file took. The
-// module owns the document from the call of `body` on; a file over the document limit is handed
-// over as no document (0) and is not read.
-async function withDocument(module, file, body, early = Promise.resolve(null)) {
+// Runs `file` held in the module's memory through `body(document, size)`; answers the
+// milliseconds that reading the file took. The module owns the document from the call of `body`
+// on; a file over the document limit is handed over as no document (0) and is not read.
+function withDocument(module, file, body) {
   const started = performance.now();
   const document = reserveDocument(module, file.size);
   try {
-    const bytes = await early;
-    const whole = document === 0 || (bytes !== null && bytes.byteLength === file.size);
-    if (document !== 0 && whole) {
-      module.HEAPU8.set(new Uint8Array(bytes), document);
-    }
     const reader = new FileReaderSync();
-    for (let offset = whole ? file.size : 0; offset < file.size; offset += ReadPiece) {
+    for (let offset = 0; document !== 0 && offset < file.size; offset += ReadPiece) {
       const piece = new Uint8Array(reader.readAsArrayBuffer(file.slice(offset, offset + ReadPiece)));
       // A file that is gone or has changed since it was chosen reads short instead of failing.
       if (piece.length !== Math.min(ReadPiece, file.size - offset)) {
@@ -120,6 +107,16 @@ async function withDocument(module, file, body, early = Promise.resolve(null)) {
   return readMs;
 }
 
+// Runs the `bytes` of a file that the page has read through `body(document, size)`, as
+// withDocument runs a file.
+function withBytes(module, bytes, body) {
+  const document = reserveDocument(module, bytes.byteLength);
+  if (document !== 0) {
+    module.HEAPU8.set(new Uint8Array(bytes), document);
+  }
+  body(document, bytes.byteLength);
+}
+
 // Runs `file` as run `id`. Its console text is posted as soon as the module has written it, so
 // that the page shows the listing while the rest of the run is taken out of the module; the rest
 // is answered.
@@ -129,7 +126,7 @@ async function runOne(id, file) {
   let runMs = 0;
   let readMs;
   try {
-    readMs = await withDocument(module, file, (document, size) => {
+    readMs = withDocument(module, file, (document, size) => {
       const started = performance.now();
       module._TovrikRun(document, size, name);
       runMs = performance.now() - started;
@@ -219,20 +216,54 @@ function rowOf(json) {
   };
 }
 
-// The last map's thumbnail, copied out of the module's memory; null when it has none.
-function thumbnailOf(module) {
+// The last map's thumbnail as a bitmap, made here so that the page only puts it on its canvas;
+// null when the map has none. Its pixels are taken where they lie: nothing runs in the module
+// until the bitmap is made.
+async function thumbnailOf(module) {
   const width = module._TovrikThumbnail(1);
   const height = module._TovrikThumbnail(2);
   if (width === 0 || height === 0) {
     return null;
   }
-  const at = module._TovrikThumbnail(0);
-  return { width, height, colours: new Uint32Array(module.HEAPU8.buffer.slice(at, at + width * height * 4)) };
+  const pixels = new Uint8ClampedArray(module.HEAPU8.buffer, module._TovrikThumbnail(0), width * height * 4);
+  return createImageBitmap(new ImageData(pixels, width, height));
 }
 
 // The maps' lines are posted in groups: when this many are waiting, or this long after the first.
 const GroupSize = 32;
 const GroupMs = 50;
+
+// The files of the pack being listed, run `id`, as the page hands them over, by the map's index:
+// `{ bytes }` of a small file that the page has read, `{ file }` of a larger one, which is read
+// here a piece at a time when its turn comes, or `{ error }` of a file that could not be read.
+class Arrivals {
+  constructor(id) {
+    this.id = id;
+    this.come = new Map();
+    this.awaited = new Map();
+  }
+
+  put(index, arrival) {
+    const resolve = this.awaited.get(index);
+    if (resolve) {
+      this.awaited.delete(index);
+      resolve(arrival);
+    } else {
+      this.come.set(index, arrival);
+    }
+  }
+
+  take(index) {
+    const arrival = this.come.get(index);
+    if (arrival) {
+      this.come.delete(index);
+      return Promise.resolve(arrival);
+    }
+    return new Promise((resolve) => this.awaited.set(index, resolve));
+  }
+}
+
+let arrivals = null;
 
 // Lists the maps of a pack from `start` on, posting the maps' lines a group at a time. A map
 // marked `failed` (its run ended the module before) gets the lines of a map that could not be
@@ -251,9 +282,8 @@ async function runPack(id, maps, start) {
       transfers = [];
     }
   };
-  const early = new Map();
   try {
-    await listPack(module, maps, start, early, (line, buffers) => {
+    await listPack(module, maps, start, (line, buffers) => {
       if (group.length === 0) {
         groupStarted = performance.now();
       }
@@ -269,30 +299,32 @@ async function runPack(id, maps, start) {
   }
 }
 
+// Gathers the lines of the map named `argument` from what arrived of its file.
+function gather(module, { bytes, file, error }, argument) {
+  if (error) {
+    throw error;
+  }
+  const body = (document, size) => module._TovrikGather(document, size, argument);
+  if (bytes) {
+    withBytes(module, bytes, body);
+  } else {
+    withDocument(module, file, body);
+  }
+}
+
 // Lists the maps of a pack from `start` on, handing each map's line and the buffers it holds to
-// `done`; the small files are read ahead in `early`.
-async function listPack(module, maps, start, early, done) {
+// `done`, as their files arrive.
+async function listPack(module, maps, start, done) {
   for (let index = start; index < maps.length; index += 1) {
-    for (let next = index; next < Math.min(maps.length, index + ReadAhead); next += 1) {
-      if (!early.has(next) && !maps[next].failed) {
-        early.set(next, readEarly(maps[next].file));
-      }
-    }
-    const pending = early.get(index);
-    early.delete(index);
-    const read = await pending;
-    const { file, argument, failed } = maps[index];
+    const { argument, failed } = maps[index];
+    const arrival = failed ? null : await arrivals.take(index);
     const at = heapString(module, argument);
     try {
       if (failed) {
         module._TovrikGatherFailed(at);
       } else {
         try {
-          if (read?.error) {
-            throw read.error;
-          }
-          const bytes = Promise.resolve(read ?? null);
-          await withDocument(module, file, (document, size) => module._TovrikGather(document, size, at), bytes);
+          gather(module, arrival, at);
         } catch (error) {
           if (isUnreadable(error)) {
             const reason = heapString(module, unreadableReason(error));
@@ -313,12 +345,8 @@ async function listPack(module, maps, start, early, done) {
     }
     const json = heapBytes(module, Text.json).slice();
     const csv = heapBytes(module, Text.csv).slice();
-    const thumbnail = thumbnailOf(module);
-    done({ index, json, csv, row: rowOf(json), thumbnail }, [
-      json.buffer,
-      csv.buffer,
-      ...(thumbnail ? [thumbnail.colours.buffer] : []),
-    ]);
+    const thumbnail = await thumbnailOf(module);
+    done({ index, json, csv, row: rowOf(json), thumbnail }, [json.buffer, csv.buffer, ...(thumbnail ? [thumbnail] : [])]);
   }
 }
 
@@ -362,8 +390,17 @@ self.onmessage = async (event) => {
     self.postMessage({ type: 'tile', asked, value: known ? value : null, kind: known ? module._TovrikTileKind(value) : -1 });
     return;
   }
+  if (type === 'file') {
+    // A file of the pack being listed; one of a pack listed before is let go.
+    if (arrivals?.id === id) {
+      arrivals.put(event.data.index, event.data);
+    }
+    return;
+  }
   try {
     if (type === 'pack') {
+      // The pack's files may come before the module is ready: they wait for their turn.
+      arrivals = new Arrivals(id);
       await runPack(id, event.data.maps, event.data.start);
     } else if (type === 'run') {
       const result = await runOne(id, event.data.file);

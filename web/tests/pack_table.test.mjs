@@ -115,7 +115,11 @@ describe('a level pack', () => {
           if (!canvas) {
             return null;
           }
-          const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+          // Read from a copy: the thumbnail's own canvas shows a bitmap and has no 2D context.
+          const copy = Object.assign(document.createElement('canvas'), { width: canvas.width, height: canvas.height });
+          const context = copy.getContext('2d');
+          context.drawImage(canvas, 0, 0);
+          const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
           const colours = new Set();
           for (let i = 0; i < pixels.length; i += 4) {
             colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);

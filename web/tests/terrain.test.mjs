@@ -260,7 +260,10 @@ describe('the terrain', () => {
       const thumbnails = await page.$$eval('#pack tbody tr', (rows) =>
         rows.map((row) => {
           const canvas = row.cells[0].querySelector('canvas');
-          const context = canvas.getContext('2d');
+          // Read from a copy: the thumbnail's own canvas shows a bitmap and has no 2D context.
+          const copy = Object.assign(document.createElement('canvas'), { width: canvas.width, height: canvas.height });
+          const context = copy.getContext('2d');
+          context.drawImage(canvas, 0, 0);
           return [
             [0, 0],
             [3, 3],
