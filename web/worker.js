@@ -230,6 +230,8 @@ async function thumbnailOf(module) {
 }
 
 // The maps' lines are posted in groups: when this many are waiting, or this long after the first.
+// The page hands over the files of more maps than a group ahead of the lines it has seen
+// (AheadMaps in pack_feed.js), so that a file is never held back for lines held here.
 const GroupSize = 32;
 const GroupMs = 50;
 

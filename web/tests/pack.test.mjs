@@ -1,7 +1,7 @@
 // Level packs in headless Chromium: several maps at once and a folder, the table and its
 // sorting, both downloads against the native `--csv` and `--json` bytes, a row shown as a single
-// map, failing maps among good ones, a map that needs more memory than the module may have, and
-// markup in a map's texts shown as text.
+// map, a pack larger than the page hands over at once, failing maps among good ones, a map that
+// needs more memory than the module may have, and markup in a map's texts shown as text.
 import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -204,6 +204,27 @@ describe('a level pack', () => {
       }
       assert.equal(await page.isVisible('table#pack'), true);
       assert.deepEqual(await rowMaps(page), names);
+    });
+  });
+});
+
+describe('a pack of more maps than the page hands over at once', () => {
+  test('is listed whole, a file larger than the page reads among them, with both downloads byte for byte', async () => {
+    // 120 maps: the page reads a few at a time and keeps only so far ahead of the listing; the
+    // large one, past the first files handed over, goes to the worker as a file and is read there.
+    const maps = {};
+    for (let i = 1; i <= 120; i += 1) {
+      maps[`Level${String(i).padStart(3, '0')}.WWD`] = i % 3 === 0 ? demoBytes : packed;
+    }
+    maps['Level070.WWD'] = readFileSync(benchMap(folder, 'Large.WWD', 20000, false));
+    assert.ok(maps['Level070.WWD'].length > 1 << 20);
+    const names = Object.keys(maps);
+    const dir = writeMaps('many', maps);
+    await withPage(async (page) => {
+      await choose(page, names.map((name) => join(dir, name)));
+      assert.equal(await page.getAttribute('body', 'data-state'), 'done');
+      assert.deepEqual(await rowCells(page), expectedCells(dir, names));
+      await checkDownloads(page, dir, names);
     });
   });
 });
