@@ -1,20 +1,24 @@
 // Times the browser edition against the native program, side by side, run after run, by the
 // page's own clock from the file input's change event to `done` (tables, plans and thumbnails
-// drawn), on the served page and on the one-file tovrik.html opened from disk:
+// drawn), and by processor time (user and system): the native process's own, and all of the
+// browser's, its own processes included, from the choice until a pause after the run. On the
+// served page and on the one-file tovrik.html opened from disk:
 // - one generated map, against one whole native run in an empty folder; the page's time split
 //   into reading the file, the module, taking its results and the page's own work once they
 //   came, with the time it took to show the console text, which comes before them;
-// - a level pack of small generated maps, against one native `--json` run over the same files;
+// - a level pack of small generated maps, against one native `--json` run over the same files,
+//   and against the floor (tests/floor/), a page that only reads the files and hands their bytes
+//   to a worker;
 // - the largest plane the page draws, 8192 x 8192 tiles: the plan's time and each zoom step's, in
 //   and out, the script's time for the click and the time to the frame after it (goal: 100 ms).
 // usage: node speed.mjs [objects [runs [maps]]]   (with the variables that the browser tests take)
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, rmSync, statSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-import { benchMap, hugePlaneLines, launch, nativeExe, openPage, planMap, serve, webDir } from './harness.mjs';
+import { benchMap, hugePlaneLines, launch, nativeExe, openPage, planMap, serve, sourceDir, webDir } from './harness.mjs';
 
 const objects = Number(process.argv[2] ?? 100000);
 const runs = Number(process.argv[3] ?? 5);
@@ -30,13 +34,21 @@ for (let i = 0; i < packSize; i += 1) {
   packNames.push(name);
 }
 
+// One native run of `args` in `cwd`: its time on the wall and its processor time (user and
+// system, as the system counts them for the process alone), in ms.
+const Wait4 = `import os, subprocess, sys, time
+start = time.perf_counter()
+child = subprocess.Popen(sys.argv[1:], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+_, status, usage = os.wait4(child.pid, 0)
+print((time.perf_counter() - start) * 1000, (usage.ru_utime + usage.ru_stime) * 1000, status)`;
+
 function timed(args, cwd) {
-  const start = process.hrtime.bigint();
-  const run = spawnSync(nativeExe, args, { cwd, stdio: ['ignore', 'ignore', 'inherit'] });
-  if (run.status !== 0) {
-    throw new Error(`tovrik ${args[0]} ended with ${run.status}`);
+  const run = spawnSync('python3', ['-c', Wait4, nativeExe, ...args], { cwd, encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit'] });
+  const [wall, cpu, status] = run.stdout.trim().split(' ').map(Number);
+  if (run.status !== 0 || status !== 0) {
+    throw new Error(`tovrik ${args[0]} ended with ${status}`);
   }
-  return Number(process.hrtime.bigint() - start) / 1e6;
+  return { wall, cpu };
 }
 
 function nativeOnce() {
@@ -48,29 +60,92 @@ function nativeOnce() {
   }
 }
 
-// Chooses `files` on a page that is not busy, and answers the page's timings of the run.
+// The processor time (user and system) that the browser has had so far, in ms: the system's
+// count, in nanoseconds, for every thread of every process started under this one.
+function browserCpu() {
+  const parents = new Map();
+  for (const name of readdirSync('/proc')) {
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      parents.set(Number(name), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch {
+      // Not a process, or one that has ended.
+    }
+  }
+  const ours = (pid) => {
+    for (let parent = parents.get(pid); parent; parent = parents.get(parent)) {
+      if (parent === process.pid) {
+        return true;
+      }
+    }
+    return false;
+  };
+  let nanoseconds = 0;
+  for (const pid of [...parents.keys()].filter(ours)) {
+    try {
+      for (const task of readdirSync(`/proc/${pid}/task`)) {
+        nanoseconds += Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+      }
+    } catch {
+      // A process that has ended meanwhile.
+    }
+  }
+  return nanoseconds / 1e6;
+}
+
+// Chooses `files` on a page that is not busy, and answers the page's timings of the run with its
+// processor time (`cpu`): the browser's, from the choice until a pause after the run, so that what
+// the page does once it is done counts too, less what the browser spends idle in as long.
 async function pageRun(page, files) {
   await page.evaluate(() => {
     document.body.dataset.state = 'ready';
   });
+  const idleFrom = browserCpu();
+  await settle();
+  const idlePerMs = (browserCpu() - idleFrom) / SettleMs;
+  const from = browserCpu();
+  const started = performance.now();
   await page.setInputFiles('#map', files);
   await page.waitForSelector('body[data-state="done"]');
-  return page.evaluate(() => window.tovrikTimings);
+  const timings = await page.evaluate(() => window.tovrikTimings);
+  await settle();
+  return { ...timings, wall: timings.total, cpu: browserCpu() - from - idlePerMs * (performance.now() - started) };
 }
-
-const served = await serve();
-const chromium = await launch();
-const packFiles = packNames.map((name) => join(packFolder, name));
-const median = (times) => [...times].sort((a, b) => a - b)[Math.floor(times.length / 2)];
-const list = (times) => times.map((t) => t.toFixed(0)).join(' ');
 
 // Each run starts on a quiet machine: what the page does after a run (drawing, collecting garbage)
 // is over before the next run of either side is timed.
-const settle = () => new Promise((resolve) => setTimeout(resolve, 300));
+const SettleMs = 300;
+const settle = () => new Promise((resolve) => setTimeout(resolve, SettleMs));
+
+const served = await serve();
+// The floor of a pack: a page that only reads the files and hands their bytes to a worker.
+const floorServed = await serve(join(sourceDir, 'web', 'tests', 'floor'));
+const chromium = await launch();
+const packFiles = packNames.map((name) => join(packFolder, name));
+const median = (times) => [...times].sort((a, b) => a - b)[Math.floor(times.length / 2)];
+const list = (values) => values.map((t) => t.toFixed(0)).join(' ');
+
+// The wall-time and processor-time ratios of `web` runs against `base` runs, by their medians,
+// with the goal of the first if there is one.
+function ratios(web, base, goal = null) {
+  const of = (taken, key) => median(taken.map((run) => run[key]));
+  const wall = (of(web, 'wall') / of(base, 'wall')).toFixed(2);
+  const goalText = goal === null ? '' : ` (goal ${goal.toFixed(2)})`;
+  return `ratio: ${wall}${goalText}; by processor time ${(of(web, 'cpu') / of(base, 'cpu')).toFixed(2)}`;
+}
+
+// A line of the medians of `taken`, on the wall and by processor time, each with its runs.
+function timeLine(label, taken) {
+  const walls = taken.map((run) => run.wall);
+  const cpus = taken.map((run) => run.cpu);
+  return `${label} ${median(walls).toFixed(1)} ms  (${list(walls)}); processor time ${median(cpus).toFixed(1)} ms  (${list(cpus)})`;
+}
 
 // Times the page opened at `url` against native runs taken between its runs.
 async function measure(label, open) {
   const { page, context } = await open();
+  const floor = await openPage(chromium.browser, floorServed.origin);
+  const floorPack = [];
   const native = [];
   const web = [];
   const nativePack = [];
@@ -78,30 +153,32 @@ async function measure(label, open) {
   for (let i = 0; i < runs; i += 1) {
     await settle();
     native.push(nativeOnce());
-    await settle();
     web.push(await pageRun(page, file));
     await settle();
     nativePack.push(timed(['--json', ...packNames], packFolder));
-    await settle();
-    webPack.push((await pageRun(page, packFiles)).total);
+    webPack.push(await pageRun(page, packFiles));
+    floorPack.push(await pageRun(floor.page, packFiles));
   }
   await context.close();
+  await floor.context.close();
   const part = (key) => median(web.map((t) => t[key])).toFixed(1);
-  const webTotal = web.map((t) => t.total);
   console.log(`${label}`);
   console.log(`  one map: ${objects} objects, compressed, ${statSync(file).size} bytes (medians of ${runs} runs)`);
-  console.log(`    native run:  ${median(native).toFixed(1)} ms  (${list(native)})`);
+  console.log(timeLine('    native run: ', native));
   console.log(
-    `    browser run: ${median(webTotal).toFixed(1)} ms  (${list(webTotal)}); reading ${part('read')}, module ${part('module')},` +
+    `${timeLine('    browser run:', web)}; reading ${part('read')}, module ${part('module')},` +
       ` taking the results ${part('extract')}, page ${part('page')} (of which the plan ${part('plan')}); the console text` +
       ` shown meanwhile in ${part('listing')}`,
   );
-  console.log(`    ratio: ${(median(webTotal) / median(native)).toFixed(2)} (goal 2.00)`);
-  console.log(`    module / native run: ${(median(web.map((t) => t.module)) / median(native)).toFixed(2)}`);
+  console.log(`    ${ratios(web, native, 2)}`);
+  console.log(`    module / native run: ${(median(web.map((t) => t.module)) / median(native.map((t) => t.wall))).toFixed(2)}`);
   console.log(`  level pack: ${packSize} maps of 20 to 219 objects`);
-  console.log(`    native --json: ${median(nativePack).toFixed(1)} ms  (${list(nativePack)})`);
-  console.log(`    browser:       ${median(webPack).toFixed(1)} ms  (${list(webPack)})`);
-  console.log(`    ratio: ${(median(webPack) / median(nativePack)).toFixed(2)} (goal 5.00)`);
+  console.log(timeLine('    native --json:', nativePack));
+  console.log(timeLine('    browser:      ', webPack));
+  console.log(`    ${ratios(webPack, nativePack, 5)}`);
+  console.log(timeLine('    the floor:    ', floorPack));
+  console.log(`    the floor against native --json: ${ratios(floorPack, nativePack)}`);
+  console.log(`    the page against the floor: ${ratios(webPack, floorPack)}`);
 }
 
 await measure('the served page', () => openPage(chromium.browser, served.origin));
@@ -160,4 +237,5 @@ await measureZoom();
 console.log(`tovrik.wasm: ${statSync(join(webDir, 'tovrik.wasm')).size} bytes`);
 await chromium.close();
 served.server.close();
+floorServed.server.close();
 rmSync(folder, { recursive: true, force: true });
