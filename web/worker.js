@@ -265,12 +265,13 @@ class Arrivals {
   }
 }
 
+// The files of the pack listed last; those of another run are let go.
 let arrivals = null;
 
-// Lists the maps of a pack from `start` on, posting the maps' lines a group at a time. A map
-// marked `failed` (its run ended the module before) gets the lines of a map that could not be
-// read.
-async function runPack(id, maps, start) {
+// Lists the maps of a pack from `start` on, their files taken from `files` (its Arrivals), posting
+// the maps' lines a group at a time. A map marked `failed` (its run ended the module before) gets
+// the lines of a map that could not be read.
+async function runPack(id, maps, start, files) {
   const module = await ready;
   const csvHeader = heapBytes(module, Text.csvHeader).slice();
   const sections = JSON.parse(heapText(module, Text.sections));
@@ -285,7 +286,7 @@ async function runPack(id, maps, start) {
     }
   };
   try {
-    await listPack(module, maps, start, (line, buffers) => {
+    await listPack(module, maps, start, files, (line, buffers) => {
       if (group.length === 0) {
         groupStarted = performance.now();
       }
@@ -315,11 +316,11 @@ function gather(module, { bytes, file, error }, argument) {
 }
 
 // Lists the maps of a pack from `start` on, handing each map's line and the buffers it holds to
-// `done`, as their files arrive.
-async function listPack(module, maps, start, done) {
+// `done`, as their files arrive in `files`.
+async function listPack(module, maps, start, files, done) {
   for (let index = start; index < maps.length; index += 1) {
     const { argument, failed } = maps[index];
-    const arrival = failed ? null : await arrivals.take(index);
+    const arrival = failed ? null : await files.take(index);
     const at = heapString(module, argument);
     try {
       if (failed) {
@@ -403,7 +404,7 @@ self.onmessage = async (event) => {
     if (type === 'pack') {
       // The pack's files may come before the module is ready: they wait for their turn.
       arrivals = new Arrivals(id);
-      await runPack(id, event.data.maps, event.data.start);
+      await runPack(id, event.data.maps, event.data.start, arrivals);
     } else if (type === 'run') {
       const result = await runOne(id, event.data.file);
       const moved = [result.entries, result.items.buffer];
