@@ -179,10 +179,14 @@ async function planParts(module, plan, total) {
   if (across === 0 || down === 0) {
     return { items, picture: null };
   }
-  // The bitmap is made from the pixels where they lie; nothing runs in the module meanwhile.
-  const pixels = new Uint8ClampedArray(module.HEAPU8.buffer, pixelsAt, across * down * 4);
-  const picture = await createImageBitmap(new ImageData(pixels, across, down));
-  return { items, picture };
+  return { items, picture: await heapBitmap(module, pixelsAt, across, down) };
+}
+
+// A bitmap of the `width` x `height` RGBA pixels at `at` in the module's memory, made from them
+// where they lie: nothing may run in the module until it is made.
+function heapBitmap(module, at, width, height) {
+  const pixels = new Uint8ClampedArray(module.HEAPU8.buffer, at, width * height * 4);
+  return createImageBitmap(new ImageData(pixels, width, height));
 }
 
 // A call of the module that it could not do, for the reason code it left.
@@ -217,16 +221,14 @@ function rowOf(json) {
 }
 
 // The last map's thumbnail as a bitmap, made here so that the page only puts it on its canvas;
-// null when the map has none. Its pixels are taken where they lie: nothing runs in the module
-// until the bitmap is made.
+// null when the map has none.
 async function thumbnailOf(module) {
   const width = module._TovrikThumbnail(1);
   const height = module._TovrikThumbnail(2);
   if (width === 0 || height === 0) {
     return null;
   }
-  const pixels = new Uint8ClampedArray(module.HEAPU8.buffer, module._TovrikThumbnail(0), width * height * 4);
-  return createImageBitmap(new ImageData(pixels, width, height));
+  return heapBitmap(module, module._TovrikThumbnail(0), width, height);
 }
 
 // The maps' lines are posted in groups: when this many are waiting, or this long after the first.
