@@ -159,6 +159,24 @@ export function planMap(folder, name, lines) {
   return file;
 }
 
+// The thumbnails of the pack's rows, in the order shown: each { width, height, pixels } (RGBA,
+// row after row), or null for a row without one. They are read from a copy, since a thumbnail's
+// canvas shows a bitmap and has no 2D context.
+export function thumbnailPixels(page) {
+  return page.$$eval('#pack tbody tr', (rows) =>
+    rows.map((row) => {
+      const canvas = row.cells[0].querySelector('canvas');
+      if (!canvas) {
+        return null;
+      }
+      const { width, height } = canvas;
+      const context = Object.assign(document.createElement('canvas'), { width, height }).getContext('2d');
+      context.drawImage(canvas, 0, 0);
+      return { width, height, pixels: Array.from(context.getImageData(0, 0, width, height).data) };
+    }),
+  );
+}
+
 // The largest plane the page draws, for the plan's tests and the speed script: 8192 x 8192 tiles
 // of 1 (the paper), with a wall of 20 along the top and the left, a block of 3 from tile 100 to
 // 3099, a block of 241 at 5000 and 2000 coins spread over it.

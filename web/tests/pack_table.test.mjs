@@ -6,7 +6,7 @@ import { mkdirSync, readFileSync, unlinkSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { before, describe, test } from 'node:test';
 
-import { benchMap, browserSuite, choose, nativeData, sourceDir } from './harness.mjs';
+import { benchMap, browserSuite, choose, nativeData, sourceDir, thumbnailPixels } from './harness.mjs';
 
 const demoBytes = readFileSync(join(sourceDir, 'examples', 'Demo.WWD'));
 
@@ -109,24 +109,17 @@ describe('a level pack', () => {
     await withPage(async (page) => {
       await choose(page, Object.keys(maps).map((name) => join(dir, name)));
       const lines = nativeLines(dir, names);
-      const pictures = await page.$$eval('#pack tbody tr', (rows) =>
-        rows.map((row) => {
-          const canvas = row.cells[0].querySelector('canvas');
-          if (!canvas) {
-            return null;
-          }
-          // Read from a copy: the thumbnail's own canvas shows a bitmap and has no 2D context.
-          const copy = Object.assign(document.createElement('canvas'), { width: canvas.width, height: canvas.height });
-          const context = copy.getContext('2d');
-          context.drawImage(canvas, 0, 0);
-          const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
-          const colours = new Set();
-          for (let i = 0; i < pixels.length; i += 4) {
-            colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
-          }
-          return { width: canvas.width, height: canvas.height, colours: colours.size };
-        }),
-      );
+      const pictures = (await thumbnailPixels(page)).map((thumbnail) => {
+        if (thumbnail === null) {
+          return null;
+        }
+        const { width, height, pixels } = thumbnail;
+        const colours = new Set();
+        for (let i = 0; i < pixels.length; i += 4) {
+          colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+        }
+        return { width, height, colours: colours.size };
+      });
       for (const [i, line] of lines.entries()) {
         const plane = line.mainPlane;
         if (plane === null || plane.width <= 0 || plane.height <= 0) {

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { describe, test } from 'node:test';
 
-import { browserSuite, choose, nativeData, nativeRun, planMap, withoutPause } from './harness.mjs';
+import { browserSuite, choose, nativeData, nativeRun, planMap, thumbnailPixels, withoutPause } from './harness.mjs';
 
 const { folder, withPage } = browserSuite('tovrik-terrain-');
 
@@ -257,20 +257,13 @@ describe('the terrain', () => {
         [1, 1],
       ]);
       await choose(page, [terrain, plain]);
-      const thumbnails = await page.$$eval('#pack tbody tr', (rows) =>
-        rows.map((row) => {
-          const canvas = row.cells[0].querySelector('canvas');
-          // Read from a copy: the thumbnail's own canvas shows a bitmap and has no 2D context.
-          const copy = Object.assign(document.createElement('canvas'), { width: canvas.width, height: canvas.height });
-          const context = copy.getContext('2d');
-          context.drawImage(canvas, 0, 0);
-          return [
-            [0, 0],
-            [3, 3],
-            [13, 3],
-            [1, 1],
-          ].map(([x, y]) => Array.from(context.getImageData(x, y, 1, 1).data));
-        }),
+      const thumbnails = (await thumbnailPixels(page)).map(({ width, pixels }) =>
+        [
+          [0, 0],
+          [3, 3],
+          [13, 3],
+          [1, 1],
+        ].map(([x, y]) => pixels.slice((y * width + x) * 4, (y * width + x) * 4 + 4)),
       );
       // The rows come in order of name: the plain map first.
       assert.deepEqual(thumbnails[1], planColours);
