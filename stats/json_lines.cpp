@@ -40,16 +40,6 @@ std::size_t EntryBound(const Entry& entry)
     return 140 + StringBound(entry.item);
 }
 
-bool IsHidden(Note note)
-{
-    return note == Note::Hidden || note == Note::HiddenMegaphone;
-}
-
-bool IsMegaphone(Note note)
-{
-    return note == Note::Megaphone || note == Note::HiddenMegaphone;
-}
-
 char* PutEntry(char* at, const Entry& entry)
 {
     at = Put(at, "{\"number\":");
@@ -60,8 +50,8 @@ char* PutEntry(char* at, const Entry& entry)
     const std::string_view note = NoteText(entry.note);
     std::memcpy(at, note.data(), note.size());
     at += note.size();
-    at = IsHidden(entry.note) ? Put(at, "\",\"hidden\":true") : Put(at, "\",\"hidden\":false");
-    at = IsMegaphone(entry.note) ? Put(at, ",\"megaphone\":true") : Put(at, ",\"megaphone\":false");
+    at = FactsOf(entry.note).hidden ? Put(at, "\",\"hidden\":true") : Put(at, "\",\"hidden\":false");
+    at = FactsOf(entry.note).megaphone ? Put(at, ",\"megaphone\":true") : Put(at, ",\"megaphone\":false");
     at = Put(at, ",\"column\":");
     at = PutNumber(at, entry.column);
     at = Put(at, ",\"row\":");

@@ -19,20 +19,6 @@ constexpr std::string_view MegaphoneImageSet = "GAME_INGAMEICONZ_POWERUPZ_MEGAPH
 constexpr std::string_view SecretTeleporter = "Secret Teleporter";
 constexpr std::string_view SecretSwitch = "Secret Switch";
 
-// What each note is as data and as the entry line carries it, in the order of Note.
-struct NoteForms {
-    std::string_view text;
-    std::string_view annotation;
-};
-constexpr NoteForms NoteTexts[] = {
-    {"", " "},
-    {"hidden", " (hidden)"},
-    {"megaphone", " (megaphone)"},
-    {"hidden megaphone", " (hidden megaphone)"},
-    {"", ""},
-};
-static_assert(std::size(NoteTexts) == static_cast<std::size_t>(Note::Bare) + 1);
-
 // The nine tiles under and around a giant rock, as (which of its nearby tiles, column offset,
 // row offset), in the order in which they are tried.
 struct RockCell {
@@ -186,11 +172,6 @@ private:
     TileSet coveredSecretTiles;
 };
 
-bool IsMegaphoneNote(Note note)
-{
-    return note == Note::Megaphone || note == Note::HiddenMegaphone;
-}
-
 // The bytes that a record takes, its fixed part and its four texts; the reader has checked that
 // none of their lengths is negative.
 std::uint64_t RecordSize(const ObjectRecord& object)
@@ -217,7 +198,7 @@ public:
 
     void Take(const ObjectRecord& object, Logic logic, const ItemRole& role)
     {
-        if (IsMegaphoneNote(role.note)) {
+        if (FactsOf(role.note).megaphone) {
             level.megaphones.push_back(
                 {object.Score(), object.MegaphoneItem(),
                  role.item.row != nullptr ? role.item.row->displayName : std::string_view(),
@@ -333,16 +314,6 @@ private:
 };
 
 } // namespace
-
-std::string_view NoteText(Note note)
-{
-    return NoteTexts[static_cast<std::size_t>(note)].text;
-}
-
-std::string_view NoteAnnotation(Note note)
-{
-    return NoteTexts[static_cast<std::size_t>(note)].annotation;
-}
 
 Outcome ReadListing(CMap& map, const LoadStep& load, const ReadingSteps& steps, Listing& listing,
                     bool gatherLevel)

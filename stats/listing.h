@@ -7,18 +7,10 @@
 #include "map/large_array.h"
 #include "map/map_reading.h"
 #include "stats/level_facts.h"
+#include "stats/note.h"
 #include "stats/sections.h"
 
 class CMap;
-
-// How an entry's item was found: in sight, hidden, by megaphone, hidden by a megaphone; a secret
-// teleporter's line carries no note at all, not even the blank before one.
-enum class Note : std::uint8_t { Plain, Hidden, Megaphone, HiddenMegaphone, Bare };
-
-// The note as data: "", "hidden", "megaphone" or "hidden megaphone".
-std::string_view NoteText(Note note);
-// The note as the entry line carries it between the name and the bar: " ", " (hidden)", ...
-std::string_view NoteAnnotation(Note note);
 
 // One listed entry: its number within its section, the item's name (the catalogue's own text,
 // not a copy), its note and the tile of the object that lists it.
