@@ -8,6 +8,7 @@
 #include "stats/error_code.h"
 #include "stats/json_writer.h"
 #include "stats/map_data.h"
+#include "stats/note.h"
 #include "stats/sections.h"
 
 using namespace json;
@@ -34,29 +35,57 @@ void AppendMainPlane(std::string& out, const std::optional<MainPlaneData>& plane
     out.push_back('}');
 }
 
+// The literal parts of an entry, in the order in which PutEntry writes them.
+constexpr char EntryNumber[] = "{\"number\":";
+constexpr char EntryItem[] = ",\"item\":";
+constexpr char EntryNote[] = ",\"note\":\"";
+constexpr char EntryHidden[] = "\",\"hidden\":true";
+constexpr char EntryInSight[] = "\",\"hidden\":false";
+constexpr char EntryMegaphone[] = ",\"megaphone\":true";
+constexpr char EntryNoMegaphone[] = ",\"megaphone\":false";
+constexpr char EntryColumn[] = ",\"column\":";
+constexpr char EntryRow[] = ",\"row\":";
+constexpr char EntryEnd[] = "}";
+
+constexpr std::size_t WidestNote = [] {
+    std::size_t widest = 0;
+    for (const NoteFacts& facts : Notes) {
+        widest = std::max(widest, facts.text.size());
+    }
+    return widest;
+}();
+
+// The most bytes that an entry takes but its item's name: every field at its widest.
+constexpr std::size_t EntryRoom = Width(EntryNumber) + NumberWidth<decltype(Entry::number)> +
+                                  Width(EntryItem) + Width(EntryNote) + WidestNote +
+                                  std::max(Width(EntryHidden), Width(EntryInSight)) +
+                                  std::max(Width(EntryMegaphone), Width(EntryNoMegaphone)) +
+                                  Width(EntryColumn) + NumberWidth<decltype(Entry::column)> +
+                                  Width(EntryRow) + NumberWidth<decltype(Entry::row)> + Width(EntryEnd);
+
 // The most bytes that an entry takes: its texts escaped, the rest as long as it can be.
 std::size_t EntryBound(const Entry& entry)
 {
-    return 140 + StringBound(entry.item);
+    return EntryRoom + StringBound(entry.item);
 }
 
 char* PutEntry(char* at, const Entry& entry)
 {
-    at = Put(at, "{\"number\":");
+    at = Put(at, EntryNumber);
     at = PutNumber(at, entry.number);
-    at = Put(at, ",\"item\":");
+    at = Put(at, EntryItem);
     at = PutString(at, entry.item);
-    at = Put(at, ",\"note\":\"");
+    at = Put(at, EntryNote);
     const std::string_view note = NoteText(entry.note);
     std::memcpy(at, note.data(), note.size());
     at += note.size();
-    at = FactsOf(entry.note).hidden ? Put(at, "\",\"hidden\":true") : Put(at, "\",\"hidden\":false");
-    at = FactsOf(entry.note).megaphone ? Put(at, ",\"megaphone\":true") : Put(at, ",\"megaphone\":false");
-    at = Put(at, ",\"column\":");
+    at = FactsOf(entry.note).hidden ? Put(at, EntryHidden) : Put(at, EntryInSight);
+    at = FactsOf(entry.note).megaphone ? Put(at, EntryMegaphone) : Put(at, EntryNoMegaphone);
+    at = Put(at, EntryColumn);
     at = PutNumber(at, entry.column);
-    at = Put(at, ",\"row\":");
+    at = Put(at, EntryRow);
     at = PutNumber(at, entry.row);
-    return Put(at, "}");
+    return Put(at, EntryEnd);
 }
 
 void AppendSections(std::string& out, const std::optional<Listing>& listing, const JsonBlocks* blocks)
@@ -173,25 +202,43 @@ void AppendFinding(std::string& out, const Finding& finding)
     out.push_back('}');
 }
 
+// The literal parts of a megaphone, in the order in which PutMegaphone writes them.
+constexpr char MegaphoneOrder[] = "{\"order\":";
+constexpr char MegaphoneItemCode[] = ",\"itemCode\":";
+constexpr char MegaphoneItem[] = ",\"item\":";
+constexpr char MegaphoneNoItem[] = "null";
+constexpr char MegaphoneColumn[] = ",\"column\":";
+constexpr char MegaphoneRow[] = ",\"row\":";
+constexpr char MegaphoneHidden[] = ",\"hidden\":true}";
+constexpr char MegaphoneInSight[] = ",\"hidden\":false}";
+
+// The most bytes that a megaphone takes but its item's name, which takes the place of "null":
+// every field at its widest.
+constexpr std::size_t MegaphoneRoom =
+    Width(MegaphoneOrder) + NumberWidth<decltype(QueuedMegaphone::order)> + Width(MegaphoneItemCode) +
+    NumberWidth<decltype(QueuedMegaphone::itemCode)> + Width(MegaphoneItem) + Width(MegaphoneNoItem) +
+    Width(MegaphoneColumn) + NumberWidth<decltype(QueuedMegaphone::column)> + Width(MegaphoneRow) +
+    NumberWidth<decltype(QueuedMegaphone::row)> + std::max(Width(MegaphoneHidden), Width(MegaphoneInSight));
+
 // The most bytes that a megaphone takes: its item's name escaped, the rest as long as it can be.
 std::size_t MegaphoneBound(const QueuedMegaphone& megaphone)
 {
-    return 110 + StringBound(megaphone.item);
+    return MegaphoneRoom + StringBound(megaphone.item);
 }
 
 char* PutMegaphone(char* at, const QueuedMegaphone& megaphone)
 {
-    at = Put(at, "{\"order\":");
+    at = Put(at, MegaphoneOrder);
     at = PutNumber(at, megaphone.order);
-    at = Put(at, ",\"itemCode\":");
+    at = Put(at, MegaphoneItemCode);
     at = PutNumber(at, megaphone.itemCode);
-    at = Put(at, ",\"item\":");
-    at = megaphone.item.empty() ? Put(at, "null") : PutString(at, megaphone.item);
-    at = Put(at, ",\"column\":");
+    at = Put(at, MegaphoneItem);
+    at = megaphone.item.empty() ? Put(at, MegaphoneNoItem) : PutString(at, megaphone.item);
+    at = Put(at, MegaphoneColumn);
     at = PutNumber(at, megaphone.column);
-    at = Put(at, ",\"row\":");
+    at = Put(at, MegaphoneRow);
     at = PutNumber(at, megaphone.row);
-    return megaphone.hidden ? Put(at, ",\"hidden\":true}") : Put(at, ",\"hidden\":false}");
+    return megaphone.hidden ? Put(at, MegaphoneHidden) : Put(at, MegaphoneInSight);
 }
 
 // The queue, a batch of megaphones at a time, as the sections' entries are written.
