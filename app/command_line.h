@@ -8,12 +8,12 @@
 
 // What a command line asks for: the run on the maps that a drop starts, the listing of maps as
 // JSON Lines or CSV, the help text, the version, or nothing, for it is wrong.
-enum class Form { DroppedMap, Json, Csv, Help, Version, UsageError };
+enum class Form { Console, Json, Csv, Help, Version, UsageError };
 
 // A command line taken apart once, for every form: its form, the maps in the order given, and
 // what is wrong with it for a usage error.
 struct CommandLine {
-    Form form = Form::DroppedMap;
+    Form form = Form::Console;
     std::vector<std::string_view> maps;
     std::string problem;
 };

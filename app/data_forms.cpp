@@ -18,7 +18,7 @@ namespace {
 void AppendMap(OutputBuffer& output, Form form, const MapData& data)
 {
     if (form == Form::Json) {
-        const JsonBlocks blocks{OutputBlock, [&output](std::string&) { output.Hand(); }};
+        const JsonBlocks blocks{OutputBlock, [&output](std::string&) { output.WriteFullBlock(); }};
         AppendJsonLine(output.Text(), data, &blocks);
     } else {
         AppendCsvLine(output.Text(), data);
@@ -62,7 +62,7 @@ int RunDataForm(const CommandLine& line)
     bool allListed = true;
     for (const std::string_view map : line.maps) {
         allListed = AppendGathered(output, line.form, map) && allListed;
-        output.Hand();
+        output.WriteFullBlock();
         if (!output.Written()) {
             return 1;
         }

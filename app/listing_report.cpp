@@ -42,7 +42,7 @@ ListingLines ReportListing(const Listing& listing)
         constexpr std::string_view Gap = "\n\n";
         Report(ConsoleAndLog, Gap);
         Report(ConsoleOnly, section.consoleHeading);
-        Report(LogOnly, section.logHeading);
+        Report(LogOnly, section.statsHeading);
         line += LineEnds(Gap) + LineEnds(section.consoleHeading);
         lines.firstEntry[s] = line;
         // Each entry is one line.

@@ -64,7 +64,7 @@ Outcome ListMap(CMap& map, const LoadStep& load, Listing* kept, ListingLines* li
             return read;
         }
         map.logFile.Release();
-        map.logFile.Open(map.logPath, [&map] { return map.NextLogName(); });
+        map.logFile.Open(map.logPath, [&map] { return map.NextStatsName(); });
         // Where the listing starts on the console, asked only of a console that is kept.
         const std::streamoff start = lines != nullptr ? std::streamoff(console.tellp()) : -1;
         ListingLines placed = ReportListing(listing);
@@ -147,7 +147,7 @@ void RunMaps(const std::vector<std::string_view>& maps, std::ostream& console)
     }
 }
 
-int RunTovrik(const CommandLine& line)
+int RunConsole(const CommandLine& line)
 {
     if (line.maps.empty()) {
         WriteOpeningBanner(ReportConsole());

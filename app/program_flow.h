@@ -26,7 +26,7 @@ void RunMaps(const std::vector<std::string_view>& maps, std::ostream& console);
 
 // One whole run for the command line's maps, from the opening banner once, through each map's
 // run in turn, to the wait for a key once; it answers 0.
-int RunTovrik(const CommandLine& line);
+int RunConsole(const CommandLine& line);
 
 // The same run in-process on a document held in memory, as if it were the file `path`: the
 // console text goes to `console`, the stats file's text to `stats`, and nothing waits for a key.

@@ -11,8 +11,8 @@ int RunCommandLine(int argc, char** argv)
 {
     const CommandLine line = ParseCommandLine(argc, argv);
     switch (line.form) {
-    case Form::DroppedMap:
-        return RunTovrik(line);
+    case Form::Console:
+        return RunConsole(line);
     case Form::Help:
         std::fputs(HelpText, stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;

@@ -85,7 +85,7 @@ std::string CommandIn(const std::filesystem::path& folder, const std::string& pr
     return command;
 }
 
-RunResult RunTovrik(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
+RunResult RunBinary(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
 {
     RunResult result;
     result.console = CaptureOutput(

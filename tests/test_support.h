@@ -54,7 +54,7 @@ struct RunResult {
 };
 
 // Runs tovrik in `folder` with the given arguments and no terminal on standard input.
-RunResult RunTovrik(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
+RunResult RunBinary(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
 
 // What one run of the real binary wrote to its two streams and answered.
 struct Streams {
