@@ -1,3 +1,5 @@
+// Sends a map's listing, section by section, to the console and the stats file.
+
 #include "app/listing_report.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The console run: its banners, each map's listing and stats file, and the wait for a key.
+
 #include "app/program_flow.h"
 
 #include <functional>

@@ -24,8 +24,9 @@ int FinishRun();
 // the opening banner once, then each map's run to its end; the wait for a key is not part of it.
 void RunMaps(const std::vector<std::string_view>& maps, std::ostream& console);
 
-// One whole run for the command line's maps, from the opening banner once, through each map's
-// run in turn, to the wait for a key once; it answers 0.
+// The console run for the command line's maps, from the opening banner once, through each map's
+// run in turn, to the wait for a key once; with no maps it shows how to use the program. It
+// answers 0.
 int RunConsole(const CommandLine& line);
 
 // The same run in-process on a document held in memory, as if it were the file `path`: the

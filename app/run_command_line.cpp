@@ -1,3 +1,5 @@
+// Runs the form that the command line asks for and answers its exit code.
+
 #include "app/run_command_line.h"
 
 #include <cstdio>

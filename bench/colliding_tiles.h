@@ -1,5 +1,7 @@
 #pragma once
 
+// The tiles of the benchmark's colliding-tiles map.
+
 #include <cstddef>
 #include <cstdint>
 #include <random>

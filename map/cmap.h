@@ -1,5 +1,7 @@
 #pragma once
 
+// CMap: one map document and what its reading finds.
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -1,3 +1,5 @@
+// A map's path parts and the names its stats file may take.
+
 #include <cstring>
 #include <string_view>
 

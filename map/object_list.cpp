@@ -1,3 +1,5 @@
+// The main plane's object records, handed over where they lie, and its tiles by their place.
+
 #include <algorithm>
 
 #include "map/cmap.h"

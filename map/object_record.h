@@ -1,5 +1,7 @@
 #pragma once
 
+// One object record, read where it lies.
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

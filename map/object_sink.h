@@ -1,5 +1,7 @@
 #pragma once
 
+// What the object records are handed to.
+
 #include <cstddef>
 
 #include "map/object_record.h"

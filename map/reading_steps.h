@@ -1,5 +1,7 @@
 #pragma once
 
+// What a run shows between the steps of reading a map.
+
 #include <functional>
 
 class CMap;

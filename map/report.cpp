@@ -1,3 +1,5 @@
+// The report channels: each text to the console, the stats file, or both.
+
 #include "map/report.h"
 
 #include <iostream>

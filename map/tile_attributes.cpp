@@ -1,3 +1,5 @@
+// The map's tile-attribute table, read whole or not at all.
+
 #include "map/tile_attributes.h"
 
 #include <algorithm>

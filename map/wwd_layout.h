@@ -1,5 +1,7 @@
 #pragma once
 
+// The layout of a WapWorldDocument: where each field lies.
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>

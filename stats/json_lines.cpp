@@ -1,3 +1,5 @@
+// One map as a JSON line, and the level's facts as JSON.
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Whether the game knows an object's logic.
+
 #include "stats/known_logics.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #pragma once
 
+// What the level holds as the game plays it: the megaphones' queue and the objects it leaves out.
+
 #include <cstddef>
 #include <cstdint>
 #include <string>

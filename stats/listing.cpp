@@ -1,3 +1,5 @@
+// Lists a map's objects into its sections' entries, and gathers the level's facts on the way.
+
 #include "stats/listing.h"
 
 #include <algorithm>

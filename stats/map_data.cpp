@@ -1,3 +1,5 @@
+// Gathers what the data forms tell of one map.
+
 #include "stats/map_data.h"
 
 #include "map/cmap.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// A set of tiles, gathered first and then asked about.
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
