@@ -41,10 +41,8 @@ void AppendMainPlane(std::string& out, const std::optional<MainPlaneData>& plane
 constexpr char EntryNumber[] = "{\"number\":";
 constexpr char EntryItem[] = ",\"item\":";
 constexpr char EntryNote[] = ",\"note\":\"";
-constexpr char EntryHidden[] = "\",\"hidden\":true";
-constexpr char EntryInSight[] = "\",\"hidden\":false";
-constexpr char EntryMegaphone[] = ",\"megaphone\":true";
-constexpr char EntryNoMegaphone[] = ",\"megaphone\":false";
+constexpr YesOrNo EntryHidden = {"\",\"hidden\":true", "\",\"hidden\":false"};
+constexpr YesOrNo EntryMegaphone = {",\"megaphone\":true", ",\"megaphone\":false"};
 constexpr char EntryColumn[] = ",\"column\":";
 constexpr char EntryRow[] = ",\"row\":";
 constexpr char EntryEnd[] = "}";
@@ -59,11 +57,10 @@ constexpr std::size_t WidestNote = [] {
 
 // The most bytes that an entry takes but its item's name: every field at its widest.
 constexpr std::size_t EntryRoom = Width(EntryNumber) + NumberWidth<decltype(Entry::number)> +
-                                  Width(EntryItem) + Width(EntryNote) + WidestNote +
-                                  std::max(Width(EntryHidden), Width(EntryInSight)) +
-                                  std::max(Width(EntryMegaphone), Width(EntryNoMegaphone)) +
-                                  Width(EntryColumn) + NumberWidth<decltype(Entry::column)> +
-                                  Width(EntryRow) + NumberWidth<decltype(Entry::row)> + Width(EntryEnd);
+                                  Width(EntryItem) + Width(EntryNote) + WidestNote + EntryHidden.Width() +
+                                  EntryMegaphone.Width() + Width(EntryColumn) +
+                                  NumberWidth<decltype(Entry::column)> + Width(EntryRow) +
+                                  NumberWidth<decltype(Entry::row)> + Width(EntryEnd);
 
 // The most bytes that an entry takes: its texts escaped, the rest as long as it can be.
 std::size_t EntryBound(const Entry& entry)
@@ -81,8 +78,8 @@ char* PutEntry(char* at, const Entry& entry)
     const std::string_view note = NoteText(entry.note);
     std::memcpy(at, note.data(), note.size());
     at += note.size();
-    at = FactsOf(entry.note).hidden ? Put(at, EntryHidden) : Put(at, EntryInSight);
-    at = FactsOf(entry.note).megaphone ? Put(at, EntryMegaphone) : Put(at, EntryNoMegaphone);
+    at = Put(at, EntryHidden, FactsOf(entry.note).hidden);
+    at = Put(at, EntryMegaphone, FactsOf(entry.note).megaphone);
     at = Put(at, EntryColumn);
     at = PutNumber(at, entry.column);
     at = Put(at, EntryRow);
@@ -204,23 +201,21 @@ void AppendFinding(std::string& out, const Finding& finding)
     out.push_back('}');
 }
 
-// The literal parts of a megaphone, in the order in which PutMegaphone writes them.
+// The literal parts of a megaphone, in the order in which PutMegaphone writes them; an item code
+// that no section lists has no name, and its item is null.
 constexpr char MegaphoneOrder[] = "{\"order\":";
 constexpr char MegaphoneItemCode[] = ",\"itemCode\":";
-constexpr char MegaphoneItem[] = ",\"item\":";
-constexpr char MegaphoneNoItem[] = "null";
+constexpr YesOrNo MegaphoneItem = {",\"item\":", ",\"item\":null"};
 constexpr char MegaphoneColumn[] = ",\"column\":";
 constexpr char MegaphoneRow[] = ",\"row\":";
-constexpr char MegaphoneHidden[] = ",\"hidden\":true}";
-constexpr char MegaphoneInSight[] = ",\"hidden\":false}";
+constexpr YesOrNo MegaphoneHidden = {",\"hidden\":true}", ",\"hidden\":false}"};
 
-// The most bytes that a megaphone takes but its item's name, which takes the place of "null":
-// every field at its widest.
+// The most bytes that a megaphone takes but its item's name: every field at its widest.
 constexpr std::size_t MegaphoneRoom =
     Width(MegaphoneOrder) + NumberWidth<decltype(QueuedMegaphone::order)> + Width(MegaphoneItemCode) +
-    NumberWidth<decltype(QueuedMegaphone::itemCode)> + Width(MegaphoneItem) + Width(MegaphoneNoItem) +
-    Width(MegaphoneColumn) + NumberWidth<decltype(QueuedMegaphone::column)> + Width(MegaphoneRow) +
-    NumberWidth<decltype(QueuedMegaphone::row)> + std::max(Width(MegaphoneHidden), Width(MegaphoneInSight));
+    NumberWidth<decltype(QueuedMegaphone::itemCode)> + MegaphoneItem.Width() + Width(MegaphoneColumn) +
+    NumberWidth<decltype(QueuedMegaphone::column)> + Width(MegaphoneRow) +
+    NumberWidth<decltype(QueuedMegaphone::row)> + MegaphoneHidden.Width();
 
 // The most bytes that a megaphone takes: its item's name escaped, the rest as long as it can be.
 std::size_t MegaphoneBound(const QueuedMegaphone& megaphone)
@@ -234,13 +229,15 @@ char* PutMegaphone(char* at, const QueuedMegaphone& megaphone)
     at = PutNumber(at, megaphone.order);
     at = Put(at, MegaphoneItemCode);
     at = PutNumber(at, megaphone.itemCode);
-    at = Put(at, MegaphoneItem);
-    at = megaphone.item.empty() ? Put(at, MegaphoneNoItem) : PutString(at, megaphone.item);
+    at = Put(at, MegaphoneItem, !megaphone.item.empty());
+    if (!megaphone.item.empty()) {
+        at = PutString(at, megaphone.item);
+    }
     at = Put(at, MegaphoneColumn);
     at = PutNumber(at, megaphone.column);
     at = Put(at, MegaphoneRow);
     at = PutNumber(at, megaphone.row);
-    return megaphone.hidden ? Put(at, MegaphoneHidden) : Put(at, MegaphoneInSight);
+    return Put(at, MegaphoneHidden, megaphone.hidden);
 }
 
 // The queue, a batch of megaphones at a time, as the sections' entries are written.

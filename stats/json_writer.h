@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstdlib>
@@ -33,6 +34,21 @@ template <std::size_t Size> char* Put(char* at, const char (&text)[Size])
 {
     std::memcpy(at, text, Size - 1);
     return at + Size - 1;
+}
+
+// A literal part that says yes or no: its text for each.
+struct YesOrNo {
+    std::string_view yes;
+    std::string_view no;
+    constexpr std::size_t Width() const { return std::max(yes.size(), no.size()); }
+};
+
+// Writes the text of `part` for `answer` at `at`, and answers where it ends.
+inline char* Put(char* at, const YesOrNo& part, bool answer)
+{
+    const std::string_view text = answer ? part.yes : part.no;
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
 }
 
 // The widest decimal text of a value of this integer type, its sign included.
