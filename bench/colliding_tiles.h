@@ -1,7 +1,5 @@
 #pragma once
 
-// The tiles of the benchmark's colliding-tiles map.
-
 #include <cstddef>
 #include <cstdint>
 #include <random>

@@ -1,7 +1,5 @@
 #pragma once
 
-// CMap: one map document and what its reading finds.
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>

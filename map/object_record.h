@@ -1,7 +1,5 @@
 #pragma once
 
-// One object record, read where it lies.
-
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

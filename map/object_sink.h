@@ -1,7 +1,5 @@
 #pragma once
 
-// What the object records are handed to.
-
 #include <cstddef>
 
 #include "map/object_record.h"

@@ -1,7 +1,5 @@
 #pragma once
 
-// What a run shows between the steps of reading a map.
-
 #include <functional>
 
 class CMap;

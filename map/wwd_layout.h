@@ -1,7 +1,5 @@
 #pragma once
 
-// The layout of a WapWorldDocument: where each field lies.
-
 #include <bit>
 #include <cstddef>
 #include <cstdint>

@@ -91,8 +91,7 @@ void AppendSections(std::string& out, const std::optional<Listing>& listing, con
 {
     out.push_back('[');
     if (listing && blocks == nullptr) {
-        // Most entries take less than this; room for them all is made once, not doubled again
-        // and again.
+        // Most entries take less than this; room for them all is made once, not doubled again and again.
         constexpr std::size_t TypicalEntry = 104;
         std::size_t entries = 0;
         for (const Entries& section : listing->sections) {

@@ -1,7 +1,5 @@
 #pragma once
 
-// A set of tiles, gathered first and then asked about.
-
 #include <algorithm>
 #include <cstdint>
 #include <vector>
