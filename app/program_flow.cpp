@@ -178,10 +178,3 @@ Outcome RunLoaded(const LoadStep& load, std::ostream& console, std::ostream& sta
     }
     return run;
 }
-
-void RunDocument(std::string_view document, const char* path, std::ostream& console, std::ostream& stats,
-                 const ReaderSizes& sizes, Listing* listing)
-{
-    RunLoaded([document, path](CMap& map) { return map.LoadFrom(path, document); }, console, stats, sizes,
-              listing);
-}

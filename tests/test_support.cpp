@@ -104,6 +104,13 @@ Streams RunStreams(const std::filesystem::path& folder, const std::vector<std::s
     return streams;
 }
 
+void RunDocument(std::string_view document, const char* path, std::ostream& console, std::ostream& stats,
+                 const ReaderSizes& sizes, Listing* listing)
+{
+    RunLoaded([document, path](CMap& map) { return map.LoadFrom(path, document); }, console, stats, sizes,
+              listing);
+}
+
 InProcessResult RunInProcess(const std::string& document, const char* path, const ReaderSizes& sizes)
 {
     std::ostringstream console;
