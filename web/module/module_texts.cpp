@@ -86,7 +86,7 @@ std::string FactsJson()
 FixedTexts MakeFixedTexts()
 {
     FixedTexts fixed;
-    fixed.textNames = NameArray(pageTexts, [](std::string_view name) { return name; });
+    fixed.textList = NameArray(pageTexts, [](std::string_view name) { return name; });
     AppendCsvHeader(fixed.csvHeader);
     fixed.sectionNames = NameArray(listingSections, [](const Section& section) { return section.name; });
     fixed.facts = FactsJson();
@@ -98,7 +98,7 @@ std::string_view TextOf(const Session& session, int which)
     const PageRun* run = session.run.get();
     switch (which) {
     case TextNamesNumber:
-        return session.fixed.textNames;
+        return session.fixed.textList;
     case TextNumber("console"):
         return run != nullptr ? std::string_view(run->console.text) : std::string_view();
     case TextNumber("stats"):

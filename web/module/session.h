@@ -36,7 +36,7 @@ struct PackLines {
 // The texts that stay the same for the life of the module, made once when it opens.
 struct FixedTexts {
     // The names of the texts, as a JSON array, by their numbers.
-    std::string textNames;
+    std::string textList;
     std::string csvHeader;
     // The sections' names, as a JSON array.
     std::string sectionNames;

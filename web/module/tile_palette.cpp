@@ -1,3 +1,4 @@
+// The palette of tile kinds: one colour for each kind, by the kind's number.
 #include "web/module/tile_palette.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #pragma once
+// The plan's colours for each kind of tile, and the arrows' directions as the page marks them.
 
 #include <array>
 #include <cstddef>

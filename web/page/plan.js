@@ -153,24 +153,8 @@ export class Plan {
     const hasPlane = width > 0 && height > 0;
     this.hasPlane = hasPlane;
     const count = entries.count;
-    const onPlane = new Int32Array(count);
-    let drawnCount = 0;
-    const outside = [];
-    const perSection = new Array(sections.length).fill(0);
-    for (let i = 0; i < count; i += 1) {
-      if (hasPlane && entries.column(i) < width && entries.row(i) < height) {
-        onPlane[drawnCount] = i;
-        drawnCount += 1;
-        perSection[entries.section(i)] += 1;
-      } else {
-        outside.push(i);
-      }
-    }
-    this.drawn = onPlane.subarray(0, drawnCount);
-    this.onPlane = new Uint8Array(count);
-    for (const i of this.drawn) {
-      this.onPlane[i] = 1;
-    }
+    const { outside, perSection } = this.placeEntries();
+    const drawnCount = this.drawn.length;
     this.order = null;
     this.buckets = new TileBuckets(width, height, entries, this.drawn);
     this.showHeading(plan, level);
@@ -197,6 +181,32 @@ export class Plan {
     }
     this.parts.tileInfo.textContent = hasPlane ? 'Point at the plan to see a tile.' : '';
     this.scheduleRulers();
+  }
+
+  // Sorts the entries into those drawn on the plane (`drawn`, and `onPlane` by entry) and those
+  // outside it; answers the latter and how many of each section are drawn.
+  placeEntries() {
+    const { entries, width, height, hasPlane } = this;
+    const count = entries.count;
+    const onPlane = new Int32Array(count);
+    let drawnCount = 0;
+    const outside = [];
+    const perSection = new Array(this.sections.length).fill(0);
+    for (let i = 0; i < count; i += 1) {
+      if (hasPlane && entries.column(i) < width && entries.row(i) < height) {
+        onPlane[drawnCount] = i;
+        drawnCount += 1;
+        perSection[entries.section(i)] += 1;
+      } else {
+        outside.push(i);
+      }
+    }
+    this.drawn = onPlane.subarray(0, drawnCount);
+    this.onPlane = new Uint8Array(count);
+    for (const i of this.drawn) {
+      this.onPlane[i] = 1;
+    }
+    return { outside, perSection };
   }
 
   clear() {

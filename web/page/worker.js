@@ -36,14 +36,14 @@ importScripts('tovrik.js');
 const encoder = new TextEncoder();
 const decoder = new TextDecoder('utf-8');
 
-// The texts that the module hands out, by name: the module tells the number of each (text -1 is
-// the list of their names).
-let Text = null;
+// The number of each text that the module hands out, by its name, as the module tells it (text
+// -1 is the list of their names).
+let TextNumber = null;
 // What the module and the page both know, as the module tells it (its text "facts").
 let facts = null;
 const ready = createTovrik().then((module) => {
-  Text = Object.fromEntries(JSON.parse(heapText(module, -1)).map((name, number) => [name, number]));
-  facts = JSON.parse(heapText(module, Text.facts));
+  TextNumber = Object.fromEntries(JSON.parse(heapText(module, -1)).map((name, number) => [name, number]));
+  facts = JSON.parse(heapText(module, TextNumber.facts));
   return module;
 });
 
@@ -139,10 +139,10 @@ async function runOne(id, file) {
   } finally {
     module._free(name);
   }
-  const consoleBytes = heapBytes(module, Text.console).slice();
+  const consoleBytes = heapBytes(module, TextNumber.console).slice();
   self.postMessage({ type: 'console', id, bytes: consoleBytes }, [consoleBytes.buffer]);
   const started = performance.now();
-  const { listed, stop, level, megaphoneCount, plan } = JSON.parse(heapText(module, Text.run));
+  const { listed, stop, level, megaphoneCount, plan } = JSON.parse(heapText(module, TextNumber.run));
   // The listing's entries as the module holds them, section after section.
   let total = 0;
   for (const section of plan.sections) {
@@ -161,7 +161,7 @@ async function runOne(id, file) {
     listed,
     stop,
     megaphoneCount,
-    statsSize: module._TovrikTextSize(Text.stats),
+    statsSize: module._TovrikTextSize(TextNumber.stats),
     plan,
     level,
     entries: entries.buffer,
@@ -240,7 +240,7 @@ function rowOf(json) {
 // The last map's thumbnail as a bitmap, made here so that the page only puts it on its canvas;
 // null when the map has none.
 async function thumbnailOf(module) {
-  const { across, down, pixelsAt } = JSON.parse(heapText(module, Text.thumbnail));
+  const { across, down, pixelsAt } = JSON.parse(heapText(module, TextNumber.thumbnail));
   if (across === 0 || down === 0) {
     return null;
   }
@@ -291,8 +291,8 @@ let arrivals = null;
 // the lines of a map that could not be read.
 async function runPack(id, maps, start, files) {
   const module = await ready;
-  const csvHeader = heapBytes(module, Text.csvHeader).slice();
-  const sections = JSON.parse(heapText(module, Text.sections));
+  const csvHeader = heapBytes(module, TextNumber.csvHeader).slice();
+  const sections = JSON.parse(heapText(module, TextNumber.sections));
   let group = [];
   let transfers = [];
   let groupStarted = 0;
@@ -362,8 +362,8 @@ async function listPack(module, maps, start, files, done) {
     } finally {
       module._free(at);
     }
-    const json = heapBytes(module, Text.json).slice();
-    const csv = heapBytes(module, Text.csv).slice();
+    const json = heapBytes(module, TextNumber.json).slice();
+    const csv = heapBytes(module, TextNumber.csv).slice();
     const thumbnail = await thumbnailOf(module);
     done({ index, json, csv, row: rowOf(json), thumbnail }, [json.buffer, csv.buffer, ...(thumbnail ? [thumbnail] : [])]);
   }
@@ -391,7 +391,7 @@ self.onmessage = async (event) => {
   if (type === 'stats') {
     // The stats file of the map run last, made only now that the page has shown the run.
     const module = await ready;
-    self.postMessage({ type: 'stats', id, file: new Blob([heapBytes(module, Text.stats)], { type: 'text/plain' }) });
+    self.postMessage({ type: 'stats', id, file: new Blob([heapBytes(module, TextNumber.stats)], { type: 'text/plain' }) });
     return;
   }
   if (type === 'tile') {
