@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <new>
 
+#include "app/check_form.h"
 #include "app/output_buffer.h"
 #include "map/cmap.h"
 #include "stats/map_data.h"
@@ -20,6 +21,8 @@ void AppendMap(OutputBuffer& output, Form form, const MapData& data)
     if (form == Form::Json) {
         const JsonBlocks blocks{OutputBlock, [&output](std::string&) { output.Hand(); }};
         AppendJsonLine(output.Text(), data, &blocks);
+    } else if (form == Form::Check) {
+        AppendCheckLines(output.Text(), data);
     } else {
         AppendCsvLine(output.Text(), data);
     }
@@ -27,7 +30,7 @@ void AppendMap(OutputBuffer& output, Form form, const MapData& data)
 
 // The map's object or line. This is where the data forms catch memory that runs out, in the
 // reading or in the text: the map then gets the memory line as its error instead of its listing.
-// Answers whether the map was listed.
+// Answers whether the map was listed, and for the check, whether it has no error.
 bool AppendGathered(OutputBuffer& output, Form form, std::string_view argument)
 {
     const std::size_t before = output.Text().size();
@@ -44,7 +47,7 @@ bool AppendGathered(OutputBuffer& output, Form form, std::string_view argument)
         TakeOutOfMemory(map, data);
         AppendMap(output, form, data);
     }
-    return !data.error;
+    return !data.error && (form != Form::Check || !HasErrors(data));
 }
 
 } // namespace

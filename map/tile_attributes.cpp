@@ -35,6 +35,7 @@ TileAttributes ReadTileAttributes(const DocumentStream& input, std::uint64_t aft
     }
     TileAttributes table;
     table.kinds.reserve(std::min<std::size_t>(count, TileAttributes::NamedRecords));
+    table.attributes.reserve(table.kinds.capacity());
     std::uint64_t at = first;
     for (std::uint32_t record = 0; record < count; ++record) {
         const char* fixed = input.View(at, wwd::PixelAttributeStart);
@@ -67,8 +68,10 @@ TileAttributes ReadTileAttributes(const DocumentStream& input, std::uint64_t aft
                     return {};
                 }
                 table.kinds.push_back(KindOfAttribute(U32(value)));
+                table.attributes.push_back(U32(value));
             } else {
                 table.kinds.push_back(TileKind::Mixed);
+                table.attributes.push_back(TileAttributes::MixedAttribute);
             }
         }
         at += length;
