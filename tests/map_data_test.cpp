@@ -690,14 +690,15 @@ TEST_F(GatheredData, EveryMapKeepsWhatWasReadBeforeItStoppedAndNothingReachesThe
         EXPECT_EQ(data.title, empty);
         EXPECT_EQ(data.date, empty);
         EXPECT_EQ(data.tileSet, empty);
-        // Of these maps only the demo map has a finding: its four switches name tiles not their own.
+        // Of these maps only the demo map has findings: its four switches name tiles not their own
+        // and have the ID 0.
         std::vector<std::string> codes;
         for (const Finding& finding : data.findings) {
             codes.emplace_back(FindingCode(finding.kind));
         }
-        EXPECT_EQ(codes, std::string_view(c.what).starts_with("the demo map")
-                             ? std::vector<std::string>{"switch-tile"}
-                             : std::vector<std::string>{});
+        const std::vector<std::string> demoCodes = {"switch-tile", "switch-id-not-own-tile"};
+        EXPECT_EQ(codes, std::string_view(c.what).starts_with("the demo map") ? demoCodes
+                                                                              : std::vector<std::string>{});
     }
 }
 
