@@ -437,4 +437,7 @@ TEST(DataForms, TheReadmesExamplesAreWhatTheProgramWrites)
     // The byte order mark that starts the CSV is not shown in the README.
     EXPECT_EQ(RunStreams(dir.Path(), {"--csv", "Demo.WWD", "Missing.WWD"}).out,
               "\xef\xbb\xbf" + WithCrLf(csv));
+    const Streams check = RunStreams(dir.Path(), {"--check", "Demo.WWD", "Missing.WWD"});
+    EXPECT_EQ(check.out, block("```text\n", "`tovrik --check Demo.WWD Missing.WWD` writes"));
+    EXPECT_EQ(check.exitCode, 1);
 }
