@@ -255,7 +255,7 @@ public:
         secrets.Reserve(count, map);
         recordsEnd = map.objectsOffset;
         if (gatherLevel) {
-            wiring.Begin(map.mainWidth, map.mainHeight);
+            wiring.Begin(map.mainWidth, map.mainHeight, count);
         }
     }
 

@@ -277,14 +277,14 @@ private:
         }
         // A time or secret switch runs a trigger of Damage 0 too, but it never changes its tile.
         const bool runs = wiring.typed ? atOnce || (byTimed && trigger.damage != 0) : namesSwitch;
-        const std::string where = Where(trigger.column, trigger.row);
+        const auto where = [&trigger] { return Where(trigger.column, trigger.row); };
         if (trigger.logic == TriggerLogic::TileSecretTrigger && trigger.smarts == 0 && runs) {
             Add(FindingKind::SecretTriggerWithoutTile, [&] {
                 MachineryPlace place = At(trigger.column, trigger.row);
                 place.x = trigger.x;
                 place.y = trigger.y;
                 place.message = "Unable to continue the game.";
-                place.text = "The secret trigger at " + where +
+                place.text = "The secret trigger at " + where() +
                              " ends the game when a switch runs it: its Smarts keeps no tile to swap in.";
                 return place;
             });
@@ -305,7 +305,7 @@ private:
                 MachineryPlace place =
                     At(trigger.column, trigger.row, trigger.x, trigger.y, "Bad trigger at: ");
                 place.text =
-                    "The trigger at " + where +
+                    "The trigger at " + where() +
                     " lies on a covered tile whose covered powerup or giant rock is missing or keeps no "
                     "tile, so the game does not load the level.";
                 return place;
@@ -314,7 +314,7 @@ private:
         if (!namesSwitch && !IsToggleBridge(planeKind)) {
             Add(FindingKind::TriggerNamesNoSwitch, [&] {
                 MachineryPlace place = At(trigger.column, trigger.row);
-                place.text = "The trigger at " + where +
+                place.text = "The trigger at " + where() +
                              " never changes its tile: none of its rectangle values is the ID of a switch.";
                 return place;
             });
@@ -322,7 +322,7 @@ private:
         if (trigger.damage == 0 && byTimed) {
             Add(FindingKind::TriggerNeverFires, [&] {
                 MachineryPlace place = At(trigger.column, trigger.row);
-                place.text = "The trigger at " + where +
+                place.text = "The trigger at " + where() +
                              " never changes its tile: a time or secret switch runs it, and its Damage is 0.";
                 return place;
             });
@@ -341,7 +341,7 @@ private:
         if (attribute && !TriggerChanges(*attribute)) {
             Add(FindingKind::TriggerTileUnchangeable, [&] {
                 MachineryPlace place = At(trigger.column, trigger.row);
-                place.text = "When a switch runs the trigger at " + where +
+                place.text = "When a switch runs the trigger at " + where() +
                              ", nothing changes, for a trigger cannot change a tile of the kind \"" +
                              std::string(TileKindName(terrain.KindOf(*value))) +
                              "\", and the switch runs no more of its triggers in that press.";
@@ -383,9 +383,15 @@ private:
     {
         const auto width = static_cast<std::uint32_t>(std::max(map.mainWidth, 0));
         const auto height = static_cast<std::uint32_t>(std::max(map.mainHeight, 0));
-        for (std::uint32_t row = 0; row < height; ++row) {
-            for (std::uint32_t column = 0; column < width; ++column) {
-                CheckSwitchTile(column, row, PlaneKind(column, row));
+        // The plane a row at a time, where its bytes lie.
+        for (std::uint32_t row = 0; row < height && map.mainTilesOffset != 0; ++row) {
+            const char* tiles =
+                map.input.View(map.mainTilesOffset + std::uint64_t{row} * width * wwd::TileSize,
+                               std::size_t{width} * wwd::TileSize);
+            for (std::uint32_t column = 0; column < width && tiles != nullptr; ++column) {
+                const std::uint32_t value = wwd::LittleEndian32(
+                    reinterpret_cast<const unsigned char*>(tiles) + column * wwd::TileSize);
+                CheckSwitchTile(column, row, terrain.KindOf(value));
             }
         }
         for (std::uint32_t group = 0; group < wiring.coverTiles.GroupCount(); ++group) {

@@ -119,10 +119,17 @@ KeptTile SwitchWiring::RockKept(std::int64_t column, std::int64_t row) const
     return kept;
 }
 
-void WiringGatherer::Begin(std::int32_t planeWidth, std::int32_t planeHeight)
+void WiringGatherer::Begin(std::int32_t planeWidth, std::int32_t planeHeight, std::size_t count)
 {
     width = planeWidth;
     height = planeHeight;
+    // Where room that is never written costs nothing, each list gets room for every object at
+    // once, so that none is ever copied as it grows.
+    if constexpr (UntouchedRoomIsFree) {
+        wiring.switches.reserve(count);
+        wiring.triggers.reserve(count);
+        wiring.values.reserve(count * wwd::RectangleValueCount);
+    }
 }
 
 bool WiringGatherer::OnPlane(const ObjectRecord& object) const

@@ -161,8 +161,8 @@ struct SwitchWiring {
 class WiringGatherer {
 public:
     explicit WiringGatherer(SwitchWiring& wiring) : wiring(wiring) {}
-    // The main plane's size, known before the first object comes.
-    void Begin(std::int32_t width, std::int32_t height);
+    // The main plane's size and the number of objects, known before the first object comes.
+    void Begin(std::int32_t width, std::int32_t height, std::size_t count);
     void Take(const ObjectRecord& object, Logic logic);
     // Groups the switches and the covers, and, with a table that could be read, gives each
     // switch what its tile makes of it.
