@@ -8,8 +8,8 @@
 
 // What a command line asks for: the console run that lists the maps and their stats files (as a
 // drop starts it, or with no maps its usage lines), the listing of maps as JSON Lines or CSV, the
-// help text, the version, or nothing, for it is wrong.
-enum class Form { Console, Json, Csv, Help, Version, UsageError };
+// check of maps before they are played, the help text, the version, or nothing, for it is wrong.
+enum class Form { Console, Json, Csv, Check, Help, Version, UsageError };
 
 // A command line taken apart once, for every form: its form, the maps in the order given, and
 // what is wrong with it for a usage error.
@@ -19,7 +19,7 @@ struct CommandLine {
     std::string problem;
 };
 
-// Every argument that starts with "-" (but "-" alone) is an option until "--": "--json" and
-// "--csv" as the first argument choose a data form, "--help", "-h", "-?" (and "/?" on Windows) and
+// Every argument that starts with "-" (but "-" alone) is an option until "--": "--json", "--csv"
+// and "--check" as the first argument choose a form of data, "--help", "-h", "-?" (and "/?" on Windows) and
 // "--version" stand alone; any other option is a usage error. The other arguments are the maps.
 CommandLine ParseCommandLine(int argc, char** argv);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <new>
 
+#include "app/check_form.h"
 #include "app/output_buffer.h"
 #include "map/cmap.h"
 #include "stats/map_data.h"
@@ -22,6 +23,8 @@ void AppendMap(OutputBuffer& output, Form form, const MapData& data)
     if (form == Form::Json) {
         const JsonBlocks blocks{OutputBlock, [&output](std::string&) { output.WriteFullBlock(); }};
         AppendJsonLine(output.Text(), data, &blocks);
+    } else if (form == Form::Check) {
+        AppendCheckLines(output.Text(), data);
     } else {
         AppendCsvLine(output.Text(), data);
     }
@@ -29,7 +32,7 @@ void AppendMap(OutputBuffer& output, Form form, const MapData& data)
 
 // The map's object or line. This is where the data forms catch memory that runs out, in the
 // reading or in the text: the map then gets the memory line as its error instead of its listing.
-// Answers whether the map was listed.
+// Answers whether the map was listed, and for the check, whether it has no error.
 bool AppendGathered(OutputBuffer& output, Form form, std::string_view argument)
 {
     const std::size_t before = output.Text().size();
@@ -46,7 +49,7 @@ bool AppendGathered(OutputBuffer& output, Form form, std::string_view argument)
         TakeOutOfMemory(map, data);
         AppendMap(output, form, data);
     }
-    return !data.error;
+    return !data.error && (form != Form::Check || !HasErrors(data));
 }
 
 } // namespace

@@ -2,11 +2,16 @@
 //
 //   make_bench_map <output.WWD> <objects> [--compressed]
 //   make_bench_map <output.WWD> <objects> --colliding-tiles | --ordinary-tiles
+//   make_bench_map <output.WWD> <objects> --wired | --plain-objects | --scenery
 //
 // The first form is a busy level: icons of every category, megaphones, covered powerups, giant
 // rocks with secret cells, switches, teleporters, and scenery objects with names and animations.
 // The second is half secret switches and half giant rocks, each rock with one secret cell on a
-// switch, on tiles that flood a tile index hashed by its keys alone, or on ordinary tiles.
+// switch, on tiles that flood a tile index hashed by its keys alone, or on ordinary tiles. The
+// third is half toggle switches and half triggers that each name one of them, every switch on a
+// tile of its own and every trigger on a pyramid, with the table that tells the tiles' kinds; or
+// as many objects on the same plane that lie in plain sight: coins, each an entry of the listing,
+// or scenery, which the listing leaves out.
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -83,19 +88,81 @@ wwdwriter::Document SwitchesUnderRocks(long count, bool colliding)
     return map;
 }
 
+// What the objects of WiredSwitches are.
+enum class Wiring { Wired, Coins, Scenery };
+
+// Half switches and half triggers that name them, or as many coins or scenery objects, on a plane
+// whose even columns are toggle switch tiles and odd columns pyramids.
+wwdwriter::Document WiredSwitches(long count, Wiring kind)
+{
+    const bool wired = kind == Wiring::Wired;
+    const char* const logic = kind == Wiring::Coins ? "InGameIcon" : "BehindCandy";
+    const char* const imageSet = kind == Wiring::Coins ? "GAME_INGAMEICONZ_POWERUPZ_COIN" : "LEVEL_CANDY";
+    const auto pairs = static_cast<std::uint32_t>(count / 2);
+    const std::uint32_t rows = 256;
+    const std::uint32_t columns = 2 * ((pairs + rows - 1) / rows);
+    wwdwriter::Document map;
+    map.author = "Benchmark";
+    map.storeBodySize = true;
+    wwdwriter::Plane action;
+    action.flags = 1;
+    action.name = "Action";
+    action.width = static_cast<std::int32_t>(columns);
+    action.height = static_cast<std::int32_t>(rows);
+    action.tiles.resize(std::size_t{columns} * rows);
+    for (std::size_t at = 0; at < action.tiles.size(); ++at) {
+        action.tiles[at] = static_cast<std::int32_t>(at % columns % 2);
+    }
+    action.imageSets = {"LEVEL_SWITCHES", "LEVEL_TRIGGERS"};
+    map.planes.push_back(action);
+    // Tile value 0 is a toggle switch, 1 a white pyramid.
+    map.tileAttributes = wwdwriter::UniformTable({0x33, 0x5F});
+    map.objects.reserve(2 * std::size_t{pairs});
+    for (std::uint32_t i = 0; i < pairs; ++i) {
+        const std::uint32_t column = 2 * (i / rows);
+        const std::uint32_t row = i % rows;
+        wwdwriter::Object switchObject;
+        switchObject.logic = wired ? "TileTriggerSwitch" : logic;
+        switchObject.imageSet = wired ? "LEVEL_SWITCHES" : imageSet;
+        switchObject.x = benchmaps::Pixel(column, 16);
+        switchObject.y = benchmaps::Pixel(row, 16);
+        switchObject.id = wwdwriter::CowId(switchObject);
+        switchObject.targetTileX = static_cast<std::int32_t>(column);
+        switchObject.targetTileY = static_cast<std::int32_t>(row);
+        map.objects.push_back(switchObject);
+
+        wwdwriter::Object trigger;
+        trigger.logic = wired ? "TileTrigger" : logic;
+        trigger.imageSet = wired ? "LEVEL_TRIGGERS" : imageSet;
+        trigger.x = benchmaps::Pixel(column + 1, 16);
+        trigger.y = benchmaps::Pixel(row, 16);
+        trigger.damage = 1000;
+        trigger.nearbyTiles[0] = switchObject.id;
+        map.objects.push_back(trigger);
+    }
+    return map;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
         std::cerr << "usage: make_bench_map <output.WWD> <objects> [--compressed | --colliding-tiles | "
-                     "--ordinary-tiles]\n";
+                     "--ordinary-tiles | --wired | --plain-objects | --scenery]\n";
         return 2;
     }
     const long count = std::stol(argv[2]);
     const char* const mode = argc > 3 ? argv[3] : "";
     if (std::strcmp(mode, "--colliding-tiles") == 0 || std::strcmp(mode, "--ordinary-tiles") == 0) {
         return WriteMap(argv[1], SwitchesUnderRocks(count, std::strcmp(mode, "--colliding-tiles") == 0));
+    }
+    if (std::strcmp(mode, "--wired") == 0) {
+        return WriteMap(argv[1], WiredSwitches(count, Wiring::Wired));
+    }
+    if (std::strcmp(mode, "--plain-objects") == 0 || std::strcmp(mode, "--scenery") == 0) {
+        return WriteMap(argv[1], WiredSwitches(count, std::strcmp(mode, "--scenery") == 0 ? Wiring::Scenery
+                                                                                          : Wiring::Coins));
     }
     const bool compressed = std::strcmp(mode, "--compressed") == 0;
     const auto side = static_cast<std::int32_t>(std::sqrt(4.1 * static_cast<double>(count)));
