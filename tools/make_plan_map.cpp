@@ -10,6 +10,9 @@
 //   object LOGIC IMAGESET COLUMN ROW [HELD [MEGAPHONE [TARGETCOLUMN TARGETROW [SCORE]]]]
 //   spread COUNT LOGIC IMAGESET        COUNT objects spread over the plane (over 1000 x 1000
 //                                      tiles when it has none)
+//   wired LOGIC COLUMN ROW ID DAMAGE SMARTS TARGETCOLUMN TARGETROW [V1 ... V24]
+//                                      a piece of the machinery (a switch, a trigger, a cover...)
+//                                      with its ID, Damage, Smarts, Speed X/Y and rectangle values
 //   attributes A0 A1 ...               a tile-attribute table of uniform records, one attribute a
 //                                      tile index from 0 (decimal, or hex as 0x..)
 //   attributes-count COUNT             the record count that the table stores, whatever it holds
@@ -117,6 +120,20 @@ int main(int argc, char** argv)
                 object.y = Pixel(row);
                 map.objects.push_back(object);
             }
+        } else if (word == "wired") {
+            wwdwriter::Object object;
+            std::int64_t column = 0;
+            std::int64_t row = 0;
+            values >> object.logic >> column >> row >> object.id >> object.damage >> object.coveredTile >>
+                object.targetTileX >> object.targetTileY;
+            object.imageSet = "GAME_MACHINERY";
+            std::int32_t value = 0;
+            for (std::size_t v = 0; v < 24 && values >> value; ++v) {
+                (v < 12 ? object.nearbyTiles[v] : object.laterRectangles[v - 12]) = value;
+            }
+            object.x = Pixel(column);
+            object.y = Pixel(row);
+            map.objects.push_back(object);
         } else if (word == "attributes") {
             std::vector<std::uint32_t> attributes;
             std::string attribute;

@@ -13,6 +13,7 @@ add_library(tovrik_web_entry OBJECT
   ${module_dir}/module_texts.cpp
   ${module_dir}/page_calls.cpp
   ${module_dir}/plan_json.cpp
+  ${module_dir}/plan_machinery.cpp
   ${module_dir}/run_json.cpp
   ${module_dir}/thumbnail.cpp
   ${module_dir}/tile_colour.cpp

@@ -20,6 +20,18 @@ namespace {
 using json::AppendKey;
 using json::AppendNumber;
 
+// A JSON array of the items of a fixed table.
+template <typename Table, typename Append>
+void AppendEach(std::string& out, const Table& table, Append append)
+{
+    out += '[';
+    for (const auto& item : table) {
+        out += out.back() == '[' ? "" : ",";
+        append(out, item);
+    }
+    out += ']';
+}
+
 // The plane's size, the stats file's name, and the map's name and author.
 void AppendHeading(std::string& out, const CMap& map, const std::string& statsName)
 {
@@ -95,7 +107,8 @@ void AppendCommonest(std::string& out, const TilePicture& picture)
     out += ']';
 }
 
-// Whether the tiles are coloured by kind; the name of every kind by its number; the kinds that
+// Whether the tiles are coloured by kind; the name of every kind by its number; the legend's
+// families and the family of every kind; the kinds that
 // the plane holds, most tiles first, with their colours and counts; and the arrows' marks.
 void AppendKinds(std::string& out, const TilePicture& picture)
 {
@@ -108,6 +121,12 @@ void AppendKinds(std::string& out, const TilePicture& picture)
         AppendJsonString(out, name);
     }
     out += ']';
+    AppendKey(out, "families");
+    AppendEach(out, tileFamilyNames,
+               [](std::string& into, std::string_view name) { AppendJsonString(into, name); });
+    AppendKey(out, "kindFamilies");
+    AppendEach(out, tileKindFamilies,
+               [](std::string& into, std::uint8_t family) { AppendNumber(into, family); });
     std::vector<std::size_t> held;
     for (std::size_t k = 0; k < TileKindCount; ++k) {
         if (picture.kindCounts[k] > 0) {
@@ -181,6 +200,7 @@ PlanData MakePlanData(const CMap& map, const Listing& listing)
     if (entryCount > 0) {
         data.picture = PictureOf(map, listing.level.terrain);
     }
+    data.machinery = MakePlanMachinery(listing.level.wiring);
     return data;
 }
 
@@ -197,5 +217,7 @@ void AppendPlanJson(std::string& out, const PlanData& data, const CMap& map, con
                       [](std::string& into, const std::string& name) { AppendJsonString(into, name); });
     AppendSections(out, listing, lines, listingStart);
     AppendTiles(out, data.picture);
+    AppendKey(out, "machinery");
+    AppendMachineryJson(out, data.machinery, listing.level.wiring);
     out += '}';
 }

@@ -15,7 +15,9 @@ namespace {
 constexpr std::size_t MegaphonesShown = 100;
 
 // The level of `map` as the data forms gather it from a run that ended as `outcome`: its title,
-// date, tile set, the first MegaphonesShown of the queue and the findings.
+// date, tile set, the first MegaphonesShown of the queue and the findings; then, beside it as
+// "checkCounts", the places of its findings of each severity, errors first, as the check counts
+// them.
 void AppendLevel(std::string& out, const CMap& map, const Listing& listing, const Outcome& outcome)
 {
     MapData data;
@@ -26,6 +28,13 @@ void AppendLevel(std::string& out, const CMap& map, const Listing& listing, cons
                                                                   std::min(queue.size(), MegaphonesShown)));
     }
     AppendJsonLevel(out, data);
+    json::AppendKey(out, "checkCounts");
+    out += '[';
+    for (const Severity severity : {Severity::Error, Severity::Warning, Severity::Note}) {
+        out += severity == Severity::Error ? "" : ",";
+        json::AppendNumber(out, PlacesOf(data.findings, severity));
+    }
+    out += ']';
 }
 
 // The stop line as the console shows it, without its blanks, and its reason code; null for a run

@@ -69,3 +69,53 @@ const std::array<std::uint32_t, TileKindCount> tileKindColours = [] {
     Paint(colours, K::Unknown, Rgb(0xC2BCCB));
     return colours;
 }();
+
+const std::array<std::string_view, TileFamilyCount> tileFamilyNames = {
+    "ground",           "walls",    "death", "water", "arrows", "switches", "pyramids", "bridges",
+    "rocks and bricks", "powerups", "others"};
+
+// Each kind's family: the ground a Grunt walks on, what stops it, what kills it, water, what
+// carries it, what is pressed, what rises and falls, what spans water or death, what is broken,
+// what is dug up, and the rest.
+const std::array<std::uint8_t, TileKindCount> tileKindFamilies = [] {
+    enum Family : std::uint8_t {
+        Ground,
+        Walls,
+        Death,
+        Water,
+        Arrows,
+        Switches,
+        Pyramids,
+        Bridges,
+        Rocks,
+        Powerups,
+        Others
+    };
+    std::array<std::uint8_t, TileKindCount> families{};
+    families.fill(Others);
+    const auto family = [&families](TileKind first, TileKind last, Family of) {
+        for (auto k = static_cast<std::size_t>(first); k <= static_cast<std::size_t>(last); ++k) {
+            families[k] = of;
+        }
+    };
+    using K = TileKind;
+    family(K::ClearGround, K::ClearGround, Ground);
+    family(K::Ground, K::Climb, Ground);
+    family(K::Filled, K::Filled, Ground);
+    family(K::Solid, K::Solid, Walls);
+    family(K::PathBlocker, K::PathBlocker, Walls);
+    family(K::Death, K::Death, Death);
+    family(K::Spikes, K::Spikes, Death);
+    family(K::SinkHazard, K::SinkHazard, Death);
+    family(K::Water, K::Water, Water);
+    family(K::ArrowUp, K::ArrowCurrent, Arrows);
+    family(K::SwitchA, K::CheckpointSwitchPressed, Switches);
+    family(K::CheckpointPyramidDown, K::PurplePyramidUp, Pyramids);
+    family(K::WaterBridgeDown, K::ToggleDeathBridgeUp, Bridges);
+    family(K::GauntletRock, K::GauntletRock, Rocks);
+    family(K::GiantRock, K::GiantRock, Rocks);
+    family(K::GauntletBrick, K::GauntletBrick, Rocks);
+    family(K::CoveredPowerup, K::RevealedPowerup, Powerups);
+    family(K::HiddenPowerup, K::HiddenPowerup, Powerups);
+    return families;
+}();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "map/tile_kinds.h"
 
@@ -16,6 +17,12 @@ inline std::uint32_t TileKindColour(TileKind kind)
 {
     return tileKindColours[static_cast<std::size_t>(kind)];
 }
+
+// The families the legend groups the kinds into, by the family's number, and the family of each
+// kind, by the kind's number.
+constexpr std::size_t TileFamilyCount = 11;
+extern const std::array<std::string_view, TileFamilyCount> tileFamilyNames;
+extern const std::array<std::uint8_t, TileKindCount> tileKindFamilies;
 
 // The direction of an arrow kind as the page draws its mark: 0 up, 1 down, 2 left, 3 right, 4 the
 // current, which carries a Grunt along whichever way it flows.

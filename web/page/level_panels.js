@@ -1,4 +1,5 @@
 // The panels beside the listing: the Level check, one line a finding as the data forms word it,
+// by severity,
 // and the Grunt Machine's queue, one row a megaphone; a line or a row shows its place on the plan.
 import { findingPlaces } from './plan_marks.js';
 
@@ -31,26 +32,65 @@ export function megaphoneEntry(entries, column, row, item) {
   return -1;
 }
 
-// What the level check found on the map shown, in `list`, its `area` hidden when it found
-// nothing; a finding with places on the plan shows its first by `show` when chosen. `entries` are
-// the run's, of the sections named `names`.
-export function showLevelCheck({ list, area }, findings, entries, names, show) {
+// The severities as the panel words them, in the order it lists them.
+const Severities = [
+  ['error', 'Error', 'errors', 'error'],
+  ['warning', 'Warning', 'warnings', 'warning'],
+  ['note', 'Note', 'notes', 'note'],
+];
+
+// The panel's heading: the places of the errors and warnings as the check counts them (the notes
+// too, when there are any), from the module's `counts`, errors first.
+export function levelCheckHeading(counts) {
+  const said = Severities.map(([, , many, one], at) => `${counts[at]} ${counts[at] === 1 ? one : many}`);
+  return `Level check: ${said.slice(0, 2).join(', ')}${counts[2] > 0 ? `, ${said[2]}` : ''}`;
+}
+
+// What the level check found on the map shown, in `list` under its `heading`, its `area` hidden
+// when it found nothing: one item a finding, errors first, then warnings, then notes, each named
+// as such in words, with its text as the data forms word it. A finding's places on the plan are
+// each shown by `show` when chosen. `entries` are the run's, of the sections named `names`.
+export function showLevelCheck({ list, area, heading }, level, entries, names, show) {
+  const findings = level.findings ?? [];
   const items = document.createDocumentFragment();
   const places = [];
-  for (const finding of findings) {
+  const rank = (finding) => Severities.findIndex(([severity]) => severity === finding.severity);
+  const ordered = findings.map((finding, at) => ({ finding, at })).sort((a, b) => rank(a.finding) - rank(b.finding) || a.at - b.at);
+  for (const { finding } of ordered) {
     const item = document.createElement('li');
     item.dataset.finding = finding.finding;
-    item.textContent = finding.text;
-    const [first] = findingPlaces(finding, entries, names);
-    if (first) {
+    item.dataset.severity = finding.severity ?? '';
+    const word = document.createElement('strong');
+    word.className = 'severity';
+    word.textContent = `${Severities[rank(finding)]?.[1] ?? 'Note'}: `;
+    const text = document.createElement('span');
+    text.className = 'finding-text';
+    text.textContent = finding.text;
+    item.append(word, text);
+    const found = findingPlaces(finding, entries, names);
+    if (found.length > 0) {
       item.dataset.place = String(places.length);
       item.tabIndex = 0;
-      places.push(first);
+      places.push(found[0]);
+    }
+    if (found.length > 1) {
+      const tiles = document.createElement('span');
+      tiles.className = 'finding-places';
+      for (const place of found) {
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.dataset.place = String(places.length);
+        button.textContent = `(${place.column},${place.row})`;
+        places.push(place);
+        tiles.append(' ', button);
+      }
+      item.append(tiles);
     }
     items.append(item);
   }
   list.replaceChildren(items);
   choosable(list, places, show);
+  heading.textContent = levelCheckHeading(level.checkCounts ?? [0, 0, 0]);
   area.hidden = findings.length === 0;
 }
 

@@ -1,11 +1,11 @@
 // A level pack: the table of its maps, one row a map with its thumbnail, author, title, the six
-// counts, its findings and the error, sortable by any column, with a totals row, and the pack's
+// counts, its findings, the places of its errors and warnings and the error, sortable by any column, with a totals row, and the pack's
 // CSV and JSON Lines downloads.
 import { drawThumbnail } from './thumbnail.js';
 
 // The columns before and after the six counts.
 const Leading = ['Map', 'Author', 'Title'];
-const Trailing = ['Findings', 'Error'];
+const Trailing = ['Findings', 'Errors', 'Warnings', 'Error'];
 
 const collator = new Intl.Collator('en', { numeric: true, sensitivity: 'base' });
 
@@ -16,10 +16,11 @@ export function compareNames(a, b) {
 }
 
 // The values of one row from the totals that the worker posts with the map's lines: map,
-// author, title, the six totals, the number of findings, the error.
+// author, title, the six totals, the number of findings, the places of its errors and warnings,
+// the error.
 function rowValues(row, sectionCount) {
   const totals = row.totals ?? new Array(sectionCount).fill(null);
-  return [row.map, row.author, row.title, ...totals, row.findings?.length ?? null, row.error];
+  return [row.map, row.author, row.title, ...totals, row.findings?.length ?? null, row.errors ?? null, row.warnings ?? null, row.error];
 }
 
 // Orders two values of a column: numbers by size, texts naturally.
@@ -86,10 +87,19 @@ export class Pack {
     for (const [column, value] of values.entries()) {
       const cell = document.createElement('td');
       cell.textContent = value === null ? '' : String(value);
-      if (column >= Leading.length && column <= Leading.length + sections.length) {
+      if (column >= Leading.length && column < values.length - 1) {
         cell.className = 'number';
       }
       row.append(cell);
+    }
+    // A map whose level has an error is marked in words in its row, beside the count.
+    const errors = values[values.length - 3];
+    if (errors > 0) {
+      row.classList.add('level-error');
+      const mark = document.createElement('strong');
+      mark.className = 'error-mark';
+      mark.textContent = ' (broken)';
+      row.cells[values.length - 2].append(mark);
     }
     const findings = map.row.findings ?? [];
     if (findings.length > 0) {
@@ -105,8 +115,9 @@ export class Pack {
     this.clear();
     this.sortedBy = -1;
     this.showHead(['', ...Leading, ...sections, ...Trailing]);
-    // The six counts' sums start at 0; the findings' only once a map has findings.
-    const sums = [...new Array(sections.length).fill(0), null];
+    // The six counts' sums start at 0; the findings', errors' and warnings' only once a map has
+    // findings.
+    const sums = [...new Array(sections.length).fill(0), null, null, null];
     this.rows = maps.map((map) => map.made);
     for (const { values } of this.rows) {
       for (let s = 0; s < sums.length; s += 1) {
@@ -141,7 +152,8 @@ export class Pack {
     this.parts.area.hidden = true;
   }
 
-  // The totals row: the number of maps, then the sums of the six counts and of the findings.
+  // The totals row: the number of maps, then the sums of the six counts, of the findings and of
+  // the errors' and warnings' places.
   showTotals(mapCount, sums) {
     const row = document.createElement('tr');
     const label = document.createElement('th');

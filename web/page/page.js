@@ -62,6 +62,7 @@ const plan = new Plan(
     plane: $('plane'),
     tip: $('tip'),
     legend: $('legend'),
+    terrainLegend: $('terrain-legend'),
     size: $('plan-size'),
     outside: $('outside'),
     outsideArea: $('outside-area'),
@@ -69,6 +70,7 @@ const plan = new Plan(
     zoomOut: $('zoom-out'),
     zoomLevel: $('zoom-level'),
     showTiles: $('show-tiles'),
+    showLinks: $('show-links'),
     tileInfo: $('tile-info'),
     rulerTop: $('ruler-top'),
     rulerLeft: $('ruler-left'),
@@ -206,7 +208,13 @@ function showRun(result) {
   const hasEntries = count > 0;
   $('plan-area').hidden = !hasEntries;
   const names = result.plan.sections.map((section) => section.name);
-  showLevelCheck({ list: $('level-check'), area: $('level-check-area') }, result.level.findings, entries, names, showPlace);
+  showLevelCheck(
+    { list: $('level-check'), area: $('level-check-area'), heading: $('level-check-heading') },
+    result.level,
+    entries,
+    names,
+    showPlace,
+  );
   showGruntMachine(
     { table: $('grunt-machine'), area: $('grunt-machine-area') },
     result.level.megaphones ?? [],
@@ -215,7 +223,7 @@ function showRun(result) {
   );
   const planStarted = performance.now();
   if (hasEntries) {
-    plan.show(result.plan, result.level, result.picture, entries, names);
+    plan.show(result.plan, result.level, result.picture, entries, names, result.machinery);
   } else {
     plan.clear();
   }

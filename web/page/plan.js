@@ -2,7 +2,9 @@
 // pixel on a large plane), the entries on top as shaped markers, rulers along two edges, and what
 // lies under the pointer. The drawing, the keyboard and the tip are in files of their own.
 import { SmallestMarked, drawDots, drawTiles, layOut } from './plan_drawing.js';
+import { Machinery, describeSwitch, describeTriggers } from './machinery.js';
 import { onPlanKey } from './plan_keys.js';
+import { drawAllLinks, drawMachineryFaults, drawSwitchLinks, drawTriggerLinks } from './plan_links.js';
 import { drawMarks } from './plan_marks.js';
 import { dressMarker, makeMarker, swatch } from './plan_markers.js';
 import { planPicture } from './plan_picture.js';
@@ -71,6 +73,12 @@ export class Plan {
     });
     parts.view.addEventListener('keydown', (event) => onPlanKey(this, this.state, event));
     parts.stage.addEventListener('pointermove', (event) => describePoint(this, this.state, event));
+    parts.stage.addEventListener('click', (event) => this.chooseMachineryAt(event));
+    parts.showLinks.addEventListener('change', () => {
+      if (this.machinery && this.state.marks) {
+        drawAllLinks(this.state.marks, this.machinery, parts.showLinks.checked);
+      }
+    });
     window.addEventListener('resize', () => this.scheduleRulers());
   }
 
@@ -139,8 +147,8 @@ export class Plan {
   // Draws the plane of `plan.width` x `plan.height` tiles with its tile picture `picture` (an
   // ImageBitmap, or null) and the run's `entries` (an Entries) of the sections named `sections`;
   // the heading tells the map's name and author from `plan` and its title, date and tile set from
-  // `level`.
-  show(plan, level, picture, entries, sections) {
+  // `level`; `machinery` holds the level's switches and triggers as the worker copied them.
+  show(plan, level, picture, entries, sections, machinery) {
     this.clear();
     const { width, height } = plan;
     this.width = width;
@@ -164,7 +172,15 @@ export class Plan {
       ? `${width} \u00d7 ${height} tiles; ${drawnCount} of ${count} entries drawn.`
       : 'The main plane has no tiles to draw.';
     drawTiles(this, picture);
-    drawMarks(this, this.state, plan.tiles, hasPlane ? (level.findings ?? []) : []);
+    this.machinery = hasPlane && machinery ? new Machinery(machinery, width) : null;
+    this.chosenSwitch = -1;
+    drawMarks(this, this.state, plan.tiles, hasPlane ? (level.findings ?? []) : [], this.machinery);
+    const wired = this.state.marks && this.machinery?.switchCount > 0;
+    this.parts.showLinks.parentElement.hidden = !wired;
+    if (this.state.marks && this.machinery) {
+      drawMachineryFaults(this.state.marks, this.machinery);
+      drawAllLinks(this.state.marks, this.machinery, wired && this.parts.showLinks.checked);
+    }
     this.allAtOnce = drawnCount <= MarkersAtOnce;
     drawDots(this);
     this.fitZoom();
@@ -219,6 +235,8 @@ export class Plan {
     this.parts.outside.replaceChildren();
     this.state.marks?.remove();
     this.state.marks = null;
+    this.machinery = null;
+    this.chosenSwitch = -1;
     this.parts.spot.hidden = true;
     this.drawn = new Int32Array(0);
     this.onPlane = new Uint8Array(0);
@@ -265,9 +283,9 @@ export class Plan {
   }
 
   fitZoom() {
-    // The plan's column: the window less its margins, three fifths of it beside the listing.
+    // The plan's column: the window less its margins, eleven twentieths of it beside the listing.
     const wide = window.innerWidth >= 1200;
-    const guess = (Math.min(window.innerWidth, wide ? 2000 : 1200) - 32) * (wide ? 0.6 : 1) - 40;
+    const guess = (Math.min(window.innerWidth, wide ? 2000 : 1200) - 32) * (wide ? 0.55 : 1) - 40;
     const across = Math.max(200, this.viewWidth || guess);
     this.fittedTo = across;
     const down = Math.max(200, Math.min(window.innerHeight * 0.7, 900));
@@ -398,6 +416,71 @@ export class Plan {
     }
     spot.scrollIntoView({ block: 'center', inline: 'center' });
     describeTile(this, this.state, column, row);
+  }
+
+  // The switch or the triggers on the tile clicked: a switch's links, or the switches that name
+  // the triggers there; the first switch of the tile when it holds several.
+  chooseMachineryAt(event) {
+    if (!this.machinery || !this.hasPlane) {
+      return;
+    }
+    const box = this.parts.stage.getBoundingClientRect();
+    const column = Math.floor((event.clientX - box.left) / this.state.tile);
+    const row = Math.floor((event.clientY - box.top) / this.state.tile);
+    if (column < 0 || row < 0 || column >= this.width || row >= this.height) {
+      return;
+    }
+    const [first] = this.machinery.switchesOn(column, row);
+    if (first !== undefined) {
+      this.chooseSwitch(first, false);
+      return;
+    }
+    const triggers = this.machinery.triggersOn(column, row);
+    if (triggers.length > 0) {
+      this.chooseTriggers(column, row, triggers);
+    }
+  }
+
+  // Draws the links of switch `s`, marks its tile, and names it in #tile-info; brought into view
+  // when `bring`.
+  chooseSwitch(s, bring) {
+    const { machinery } = this;
+    this.chosenSwitch = s;
+    drawSwitchLinks(this.state.marks, machinery, s);
+    const { column, row } = machinery.switchAt(s);
+    this.state.described = `switch ${s}`;
+    this.parts.tileInfo.textContent = describeSwitch(machinery, s);
+    this.parts.tileInfo.dataset.switch = String(s);
+    if (bring) {
+      const { spot } = this.parts;
+      this.position(spot, column, row);
+      spot.hidden = false;
+      if (this.state.tile < SmallestMarked) {
+        this.setZoom(this.steps.findIndex((size) => size >= SmallestMarked));
+      }
+      spot.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    }
+  }
+
+  // Draws the switches that name the triggers on tile (column, row), and names them.
+  chooseTriggers(column, row, triggers) {
+    const { machinery } = this;
+    const switches = [...new Set(triggers.flatMap((t) => machinery.switchesNaming(t)))];
+    drawTriggerLinks(this.state.marks, machinery, triggers[0], switches);
+    this.state.described = `triggers ${column},${row}`;
+    this.parts.tileInfo.textContent = describeTriggers(machinery, column, row, triggers);
+    delete this.parts.tileInfo.dataset.switch;
+  }
+
+  // Chooses the switch `step` places on from the chosen one in reading order (the first or the
+  // last when none is chosen).
+  stepSwitch(step) {
+    const order = this.machinery?.readingOrder();
+    if (!order || order.length === 0) {
+      return;
+    }
+    const at = this.chosenSwitch >= 0 ? order.indexOf(this.chosenSwitch) : step > 0 ? -1 : order.length;
+    this.chooseSwitch(order[(at + step + order.length) % order.length], true);
   }
 
   // Makes entry `index` the plan's one Tab stop, and focuses it if `focus`.
@@ -545,30 +628,56 @@ export class Plan {
       item.append(button);
       fragment.append(item);
     });
-    if (this.tileData?.byKind) {
-      // The kinds of ground that the plane holds, most tiles first.
-      for (const { kind, count, colour } of this.tileData.kinds) {
-        const item = document.createElement('li');
-        item.className = 'tile-kind';
-        const name = this.tileData.kindNames[kind];
-        item.dataset.kind = name;
-        const box = document.createElement('span');
-        box.className = colour === 'transparent' ? 'tile-swatch paper' : 'tile-swatch';
-        box.style.background = colour === 'transparent' ? '' : colour;
-        item.append(box, `${name} (${count})`);
-        fragment.append(item);
-      }
-    } else {
+    this.parts.legend.replaceChildren(fragment);
+    this.parts.terrainLegend.replaceChildren(this.terrainLegend());
+  }
+
+  // The tiles of the plane by family, each with one swatch (of its commonest kind) and its tile
+  // count, and its kinds, most tiles first, one step away; or the secret switch tile of a plan
+  // drawn by value.
+  terrainLegend() {
+    const fragment = document.createDocumentFragment();
+    const tileSwatch = (colour) => {
+      const box = document.createElement('span');
+      box.className = colour === 'transparent' ? 'tile-swatch paper' : 'tile-swatch';
+      box.style.background = colour === 'transparent' ? '' : colour;
+      return box;
+    };
+    if (!this.tileData?.byKind) {
       const secret = document.createElement('li');
       secret.className = 'secret-tile';
-      const box = document.createElement('span');
-      box.className = 'tile-swatch';
-      box.style.background = this.tileData?.secretColour ?? '#000';
-      secret.append(box, 'secret switch tile');
+      secret.append(tileSwatch(this.tileData?.secretColour ?? '#000'), 'secret switch tile');
       fragment.append(secret);
+      return fragment;
     }
-    this.parts.legend.replaceChildren(fragment);
+    const { families, kindFamilies, kindNames, kinds } = this.tileData;
+    families.forEach((family, f) => {
+      const held = kinds.filter(({ kind }) => kindFamilies[kind] === f);
+      if (held.length === 0) {
+        return;
+      }
+      const item = document.createElement('li');
+      item.className = 'tile-family';
+      item.dataset.family = family;
+      const details = document.createElement('details');
+      const summary = document.createElement('summary');
+      const count = held.reduce((sum, kind) => sum + kind.count, 0);
+      summary.append(tileSwatch(held[0].colour), `${family} (${count})`);
+      const list = document.createElement('ul');
+      for (const { kind, count: tiles, colour } of held) {
+        const entry = document.createElement('li');
+        entry.className = 'tile-kind';
+        entry.dataset.kind = kindNames[kind];
+        entry.append(tileSwatch(colour), `${kindNames[kind]} (${tiles})`);
+        list.append(entry);
+      }
+      details.append(summary, list);
+      item.append(details);
+      fragment.append(item);
+    });
+    return fragment;
   }
+
 
   showOutside(outside) {
     this.parts.outsideArea.hidden = outside.length === 0;

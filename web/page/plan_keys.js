@@ -1,6 +1,7 @@
 // The plan by keyboard: `+` and `-` zoom, the arrow keys, Home and End go from entry to entry in
-// reading order past the sections not shown, Enter and Space choose the entry; from the plan
-// zoomed out too far for markers, a key goes to the current entry's marker.
+// reading order past the sections not shown, Enter and Space choose the entry, `s` and `S` choose
+// the next and the previous switch in reading order, its links drawn; from the plan zoomed out too
+// far for markers, a key goes to the current entry's marker.
 import { SmallestMarked } from './plan_drawing.js';
 
 // What a key pressed on the plan does; `state` is the plan's PlanState.
@@ -13,6 +14,11 @@ export function onPlanKey(plan, state, event) {
   if (event.key === '-' || event.key === '_') {
     event.preventDefault();
     plan.setZoom(plan.zoom - 1);
+    return;
+  }
+  if ((event.key === 's' || event.key === 'S') && !event.ctrlKey && !event.metaKey && !event.altKey) {
+    event.preventDefault();
+    plan.stepSwitch(event.key === 's' ? 1 : -1);
     return;
   }
   const marker = event.target.closest?.('.marker');

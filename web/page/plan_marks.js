@@ -8,7 +8,7 @@ import { CurrentRadius, arrowPath, turnDegrees } from './arrows.js';
 
 const SvgNs = 'http://www.w3.org/2000/svg';
 
-function svg(name, attributes) {
+export function svg(name, attributes) {
   const element = document.createElementNS(SvgNs, name);
   for (const [key, value] of Object.entries(attributes)) {
     element.setAttribute(key, String(value));
@@ -49,17 +49,20 @@ export function findingPlaces(finding, entries, sections) {
   if (finding.finding === 'switch-tile') {
     return finding.switches ?? [];
   }
-  return [];
+  // The machinery's findings name their places' tiles.
+  return finding.places ?? [];
 }
 
-// The layer of `plan` over its tiles, kept in `state`: the arrows of `tiles` and the places of
-// `findings`; none when there is nothing to draw.
-export function drawMarks(plan, state, tiles, findings) {
+// The layer of `plan` over its tiles, kept in `state`: the arrows of `tiles`, the places of
+// `findings` and, with `machinery` that holds switches or triggers, room for their links; none
+// when there is nothing to draw.
+export function drawMarks(plan, state, tiles, findings, machinery) {
   state.marks?.remove();
   state.marks = null;
   const arrows = plan.tileData?.byKind ? (tiles?.arrows ?? []) : [];
   const places = findings.map((finding) => [finding.finding, findingPlaces(finding, plan.entries, plan.sections)]);
-  if (arrows.length === 0 && places.every(([, list]) => list.length === 0)) {
+  const wired = machinery && machinery.switchCount + machinery.triggerCount > 0;
+  if (arrows.length === 0 && !wired && places.every(([, list]) => list.length === 0)) {
     return;
   }
   const { width, height } = plan;
@@ -82,8 +85,8 @@ export function drawMarks(plan, state, tiles, findings) {
     group.hidden = !plan.parts.showTiles.checked;
     layer.append(group);
   }
-  for (const [code, list] of places) {
-    const group = svg('g', { class: `finding ${code}`, 'data-finding': code });
+  for (const [at, [code, list]] of places.entries()) {
+    const group = svg('g', { class: `finding ${code} ${findings[at].severity ?? ''}`, 'data-finding': code });
     for (const place of list) {
       const x = place.column + 0.5;
       const y = place.row + 0.5;
@@ -102,6 +105,8 @@ export function drawMarks(plan, state, tiles, findings) {
           svg('line', { x1: x, y1: y, x2: tx, y2: ty, 'vector-effect': 'non-scaling-stroke', 'data-column': place.column, 'data-row': place.row, 'data-target-column': place.targetColumn, 'data-target-row': place.targetRow }),
           svg('rect', { x: place.targetColumn + 0.1, y: place.targetRow + 0.1, width: 0.8, height: 0.8, 'vector-effect': 'non-scaling-stroke' }),
         );
+      } else {
+        group.append(svg('rect', { class: 'place', x: place.column - 0.15, y: place.row - 0.15, width: 1.3, height: 1.3, 'vector-effect': 'non-scaling-stroke', 'data-column': place.column, 'data-row': place.row }));
       }
     }
     layer.append(group);

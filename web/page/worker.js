@@ -19,7 +19,7 @@
 //                                          number, or -1 where the map's table could not be read
 //     { type: 'console', id, bytes }       the console text of a run of one map, before the rest of it
 //     { type: 'run', id, listed, stop, plan, level, megaphoneCount, statsSize, entries, items, picture,
-//       timings }                          the run of one map: `stop` is null for a listed map, else
+//       machinery, timings }                          the run of one map: `stop` is null for a listed map, else
 //                                          { line, errorCode } as the console and the data forms give it;
 //                                          `level` holds the queue's first megaphones, of `megaphoneCount`
 //     { type: 'stats', id, file }          the stats file of run `id`, a Blob
@@ -142,7 +142,9 @@ async function runOne(id, file) {
   const consoleBytes = heapBytes(module, TextNumber.console).slice();
   self.postMessage({ type: 'console', id, bytes: consoleBytes }, [consoleBytes.buffer]);
   const started = performance.now();
-  const { listed, stop, level, megaphoneCount, plan } = JSON.parse(heapText(module, TextNumber.run));
+  const { listed, stop, level, checkCounts, megaphoneCount, plan } = JSON.parse(heapText(module, TextNumber.run));
+  // The places of the findings of each severity, as the check counts them, go with the findings.
+  level.checkCounts = checkCounts;
   // The listing's entries as the module holds them, section after section.
   let total = 0;
   for (const section of plan.sections) {
@@ -155,6 +157,7 @@ async function runOne(id, file) {
     entries.set(module.HEAPU8.subarray(section.at, section.at + bytes), filled);
     filled += bytes;
   }
+  const machinery = machineryParts(module, plan.machinery);
   const { items, picture } = await planParts(module, plan, total);
   const extractMs = performance.now() - started;
   return {
@@ -167,7 +170,27 @@ async function runOne(id, file) {
     entries: entries.buffer,
     items,
     picture,
+    machinery,
     timings: { readMs, runMs, extractMs },
+  };
+}
+
+// The level's machinery as the module laid it out (see plan_machinery.h), copied out of its memory:
+// the switches and triggers, the groups each trigger names, and each group's switches and triggers.
+function machineryParts(module, layout) {
+  const { switchCount, triggerCount, groupCount, triggerGroupCount, groupTriggerCount } = layout;
+  const copy = (Type, at, length) => (length > 0 ? new Type(module.HEAPU8.buffer, at, length).slice() : new Type(0));
+  return {
+    types: layout.types,
+    logics: layout.logics,
+    switches: copy(Int32Array, layout.switchesAt, switchCount * 9),
+    triggers: copy(Int32Array, layout.triggersAt, triggerCount * 3),
+    triggerGroupStarts: copy(Uint32Array, layout.triggerGroupStartsAt, triggerCount + 1),
+    triggerGroups: copy(Uint32Array, layout.triggerGroupsAt, triggerGroupCount),
+    groupSwitchStarts: copy(Uint32Array, layout.groupSwitchStartsAt, groupCount + 1),
+    groupSwitches: copy(Uint32Array, layout.groupSwitchesAt, switchCount),
+    groupTriggerStarts: copy(Uint32Array, layout.groupTriggerStartsAt, groupCount > 0 ? groupCount + 1 : 0),
+    groupTriggers: copy(Uint32Array, layout.groupTriggersAt, groupTriggerCount),
   };
 }
 
@@ -224,15 +247,21 @@ function knownCode(error) {
   return null;
 }
 
-// What the table shows of a map, taken from its JSON line here so that the page parses none.
-function rowOf(json) {
+// What the table shows of a map, taken from its JSON line here so that the page parses none; its
+// errors and warnings are the places that its CSV line counts, in its last two fields.
+function rowOf(json, csv) {
   const data = JSON.parse(decoder.decode(json));
+  const fields = decoder.decode(csv).trimEnd().split(',');
+  const count = (field) => (field === '' || field === undefined ? null : Number(field));
+  const listed = Array.isArray(data.findings) && data.error === null;
   return {
     map: data.map,
     author: data.author ?? null,
     title: data.title ?? null,
     totals: data.sections?.length ? data.sections.map((section) => section.total) : null,
-    findings: Array.isArray(data.findings) && data.error === null ? data.findings : null,
+    findings: listed ? data.findings : null,
+    errors: listed ? count(fields[fields.length - 2]) : null,
+    warnings: listed ? count(fields[fields.length - 1]) : null,
     error: data.error ?? null,
   };
 }
@@ -365,7 +394,7 @@ async function listPack(module, maps, start, files, done) {
     const json = heapBytes(module, TextNumber.json).slice();
     const csv = heapBytes(module, TextNumber.csv).slice();
     const thumbnail = await thumbnailOf(module);
-    done({ index, json, csv, row: rowOf(json), thumbnail }, [json.buffer, csv.buffer, ...(thumbnail ? [thumbnail] : [])]);
+    done({ index, json, csv, row: rowOf(json, csv), thumbnail }, [json.buffer, csv.buffer, ...(thumbnail ? [thumbnail] : [])]);
   }
 }
 
@@ -418,6 +447,11 @@ self.onmessage = async (event) => {
     } else if (type === 'run') {
       const result = await runOne(id, event.data.file);
       const moved = [result.entries, result.items.buffer];
+      for (const part of Object.values(result.machinery)) {
+        if (ArrayBuffer.isView(part)) {
+          moved.push(part.buffer);
+        }
+      }
       self.postMessage({ type: 'run', id, ...result }, result.picture ? [...moved, result.picture] : moved);
     }
   } catch (error) {

@@ -6,7 +6,7 @@ import { mkdirSync, readFileSync, unlinkSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { before, describe, test } from 'node:test';
 
-import { benchMap, browserSuite, choose, nativeData, sourceDir, thumbnailPixels } from './harness.mjs';
+import { benchMap, browserSuite, choose, nativeData, planMap, sourceDir, thumbnailPixels } from './harness.mjs';
 
 const demoBytes = readFileSync(join(sourceDir, 'examples', 'Demo.WWD'));
 
@@ -250,6 +250,36 @@ describe('a file that can no longer be read when its turn comes', () => {
       // The lines are those of the command line over the same files, the deleted one missing.
       await checkDownloads(page, dir, names);
       assert.doesNotMatch(await page.textContent('#status'), /memory/);
+    });
+  });
+
+  test('gives each map its errors and warnings, and marks a map with an error in its row', async () => {
+    const dir = join(folder, 'checked');
+    mkdirSync(dir, { recursive: true });
+    // A switch tile that no switch answers is an error; a trigger that names no switch a warning.
+    const table = 'attributes 0 0x33 0x5F';
+    planMap(dir, 'Broken.WWD', ['plane 8 8 0', table, 'rect 2 2 1 1 1', 'object InGameIcon GAME_INGAMEICONZ_TOOLZ_BOMBZ 1 1']);
+    planMap(dir, 'Warned.WWD', ['plane 8 8 0', table, 'rect 4 4 1 1 2', 'wired TileTrigger 4 4 0 500 0 0 0 77', 'object InGameIcon GAME_INGAMEICONZ_TOOLZ_BOMBZ 1 1']);
+    writeFileSync(join(dir, 'Demo.WWD'), demoBytes);
+    const names = ['Broken.WWD', 'Demo.WWD', 'Warned.WWD'];
+    const csv = nativeData(['--csv', ...names], dir).output.toString('utf8').trim().split('\r\n').slice(1);
+    const expected = csv.map((line) => line.split(',').slice(-2).map(Number));
+    assert.ok(expected[0][0] > 0 && expected[2][0] === 0 && expected[2][1] > 0, csv.join('\n'));
+    await withPage(async (page) => {
+      await choose(page, names.map((name) => join(dir, name)));
+      const headings = await page.$$eval('#pack thead th', (cells) => cells.map((cell) => cell.textContent));
+      const [errors, warnings] = [headings.indexOf('Errors'), headings.indexOf('Warnings')];
+      assert.deepEqual([errors + 1, warnings + 1, headings.length], [warnings, headings.indexOf('Error'), headings.indexOf('Error') + 1]);
+      const rows = await page.$$eval(
+        '#pack tbody tr',
+        (list, [e, w]) => list.map((row) => [row.cells[e].textContent, row.cells[w].textContent, row.classList.contains('level-error')]),
+        [errors, warnings],
+      );
+      assert.deepEqual(
+        rows,
+        expected.map(([e, w]) => [e > 0 ? `${e} (broken)` : String(e), String(w), e > 0]),
+      );
+      await checkDownloads(page, dir, names);
     });
   });
 });

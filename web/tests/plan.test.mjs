@@ -110,9 +110,9 @@ describe('the tiles', () => {
       assert.deepEqual(nine, nineAgain);
       assert.deepEqual(secret, secretAgain);
       // The secret switch tile has its own colour, named in the legend.
-      const secretColour = await page.$eval('#legend .secret-tile .tile-swatch', (e) => getComputedStyle(e).backgroundColor);
+      const secretColour = await page.$eval('#terrain-legend .secret-tile .tile-swatch', (e) => getComputedStyle(e).backgroundColor);
       assert.equal(secretColour, `rgb(${secret.slice(0, 3).join(', ')})`);
-      assert.match(await page.textContent('#legend .secret-tile'), /secret switch tile/);
+      assert.match(await page.textContent('#terrain-legend .secret-tile'), /secret switch tile/);
       // The sixteen commonest values get sixteen colours, none of them the secret tile's.
       const colours = [nine, ...common].map(hex);
       assert.equal(new Set(colours).size, colours.length);
@@ -441,12 +441,12 @@ describe('the heading and the picture', () => {
       await show(page, file, 'Letters.WWD');
       assert.equal(await page.isVisible('#level-check-area'), true);
       assert.deepEqual(
-        await page.$$eval('#level-check li', (items) => items.map((item) => item.textContent)),
+        await page.$$eval('#level-check li .finding-text', (items) => items.map((item) => item.textContent)),
         native.findings.map((finding) => finding.text),
       );
       await show(page, demoPath, 'Demo.WWD');
       assert.deepEqual(
-        await page.$$eval('#level-check li', (items) => items.map((item) => item.textContent)),
+        await page.$$eval('#level-check li .finding-text', (items) => items.map((item) => item.textContent)),
         demo.findings.map((finding) => finding.text),
       );
       await show(page, quiet, 'Quiet.WWD');

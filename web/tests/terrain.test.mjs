@@ -118,7 +118,7 @@ describe('the terrain', () => {
         await page.waitForFunction(() => /tile value 50, unknown;/.test(document.getElementById('tile-info').textContent));
 
         // The legend names the kinds the plane holds, most tiles first, with their counts.
-        const legend = await page.$$eval('#legend .tile-kind', (items) => items.map((item) => [item.dataset.kind, item.textContent]));
+        const legend = await page.$$eval('#terrain-legend .tile-kind', (items) => items.map((item) => [item.dataset.kind, item.textContent]));
         const counts = { 'solid (wall)': 60, water: 12, 'no tile': 4, 'arrow right': 6, spikes: 3, death: 4, 'secret switch': 1, 'arrow up': 1, unknown: 1 };
         counts['clear ground'] = 240 - Object.values(counts).reduce((a, b) => a + b, 0);
         assert.deepEqual(Object.fromEntries(legend.map(([kind, text]) => [kind, Number(text.match(/\((\d+)\)$/)[1])])), counts);
@@ -130,7 +130,7 @@ describe('the terrain', () => {
         for (const kind of Kinds) {
           assert.ok(shown.includes(kind), kind);
         }
-        assert.equal(await page.$$eval('#legend .secret-tile', (items) => items.length), 0);
+        assert.equal(await page.$$eval('#terrain-legend .secret-tile', (items) => items.length), 0);
         // One toggle shows and hides the tiles.
         await page.uncheck('#show-tiles');
         assert.equal(await page.isVisible('canvas#tiles'), false);
@@ -177,7 +177,7 @@ describe('the terrain', () => {
       }
       // The level check: the data forms' texts, each finding's places on the plan.
       assert.deepEqual(
-        await page.$$eval('#level-check li', (items) => items.map((item) => item.textContent)),
+        await page.$$eval('#level-check li .finding-text', (items) => items.map((item) => item.textContent)),
         native.findings.map((f) => f.text),
       );
       const marks = await page.$eval('#plan-marks', (layer) => ({
@@ -227,11 +227,11 @@ describe('the terrain', () => {
     await withPage(async (page) => {
       await show(page, plain, 'NoTable.WWD');
       const byValue = await allPixels(page);
-      assert.equal(await page.$$eval('#legend .tile-kind', (items) => items.length), 0);
-      assert.equal(await page.$$eval('#legend .secret-tile', (items) => items.length), 1);
+      assert.equal(await page.$$eval('#terrain-legend .tile-kind', (items) => items.length), 0);
+      assert.equal(await page.$$eval('#terrain-legend .secret-tile', (items) => items.length), 1);
       await show(page, broken, 'Broken.WWD');
       assert.deepEqual(await allPixels(page), byValue);
-      assert.equal(await page.$$eval('#legend .tile-kind', (items) => items.length), 0);
+      assert.equal(await page.$$eval('#terrain-legend .tile-kind', (items) => items.length), 0);
       assert.equal(await page.$$eval('#plan-marks .arrow-marks', (marks) => marks.length), 0);
       const box = await page.$eval('#plan-stage', (e) => {
         const r = e.getBoundingClientRect();
@@ -241,7 +241,7 @@ describe('the terrain', () => {
       await page.waitForFunction(() => /tile value 3;/.test(document.getElementById('tile-info').textContent));
       await show(page, noMegaphone, 'Quiet.WWD');
       assert.equal(await page.isVisible('table#grunt-machine'), false);
-      assert.deepEqual(await page.$$eval('#legend .tile-kind', (items) => items.map((item) => item.textContent)), ['clear ground (64)']);
+      assert.deepEqual(await page.$$eval('#terrain-legend .tile-kind', (items) => items.map((item) => item.textContent)), ['clear ground (64)']);
     });
   });
 
