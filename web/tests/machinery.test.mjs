@@ -52,16 +52,10 @@ function wiredLines() {
   return lines;
 }
 
-// The plan's stage and its tile size.
-function stageBox(page, across) {
-  return page.$eval(
-    '#plan-stage',
-    (e, tiles) => {
-      const r = e.getBoundingClientRect();
-      return { x: r.x, y: r.y, tile: r.width / tiles };
-    },
-    across,
-  );
+// Clicks tile (column, row) of the plan, on a plane `across` tiles wide.
+async function clickTile(page, across, column, row) {
+  const tile = await page.$eval('#plan-stage', (e, tiles) => e.getBoundingClientRect().width / tiles, across);
+  await page.click('#plan-stage', { position: { x: tile * (column + 0.5), y: tile * (row + 0.5) }, force: true });
 }
 
 const chosenLinks = (page) =>
@@ -78,19 +72,18 @@ describe('the machinery', () => {
       // Nothing is linked until asked.
       assert.equal(await page.$$eval('#plan-marks .all-links line', (l) => l.length), 0);
       assert.equal(await page.isVisible('#show-links'), true);
-      const box = await stageBox(page, 50);
       for (const wired of native.switches) {
-        await page.mouse.click(box.x + box.tile * (wired.column + 0.5), box.y + box.tile * (wired.row + 0.5));
+        await clickTile(page, 50, wired.column, wired.row);
         assert.deepEqual(
           await chosenLinks(page),
           wired.triggers.map((t) => [t.column, t.row, `link type-${wired.type ?? 'none'}`]),
           `${wired.type} at (${wired.column},${wired.row})`,
         );
       }
-      await page.mouse.click(box.x + box.tile * 41.5, box.y + box.tile * 58.5);
+      await clickTile(page, 50, 41, 58);
       assert.equal(await page.textContent('#tile-info'), 'column 41, row 58: up-down switch 10554, starts pressed; runs 3 triggers: (40,60), (42,60), (44,60).');
       // A trigger's tile shows the switch that names it.
-      await page.mouse.click(box.x + box.tile * 42.5, box.y + box.tile * 60.5);
+      await clickTile(page, 50, 42, 60);
       assert.equal(await page.textContent('#tile-info'), 'column 42, row 60: TileTrigger run by up-down switch 10554 at (41,58).');
       assert.deepEqual(await chosenLinks(page), [[42, 60, 'link type-up-down']]);
       // The switch not found from its tile and the trigger that names no switch stand out.
