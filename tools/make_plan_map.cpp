@@ -13,6 +13,8 @@
 //   wired LOGIC COLUMN ROW ID DAMAGE SMARTS TARGETCOLUMN TARGETROW [V1 ... V24]
 //                                      a piece of the machinery (a switch, a trigger, a cover...)
 //                                      with its ID, Damage, Smarts, Speed X/Y and rectangle values
+//   switches COUNT                     COUNT switches found from their tiles, on every other row of
+//                                      the plane from the top left, each running a trigger below it
 //   attributes A0 A1 ...               a tile-attribute table of uniform records, one attribute a
 //                                      tile index from 0 (decimal, or hex as 0x..)
 //   attributes-count COUNT             the record count that the table stores, whatever it holds
@@ -134,6 +136,31 @@ int main(int argc, char** argv)
             object.x = Pixel(column);
             object.y = Pixel(row);
             map.objects.push_back(object);
+        } else if (word == "switches") {
+            std::int64_t count = 0;
+            values >> count;
+            const std::int64_t across = std::max(1, action.width);
+            const std::int64_t down = std::max(2, action.height);
+            for (std::int64_t i = 0; i < count; ++i) {
+                const std::int64_t column = i % across;
+                const std::int64_t row = (2 * (i / across)) % (down - down % 2);
+                wwdwriter::Object wired;
+                wired.logic = "TileTriggerSwitch";
+                wired.imageSet = "GAME_MACHINERY";
+                wired.id = static_cast<std::int32_t>(256 * column + row);
+                wired.targetTileX = static_cast<std::int32_t>(column);
+                wired.targetTileY = static_cast<std::int32_t>(row);
+                wired.x = Pixel(column);
+                wired.y = Pixel(row);
+                map.objects.push_back(wired);
+                wwdwriter::Object trigger;
+                trigger.logic = "TileTrigger";
+                trigger.imageSet = "GAME_MACHINERY";
+                trigger.nearbyTiles[0] = wired.id;
+                trigger.x = Pixel(column);
+                trigger.y = Pixel(row + 1);
+                map.objects.push_back(trigger);
+            }
         } else if (word == "attributes") {
             std::vector<std::uint32_t> attributes;
             std::string attribute;

@@ -456,7 +456,7 @@ describe('the heading and the picture', () => {
   });
 
   test('the plan downloads as a PNG with the plane\u2019s proportions', async () => {
-    const file = planMap(folder, 'Level.WWD', levelLines());
+    const file = planMap(folder, 'Level.WWD', levelLines(true));
     await withPage(async (page) => {
       await show(page, file, 'Level.WWD');
       const [download] = await Promise.all([page.waitForEvent('download'), page.click('a#plan-png')]);
@@ -472,7 +472,11 @@ describe('the heading and the picture', () => {
       assert.equal(width, 64 * 16);
       assert.equal(height, 40 * 16);
       if (process.env.TOVRIK_SCREENSHOT) {
-        await page.hover('#plane [data-section="Secrets"]');
+        // The README's picture: the level with its toggle switch chosen, its links drawn.
+        await page.setViewportSize({ width: 1400, height: 900 });
+        const tile = await page.$eval('#plan-stage', (e) => e.getBoundingClientRect().width / 64);
+        await page.click('#plan-stage', { position: { x: tile * 26.5, y: tile * 16.5 }, force: true });
+        assert.equal((await page.textContent('#tile-info')).startsWith('column 26, row 16: toggle switch 6672'), true);
         await page.screenshot({ path: join(dirname(process.env.TOVRIK_SCREENSHOT), 'plan-level.png') });
       }
     });
@@ -481,13 +485,14 @@ describe('the heading and the picture', () => {
 
 // A level as a map maker makes one: a floor, walls round the edge and across, paths, water with
 // arrows in it, a pit, spikes, secret switch tiles, and items of every section on them; its own
-// tile-attribute table tells what each tile is.
-function levelLines() {
+// tile-attribute table tells what each tile is. With `wired`, a toggle switch at (26,16) raises
+// three white pyramids across the path.
+function levelLines(wired = false) {
   const lines = ['title The Walls of Tovrik', 'date 16.12.2026', 'tileset AREA2', 'author Map Maker', 'plane 64 40 1'];
   // Floor 1 is clear ground; 3 paths (ground), 20 walls, 40 water, 41 arrows, 42 spikes, 55 a pit
   // and 241 the secret switch.
   const attributes = new Array(242).fill('0');
-  for (const [index, attribute] of [[3, '2'], [20, '1'], [40, '0x0A'], [41, '0x0E'], [42, '0x20'], [55, '4'], [241, '0x3D']]) {
+  for (const [index, attribute] of [[3, '2'], [20, '1'], [40, '0x0A'], [41, '0x0E'], [42, '0x20'], [55, '4'], [60, '0x33'], [61, '0x5F'], [241, '0x3D']]) {
     attributes[index] = attribute;
   }
   lines.push(`attributes ${attributes.join(' ')}`, 'rect 34 30 4 2 42');
@@ -495,6 +500,10 @@ function levelLines() {
   lines.push('rect 20 2 2 24 20', 'rect 40 14 2 24 20', 'rect 20 30 12 2 20');
   lines.push('rect 4 6 14 2 3', 'rect 10 6 2 28 3', 'rect 24 10 14 2 3', 'rect 44 24 16 2 3', 'rect 30 10 2 20 3');
   lines.push('rect 46 4 12 8 40', 'rect 48 6 8 4 41', 'rect 5 28 3 3 55', 'rect 54 30 1 1 241', 'rect 14 20 1 1 241');
+  if (wired) {
+    lines.push('rect 26 16 1 1 60', 'wired TileTriggerSwitch 26 16 6672 0 0 26 16', 'rect 30 22 2 1 61', 'rect 33 16 1 1 61');
+    lines.push('wired TileTrigger 30 22 0 500 0 0 0 6672', 'wired TileTrigger 31 22 0 500 0 0 0 6672', 'wired TileTrigger 33 16 0 500 0 0 0 6672');
+  }
   const items = [
     ['InGameIcon', 'GAME_INGAMEICONZ_TOOLZ_SHOVELZ', 6, 6],
     ['InGameIcon', 'GAME_INGAMEICONZ_TOOLZ_BOMBZ', 12, 12],
