@@ -7,8 +7,8 @@
 //   into reading the file, the module, taking its results and the page's own work once they
 //   came, with the time it took to show the console text, which comes before them;
 // - a level pack of small generated maps, against one native `--json` run over the same files,
-//   and against the floor (tests/floor/), a page that only reads the files and hands their bytes
-//   to a worker;
+//   and against the floor (tests/floor/), a page that hands the File objects to a worker, which
+//   only reads their bytes;
 // - the largest plane the page draws, 8192 x 8192 tiles: the plan's time and each zoom step's, in
 //   and out, the script's time for the click and the time to the frame after it (goal: 100 ms);
 // - one switch's links chosen on that plane with 1,000 switches and on a map of 100,000 switches,
@@ -121,7 +121,7 @@ const SettleMs = 300;
 const settle = () => new Promise((resolve) => setTimeout(resolve, SettleMs));
 
 const served = await serve();
-// The floor of a pack: a page that only reads the files and hands their bytes to a worker.
+// The floor of a pack: a page that hands the files to a worker, which only reads their bytes.
 const floorServed = await serve(join(sourceDir, 'web', 'tests', 'floor'));
 const chromium = await launch();
 const packFiles = packNames.map((name) => join(packFolder, name));
