@@ -34,6 +34,11 @@ export class Machinery {
     };
   }
 
+  // Whether switch `s` is found from its own tile.
+  found(s) {
+    return this.parts.switches[s * SwitchFields + 7] === 1;
+  }
+
   // Trigger `t`: its tile and its logic.
   triggerAt(t) {
     const f = this.parts.triggers;

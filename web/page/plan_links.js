@@ -93,8 +93,8 @@ export function drawMachineryFaults(layer, machinery) {
   const faults = group(layer, 'machinery-faults');
   const marks = [];
   for (let s = 0; s < machinery.switchCount && marks.length < FaultsMarked; s += 1) {
-    const wired = machinery.switchAt(s);
-    if (!wired.found) {
+    if (!machinery.found(s)) {
+      const wired = machinery.switchAt(s);
       marks.push(svg('circle', { class: 'unfound-switch', cx: wired.column + 0.5, cy: wired.row + 0.5, r: 0.7, 'vector-effect': 'non-scaling-stroke', 'data-column': wired.column, 'data-row': wired.row }));
     }
   }

@@ -102,14 +102,19 @@ const rowCells = (page) =>
   page.$$eval('#pack tbody tr', (rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
 
 // The table's cells as the native JSON of each map gives them, in the order of `names`: the
-// thumbnail's cell (no text), map, author, title, the six totals, the findings and the error.
+// thumbnail's cell (no text), map, author, title, the six totals, the findings, the places of its
+// errors (marked when there are any) and warnings as the native CSV counts them, and the error.
 function expectedCells(dir, names) {
   const lines = nativeData(['--json', ...names], dir).output.toString('utf8').trimEnd().split('\n');
-  return lines.map((line) => {
+  const csv = nativeData(['--csv', ...names], dir).output.toString('utf8').trimEnd().split('\r\n').slice(1);
+  return lines.map((line, at) => {
     const data = JSON.parse(line);
     const totals = data.sections.length ? data.sections.map((s) => String(s.total)) : new Array(6).fill('');
-    const findings = Array.isArray(data.findings) && data.error === null ? String(data.findings.length) : '';
-    return ['', data.map, data.author ?? '', data.title ?? '', ...totals, findings, data.error ?? ''];
+    const listed = Array.isArray(data.findings) && data.error === null;
+    const findings = listed ? String(data.findings.length) : '';
+    const [errors, warnings] = csv[at].split(',').slice(-2);
+    const marked = listed ? [Number(errors) > 0 ? `${errors} (broken)` : errors, warnings] : ['', ''];
+    return ['', data.map, data.author ?? '', data.title ?? '', ...totals, findings, ...marked, data.error ?? ''];
   });
 }
 
@@ -301,7 +306,7 @@ describe('a map that needs more memory than the module may have', () => {
       await choose(page, names.map((name) => join(dir, name)));
       assert.equal(await page.getAttribute('body', 'data-state'), 'done');
       const cells = await rowCells(page);
-      assert.deepEqual(cells[1].slice(4), ['', '', '', '', '', '', '', memoryLine]);
+      assert.deepEqual(cells[1].slice(4), ['', '', '', '', '', '', '', '', '', memoryLine]);
       const expected = expectedCells(dir, names);
       assert.deepEqual([cells[0], cells[2]], [expected[0], expected[2]]);
       const lines = (await download(page, 'a#pack-json')).toString('utf8').trimEnd().split('\n');

@@ -123,10 +123,15 @@ describe('the terrain', () => {
         counts['clear ground'] = 240 - Object.values(counts).reduce((a, b) => a + b, 0);
         assert.deepEqual(Object.fromEntries(legend.map(([kind, text]) => [kind, Number(text.match(/\((\d+)\)$/)[1])])), counts);
         const shown = legend.map(([kind]) => kind);
-        assert.deepEqual(
-          shown,
-          [...shown].sort((a, b) => counts[b] - counts[a]),
-        );
+        // Within each family the kinds come most tiles first.
+        const families = await page.$$eval('#terrain-legend .tile-family', (items) => items.map((item) => [...item.querySelectorAll('.tile-kind')].map((k) => k.dataset.kind)));
+        assert.deepEqual(families.flat(), shown);
+        for (const kinds of families) {
+          assert.deepEqual(
+            kinds,
+            [...kinds].sort((a, b) => counts[b] - counts[a]),
+          );
+        }
         for (const kind of Kinds) {
           assert.ok(shown.includes(kind), kind);
         }
@@ -154,9 +159,11 @@ describe('the terrain', () => {
       native.megaphones.map((m) => m.order),
       [1, 2, 3],
     );
+    // The switch that works another tile lies on a secret switch tile whose ID it does not have:
+    // the error comes first.
     assert.deepEqual(
       native.findings.map((f) => f.finding),
-      ['on-arrow', 'unknown-logic', 'switch-tile'],
+      ['no-switch-logic', 'switch-tile', 'unknown-logic', 'on-arrow', 'switch-id-not-own-tile'],
     );
     await withPage(async (page) => {
       await show(page, file, 'Queue.WWD');
