@@ -283,9 +283,9 @@ export class Plan {
   }
 
   fitZoom() {
-    // The plan's column: the window less its margins, eleven twentieths of it beside the listing.
+    // The plan's column: the window less its margins, half of it beside the listing.
     const wide = window.innerWidth >= 1200;
-    const guess = (Math.min(window.innerWidth, wide ? 2000 : 1200) - 32) * (wide ? 0.55 : 1) - 40;
+    const guess = (Math.min(window.innerWidth, wide ? 2000 : 1200) - 32) * (wide ? 0.5 : 1) - 40;
     const across = Math.max(200, this.viewWidth || guess);
     this.fittedTo = across;
     const down = Math.max(200, Math.min(window.innerHeight * 0.7, 900));

@@ -112,7 +112,14 @@ describe('the machinery', () => {
       await page.uncheck('#show-links');
       assert.equal(await page.$$eval('#plan-marks .all-links line', (l) => l.length), 0);
       // The listing shows whole lines at 1400 px.
-      assert.ok(await page.$eval('#console', (c) => c.scrollWidth <= c.clientWidth), 'the listing is cut off');
+      // The listing shows whole lines at 1400 px: no line is wider than the box that shows it.
+      const widths = await page.$eval('#console', (box) => {
+        const range = document.createRange();
+        range.selectNodeContents(box);
+        const text = range.getBoundingClientRect();
+        return { text: text.width, box: box.clientWidth - parseFloat(getComputedStyle(box).paddingLeft) - parseFloat(getComputedStyle(box).paddingRight) };
+      });
+      assert.ok(widths.text <= widths.box, `the listing's lines are ${widths.text} px wide in a box of ${widths.box} px`);
     });
   });
 
