@@ -75,6 +75,7 @@ export class PackRun {
       return;
     }
     // Each map's row is made as its lines come, while the worker lists the maps after it.
+    const rowsFrom = performance.now();
     for (const line of result.lines) {
       run.lines[line.index] = line;
       run.made[line.index] = this.pack.makeRow(
@@ -84,6 +85,7 @@ export class PackRun {
         result.thumbnailSide,
       );
     }
+    run.rowsMs = (run.rowsMs ?? 0) + performance.now() - rowsFrom;
     run.next = result.lines[result.lines.length - 1].index + 1;
     this.feed.listed(run.next);
     if (run.next < run.maps.length) {
@@ -91,9 +93,14 @@ export class PackRun {
       return;
     }
     const shown = run.maps.map((map, index) => ({ argument: map.argument, ...run.lines[index], made: run.made[index] }));
+    const tableFrom = performance.now();
     this.pack.show(shown, result.sections, result.csvHeader);
     const failed = this.pack.rows.filter(({ row }) => row.classList.contains('failed')).length;
-    window.tovrikTimings = { total: performance.now() - chosenAt };
+    // Where the pack's time went, for the timing script: in the worker, waiting for files, in the
+    // module and on thumbnails and rows; on the page, making the rows and showing the table.
+    const sum = (key) => run.lines.reduce((total, line) => total + (line?.timings?.[key] ?? 0), 0);
+    const now = performance.now();
+    window.tovrikTimings = { total: now - chosenAt, wait: sum('wait'), module: sum('module'), workerRest: sum('rest'), rows: run.rowsMs ?? 0, table: now - tableFrom };
     this.status.set(
       'done',
       `${run.maps.length} maps listed${failed ? `; ${failed} could not be` : ''}. Choose a row to see its map.`,

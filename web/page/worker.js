@@ -24,7 +24,8 @@
 //                                          `level` holds the queue's first megaphones, of `megaphoneCount`
 //     { type: 'stats', id, file }          the stats file of run `id`, a Blob
 //     { type: 'pack', id, lines, csvHeader, sections, thumbnailSide }
-//                                          a group of a pack's maps, each { index, json, csv, row, thumbnail }
+//                                          a group of a pack's maps, each { index, json, csv, row, thumbnail,
+//                                          timings }
 //     { type: 'failed', id, failure, reason }
 //                                          a run that could not be done: `failure` says what was thrown,
 //                                          `reason` is the data forms' error code of why, from the
@@ -367,7 +368,9 @@ function gather(module, { bytes, file, error }, argument) {
 async function listPack(module, maps, start, files, done) {
   for (let index = start; index < maps.length; index += 1) {
     const { argument, failed } = maps[index];
+    const waited = performance.now();
     const arrival = failed ? null : await files.take(index);
+    const started = performance.now();
     const at = heapString(module, argument);
     try {
       if (failed) {
@@ -393,8 +396,13 @@ async function listPack(module, maps, start, files, done) {
     }
     const json = heapBytes(module, TextNumber.json).slice();
     const csv = heapBytes(module, TextNumber.csv).slice();
+    const gathered = performance.now();
     const thumbnail = await thumbnailOf(module);
-    done({ index, json, csv, row: rowOf(json, csv), thumbnail }, [json.buffer, csv.buffer, ...(thumbnail ? [thumbnail] : [])]);
+    const row = rowOf(json, csv);
+    // How long the map waited for its file, took in the module, and took for its thumbnail's
+    // bitmap and its row, for the timing script.
+    const timings = { wait: started - waited, module: gathered - started, rest: performance.now() - gathered };
+    done({ index, json, csv, row, thumbnail, timings }, [json.buffer, csv.buffer, ...(thumbnail ? [thumbnail] : [])]);
   }
 }
 

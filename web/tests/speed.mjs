@@ -178,6 +178,11 @@ async function measure(label, open) {
   console.log(`  level pack: ${packSize} maps of 20 to 219 objects`);
   console.log(timeLine('    native --json:', nativePack));
   console.log(timeLine('    browser:      ', webPack));
+  const packPart = (key) => median(webPack.map((t) => t[key])).toFixed(1);
+  console.log(
+    `    the page's pack: in the worker, waiting for files ${packPart('wait')}, the module ${packPart('module')},` +
+      ` thumbnails and rows ${packPart('workerRest')}; on the page, making rows ${packPart('rows')}, the table ${packPart('table')}`,
+  );
   console.log(`    ${ratios(webPack, nativePack, 5)}`);
   console.log(timeLine('    the floor:    ', floorPack));
   console.log(`    the floor against native --json: ${ratios(floorPack, nativePack)}`);
