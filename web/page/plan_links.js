@@ -6,7 +6,7 @@
 import { svg } from './plan_marks.js';
 
 // The most links and marks drawn at once, so that no map makes a frame longer than a real level's.
-const LinksAtOnce = 20000;
+const LinksAtOnce = 5000;
 const FaultsMarked = 2000;
 
 // The link from (column, row) to (toColumn, toRow) in the colour of switch type `type`.

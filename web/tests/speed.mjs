@@ -11,9 +11,9 @@
 //   only reads their bytes;
 // - the largest plane the page draws, 8192 x 8192 tiles: the plan's time and each zoom step's, in
 //   and out, the script's time for the click and the time to the frame after it (goal: 100 ms);
-// - one switch's links chosen on that plane with 1,000 switches and on a map of 100,000 switches,
-//   the script's time and the time to the frame after it (goal: one frame), and every link at
-//   once (goal: 100 ms on a real level).
+// - one switch's links chosen by the `s` key on that plane with 1,000 switches and on a map of
+//   100,000 switches, the script's time and the time to the frame after it (goal: one frame), and
+//   every link at once (goal: 100 ms on a real level).
 // usage: node speed.mjs [objects [runs [maps]]]   (with the variables that the browser tests take)
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
@@ -241,31 +241,27 @@ async function measureZoom() {
   console.log(`  to its next frame:    median ${median(frames).toFixed(1)} ms, worst ${worst(frames)} ms`);
 }
 
-// Chooses the switch on tile (column, row) with a click on the stage, and answers the script's
-// time and the time until the frame after it; then the same for showing every link at once.
-function linkTimes(page, column, row) {
-  return page.evaluate(
-    ([c, r]) => {
-      const stage = document.getElementById('plan-stage');
-      const box = stage.getBoundingClientRect();
-      const tile = parseFloat(stage.style.getPropertyValue('--tile'));
-      const framed = (started, script) =>
-        new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => resolve({ script, frame: performance.now() - started }))));
-      let started = performance.now();
-      stage.dispatchEvent(new MouseEvent('click', { bubbles: true, clientX: box.left + (c + 0.5) * tile, clientY: box.top + (r + 0.5) * tile }));
-      const one = framed(started, performance.now() - started);
-      return one.then((chosen) => {
-        const toggle = document.getElementById('show-links');
-        started = performance.now();
+// Chooses the first switch in reading order with the plan's `s` key, as a keyboard does, and
+// answers the script's time and the time until the frame after it; then the same for showing
+// every link at once.
+function linkTimes(page) {
+  return page.evaluate(() => {
+    const framed = (started, script) =>
+      new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => resolve({ script, frame: performance.now() - started }))));
+    let started = performance.now();
+    document.getElementById('plan-view').dispatchEvent(new KeyboardEvent('keydown', { key: 's', bubbles: true }));
+    return framed(started, performance.now() - started).then((chosen) => {
+      const lines = document.querySelectorAll('#plan-marks .chosen-links line').length;
+      const toggle = document.getElementById('show-links');
+      started = performance.now();
+      toggle.click();
+      return framed(started, performance.now() - started).then((all) => {
+        const drawn = document.querySelectorAll('#plan-marks .all-links line').length;
         toggle.click();
-        return framed(started, performance.now() - started).then((all) => {
-          toggle.click();
-          return { chosen, all, lines: document.querySelectorAll('#plan-marks .chosen-links line').length };
-        });
+        return { chosen, all, lines, drawn };
       });
-    },
-    [column, row],
-  );
+    });
+  });
 }
 
 // One switch's links, and all of them, on the 8192 x 8192 plane with 1,000 switches and on a map
@@ -282,13 +278,13 @@ async function measureLinks() {
       await settle();
       await pageRun(page, map);
       await settle();
-      taken.push(await linkTimes(page, 2 * i, 0));
+      taken.push(await linkTimes(page));
     }
     const of = (key, part) => median(taken.map((t) => t[key][part])).toFixed(1);
     const worst = (key) => Math.max(...taken.map((t) => t[key].frame)).toFixed(1);
     console.log(`${label} (${runs} runs; one switch's links, ${taken[0].lines} line(s), goal one frame)`);
     console.log(`  one switch's links: script ${of('chosen', 'script')} ms, to its next frame ${of('chosen', 'frame')} ms (worst ${worst('chosen')})`);
-    console.log(`  Show all links:     script ${of('all', 'script')} ms, to its next frame ${of('all', 'frame')} ms (worst ${worst('all')})`);
+    console.log(`  Show all links (${taken[0].drawn} lines): script ${of('all', 'script')} ms, to its next frame ${of('all', 'frame')} ms (worst ${worst('all')})`);
   }
   await context.close();
 }
