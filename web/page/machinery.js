@@ -85,13 +85,18 @@ export class Machinery {
     return this.triggerTiles.get(row * this.width + column) ?? [];
   }
 
-  // The switches in reading order: row by row, left to right.
+  // The switches in reading order: row by row, left to right, those of one tile in the map's
+  // order. Each switch's tile and number are one number, so that a plain numeric sort orders them:
+  // the tiles of a plane (at most 2^26) above the switch's number (below 2^24).
   readingOrder() {
     if (!this.order) {
       const f = this.parts.switches;
-      this.order = Uint32Array.from({ length: this.switchCount }, (_, s) => s).sort(
-        (a, b) => f[a * SwitchFields + 2] - f[b * SwitchFields + 2] || f[a * SwitchFields + 1] - f[b * SwitchFields + 1] || a - b,
-      );
+      const keys = new Float64Array(this.switchCount);
+      for (let s = 0; s < this.switchCount; s += 1) {
+        keys[s] = (f[s * SwitchFields + 2] * this.width + f[s * SwitchFields + 1]) * 2 ** 24 + s;
+      }
+      keys.sort();
+      this.order = Uint32Array.from(keys, (key) => key % 2 ** 24);
     }
     return this.order;
   }

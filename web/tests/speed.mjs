@@ -241,16 +241,20 @@ async function measureZoom() {
   console.log(`  to its next frame:    median ${median(frames).toFixed(1)} ms, worst ${worst(frames)} ms`);
 }
 
-// Chooses the first switch in reading order with the plan's `s` key, as a keyboard does, and
-// answers the script's time and the time until the frame after it; then the same for showing
-// every link at once.
+// Chooses the first two switches in reading order with the plan's `s` key, as a keyboard does
+// (the first zooms in to it), and answers the script's time and the time until the frame after
+// each; then the same for showing every link at once.
 function linkTimes(page) {
   return page.evaluate(() => {
     const framed = (started, script) =>
       new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => resolve({ script, frame: performance.now() - started }))));
-    let started = performance.now();
-    document.getElementById('plan-view').dispatchEvent(new KeyboardEvent('keydown', { key: 's', bubbles: true }));
-    return framed(started, performance.now() - started).then((chosen) => {
+    const press = () => {
+      const started = performance.now();
+      document.getElementById('plan-view').dispatchEvent(new KeyboardEvent('keydown', { key: 's', bubbles: true }));
+      return framed(started, performance.now() - started);
+    };
+    let started = 0;
+    return press().then((first) => press().then((chosen) => {
       const lines = document.querySelectorAll('#plan-marks .chosen-links line').length;
       const toggle = document.getElementById('show-links');
       started = performance.now();
@@ -258,9 +262,9 @@ function linkTimes(page) {
       return framed(started, performance.now() - started).then((all) => {
         const drawn = document.querySelectorAll('#plan-marks .all-links line').length;
         toggle.click();
-        return { chosen, all, lines, drawn };
+        return { first, chosen, all, lines, drawn };
       });
-    });
+    }));
   });
 }
 
@@ -283,7 +287,8 @@ async function measureLinks() {
     const of = (key, part) => median(taken.map((t) => t[key][part])).toFixed(1);
     const worst = (key) => Math.max(...taken.map((t) => t[key].frame)).toFixed(1);
     console.log(`${label} (${runs} runs; one switch's links, ${taken[0].lines} line(s), goal one frame)`);
-    console.log(`  one switch's links: script ${of('chosen', 'script')} ms, to its next frame ${of('chosen', 'frame')} ms (worst ${worst('chosen')})`);
+    console.log(`  the first switch, zoomed to and brought into view: script ${of('first', 'script')} ms, to its next frame ${of('first', 'frame')} ms (worst ${worst('first')})`);
+    console.log(`  the next switch's links: script ${of('chosen', 'script')} ms, to its next frame ${of('chosen', 'frame')} ms (worst ${worst('chosen')})`);
     console.log(`  Show all links (${taken[0].drawn} lines): script ${of('all', 'script')} ms, to its next frame ${of('all', 'frame')} ms (worst ${worst('all')})`);
   }
   await context.close();
