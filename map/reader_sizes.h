@@ -12,12 +12,12 @@ struct ReaderSizes {
     // The document grows by at least this many bytes while it is inflated beyond its first
     // guess, and the object records it no longer needs are given back in steps of this size.
     std::size_t chunk = DefaultChunk;
-    // While a map is walked, its document is inflated or read this many bytes ahead at a time,
-    // as the walk asks for bytes that are not there yet, so that they are walked while they are
-    // still in the processor's cache.
-    std::size_t fetch = std::size_t{256} << 10;
     // A compressed body is handed to zlib in pieces of this many bytes.
     std::size_t inflatePiece = std::size_t{1} << 18;
     // A document larger than this, once inflated, is refused. 1,000,000 objects take about 333 MB.
     std::uint64_t documentLimit = std::uint64_t{1} << 30;
+    // While a map is walked, its document is inflated or read this many bytes ahead at a time,
+    // as the walk asks for bytes that are not there yet, so that they are walked while they are
+    // still in the processor's cache.
+    std::size_t fetch = std::size_t{256} << 10;
 };
