@@ -61,7 +61,8 @@ struct BodyInflater::Stream {
     Stream& operator=(const Stream&) = delete;
 };
 
-BodyInflater::BodyInflater(StreamPieces pieces) : nextPiece(std::move(pieces)), stream(std::make_unique<Stream>())
+BodyInflater::BodyInflater(StreamPieces pieces)
+    : nextPiece(std::move(pieces)), stream(std::make_unique<Stream>())
 {
 }
 

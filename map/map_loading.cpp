@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "app/int_to_string.h"
+#include "map/body_sources.h"
 #include "map/cmap.h"
 #include "map/damage.h"
-#include "map/body_sources.h"
 
 const char* const OutOfMemoryLine = "The map is too large to read: there is not enough memory for it.";
 

@@ -14,7 +14,8 @@ public:
     {
         held.planesCounted = [this](const CMap&) { planesCounted = true; };
         held.mainPlaneFound = [this](const CMap& map) {
-            mainPlanes.push_back({map.mainName, map.objectCount, map.mainWidth, map.mainHeight, map.mainPlaneFound});
+            mainPlanes.push_back(
+                {map.mainName, map.objectCount, map.mainWidth, map.mainHeight, map.mainPlaneFound});
         };
     }
 
@@ -29,7 +30,8 @@ public:
         if (!shown.mainPlaneFound || mainPlanes.empty()) {
             return;
         }
-        const MainPlane last = {map.mainName, map.objectCount, map.mainWidth, map.mainHeight, map.mainPlaneFound};
+        const MainPlane last = {map.mainName, map.objectCount, map.mainWidth, map.mainHeight,
+                                map.mainPlaneFound};
         for (const MainPlane& plane : mainPlanes) {
             plane.Into(map);
             shown.mainPlaneFound(map);

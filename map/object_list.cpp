@@ -15,10 +15,10 @@ namespace {
 
 // Takes the record at `start` as ReadObject does, answering why it does not fit, or nullptr when
 // it does: a record that fits costs no Outcome.
-const char* TakeObject(DocumentStream& input, std::uint64_t start, ObjectRecord& record,
-                       std::uint64_t& next)
+const char* TakeObject(DocumentStream& input, std::uint64_t start, ObjectRecord& record, std::uint64_t& next)
 {
-    const char* fixed = input.Holds(start + wwd::ObjectFixedSize) ? input.View(start, wwd::ObjectFixedSize) : nullptr;
+    const char* fixed =
+        input.Holds(start + wwd::ObjectFixedSize) ? input.View(start, wwd::ObjectFixedSize) : nullptr;
     if (fixed == nullptr) {
         return RecordsEndEarly;
     }
@@ -51,8 +51,7 @@ const char* TakeObject(DocumentStream& input, std::uint64_t start, ObjectRecord&
 
 } // namespace
 
-Outcome ReadObject(DocumentStream& input, std::uint64_t start, ObjectRecord& record,
-                   std::uint64_t& next)
+Outcome ReadObject(DocumentStream& input, std::uint64_t start, ObjectRecord& record, std::uint64_t& next)
 {
     const char* damage = TakeObject(input, start, record, next);
     return damage != nullptr ? Damaged(damage) : Outcome::GoOn();
@@ -66,8 +65,8 @@ Outcome CMap::LoadObjects(ObjectSink& sink)
     }
     // Every record takes at least its fixed part, so the most the document can hold bounds what
     // is made for the count; whether the data holds that many is known once all of it has come.
-    const std::uint64_t most = (std::max<std::uint64_t>(input.Most(), objectsOffset) - objectsOffset) /
-                               wwd::ObjectFixedSize;
+    const std::uint64_t most =
+        (std::max<std::uint64_t>(input.Most(), objectsOffset) - objectsOffset) / wwd::ObjectFixedSize;
     const auto tooFew = [this] {
         return std::uint64_t(objectCount) > (input.Size() - objectsOffset) / wwd::ObjectFixedSize;
     };

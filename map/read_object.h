@@ -8,5 +8,4 @@
 
 // Takes the record at `start` where it lies into `record` and answers where the next one starts
 // in `next`; stops the run when the record does not fit in the data.
-Outcome ReadObject(DocumentStream& input, std::uint64_t start, ObjectRecord& record,
-                   std::uint64_t& next);
+Outcome ReadObject(DocumentStream& input, std::uint64_t start, ObjectRecord& record, std::uint64_t& next);

@@ -67,7 +67,8 @@ TEST(ChunkedReading, TheSourcesStopIsToldOnceItsBytesAreTaken)
 {
     int asked = 0;
     DocumentStream document(16, 1000);
-    document.TakeSource(std::make_unique<CountingSource>(30, &asked, Outcome::Stop(StopReason::Damaged, "cut")), 8);
+    document.TakeSource(
+        std::make_unique<CountingSource>(30, &asked, Outcome::Stop(StopReason::Damaged, "cut")), 8);
     EXPECT_TRUE(document.Holds(30));
     EXPECT_FALSE(document.Holds(31));
     const Outcome end = document.Finish();
@@ -88,7 +89,8 @@ TEST(ChunkedReading, EveryChunkSizeListsTheMapAsAWholeReadDoes)
         ASSERT_NE(whole.stats, "");
         for (std::size_t fetch = 1; fetch <= 70; ++fetch) {
             for (const std::size_t chunk : {std::size_t{7}, DefaultChunk}) {
-                SCOPED_TRACE(testing::Message() << "flags " << int(flags) << ", fetch " << fetch << ", chunk " << chunk);
+                SCOPED_TRACE(testing::Message()
+                             << "flags " << int(flags) << ", fetch " << fetch << ", chunk " << chunk);
                 ReaderSizes sizes;
                 sizes.fetch = fetch;
                 sizes.chunk = chunk;

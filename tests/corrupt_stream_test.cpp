@@ -204,7 +204,7 @@ TEST(CorruptStream, AWrongOrMissingCheckValueOrAPresetDictionaryIsADamagedBody)
         c.tamper(stream);
         for (const ReaderSizes& sizes : Sizes) {
             SCOPED_TRACE(testing::Message() << "chunk " << sizes.chunk << ", piece " << sizes.inflatePiece
-                                              << ", fetch " << sizes.fetch);
+                                            << ", fetch " << sizes.fetch);
             const InProcessResult run = RunInProcess(WithStream(stored, stream), "Demo.WWD", sizes);
             EXPECT_EQ(run.console, DamagedBodyRun(c.reads));
             EXPECT_EQ(run.stats, "");
