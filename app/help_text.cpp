@@ -12,6 +12,9 @@ const char* const HelpText =
     "  tovrik --json MAP...    one line of JSON per map, on standard output\n"
     "  tovrik --csv MAP...     a header line and one line per map (RFC 4180), on\n"
     "                          standard output\n"
+    "  --jobs N                after --json or --csv: list the maps on N threads\n"
+    "                          (1 to 1024; by default one per processor), written\n"
+    "                          in the order given, as one job writes them\n"
     "  tovrik --help, -h, -?   show this text\n"
     "  tovrik --version        show the version\n"
     "\n"
@@ -29,5 +32,6 @@ const char* const HelpText =
     "  0  every map was listed; a run without --json or --csv always ends with 0\n"
     "  1  one or more maps could not be; each still has its object or line, with\n"
     "     the reason\n"
-    "  2  a usage error: no map given, an unknown option, or more after --help or\n"
-    "     --version; the usage goes to standard error\n";
+    "  2  a usage error: no map given, an unknown option, a --jobs that is not a\n"
+    "     number from 1 to 1024, or more after --help or --version; the usage goes\n"
+    "     to standard error\n";
