@@ -7,6 +7,10 @@
 #include <thread>
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 // One map after the other, on this thread, each text handed on as its blocks are made.
@@ -141,6 +145,13 @@ bool RunPack(const std::vector<std::string_view>& maps, unsigned jobs, const Map
     if (count <= 1) {
         return RunInTurn(maps, make, output);
     }
+#if defined(__GLIBC__)
+    // Each job's memory is reused from map to map rather than given back to the system after each
+    // one and faulted in again: the C library keeps what is freed, and takes large blocks from its
+    // heaps too.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
     // Each job may be a few maps ahead of the writer, so that one slow map holds up no job for
     // long, and no more, so that the texts held stay few.
     PackTexts texts(maps.size(), 4 * count);

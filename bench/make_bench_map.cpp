@@ -2,17 +2,21 @@
 //
 //   make_bench_map <output.WWD> <objects> [--compressed]
 //   make_bench_map <output.WWD> <objects> --colliding-tiles | --ordinary-tiles
+//   make_bench_map <folder> <maps> --pack
+//   make_bench_map <output.WWD> <GiB> --bomb
 //
 // The first form is a busy level: icons of every category, megaphones, covered powerups, giant
 // rocks with secret cells, switches, teleporters, and scenery objects with names and animations.
 // The second is half secret switches and half giant rocks, each rock with one secret cell on a
 // switch, on tiles that flood a tile index hashed by its keys alone, or on ordinary tiles.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <random>
 #include <string>
+#include <zlib.h>
 
 #include "bench/colliding_tiles.h"
 #include "wwd_writer/wwd_writer.h"
@@ -83,23 +87,9 @@ wwdwriter::Document SwitchesUnderRocks(long count, bool colliding)
     return map;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// A busy level of `count` objects on a main plane of `side` × `side` tiles.
+wwdwriter::Document BusyLevel(long count, std::int32_t side, bool compressed, std::mt19937& random)
 {
-    if (argc < 3) {
-        std::cerr << "usage: make_bench_map <output.WWD> <objects> [--compressed | --colliding-tiles | "
-                     "--ordinary-tiles]\n";
-        return 2;
-    }
-    const long count = std::stol(argv[2]);
-    const char* const mode = argc > 3 ? argv[3] : "";
-    if (std::strcmp(mode, "--colliding-tiles") == 0 || std::strcmp(mode, "--ordinary-tiles") == 0) {
-        return WriteMap(argv[1], SwitchesUnderRocks(count, std::strcmp(mode, "--colliding-tiles") == 0));
-    }
-    const bool compressed = std::strcmp(mode, "--compressed") == 0;
-    const auto side = static_cast<std::int32_t>(std::sqrt(4.1 * static_cast<double>(count)));
-    std::mt19937 random(12345);
     auto below = [&random](std::uint32_t n) { return static_cast<std::uint32_t>(random() % n); };
 
     wwdwriter::Document map;
@@ -183,5 +173,89 @@ int main(int argc, char** argv)
         }
         map.objects.push_back(std::move(object));
     }
-    return WriteMap(argv[1], map);
+    return map;
+}
+
+// A zlib bomb: a compressed map whose body inflates to `gibibytes` GiB of zero bytes after its
+// header; written as it is deflated, so that it never lies whole in memory.
+int WriteBomb(const char* path, long gibibytes)
+{
+    wwdwriter::Document map;
+    map.author = "Bomb";
+    map.flags = 2;
+    const std::string logical = wwdwriter::WriteLogical(map);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(logical.data(), wwdwriter::HeaderSize);
+    z_stream zs{};
+    if (deflateInit(&zs, 9) != Z_OK) {
+        return 1;
+    }
+    const std::string zeros(std::size_t{1} << 20, '\0');
+    std::string piece(std::size_t{1} << 16, '\0');
+    const long pieces = gibibytes * 1024;
+    for (long i = 0; i <= pieces; ++i) {
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        zs.avail_in = i < pieces ? static_cast<uInt>(zeros.size()) : 0;
+        const int flush = i < pieces ? Z_NO_FLUSH : Z_FINISH;
+        do {
+            zs.next_out = reinterpret_cast<Bytef*>(piece.data());
+            zs.avail_out = static_cast<uInt>(piece.size());
+            deflate(&zs, flush);
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size() - zs.avail_out));
+        } while (zs.avail_out == 0);
+    }
+    deflateEnd(&zs);
+    std::cout << wwdwriter::HeaderSize + (std::uint64_t(gibibytes) << 30) << "\n";
+    return out ? 0 : 1;
+}
+
+// A pack of `count` real-size levels in `folder`, Pack0000.WWD on: 80 × 80 tiles and 500 to
+// 2,000 objects each, compressed, as real levels are; prints their logical documents' sizes added.
+int WritePack(const std::string& folder, long count)
+{
+    std::mt19937 random(4242);
+    std::uint64_t logical = 0;
+    for (long i = 0; i < count; ++i) {
+        const long objects = 500 + static_cast<long>(random() % 1501);
+        const wwdwriter::Document map = BusyLevel(objects, 80, true, random);
+        char name[32];
+        std::snprintf(name, sizeof name, "/Pack%04ld.WWD", i);
+        std::ofstream out(folder + name, std::ios::binary | std::ios::trunc);
+        const std::string bytes = wwdwriter::Write(map);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            return 1;
+        }
+        logical += wwdwriter::WriteLogical(map).size();
+    }
+    std::cout << logical << "\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::cerr << "usage: make_bench_map <output.WWD> <objects> [--compressed | --colliding-tiles | "
+                     "--ordinary-tiles]\n"
+                     "       make_bench_map <folder> <maps> --pack\n"
+                     "       make_bench_map <output.WWD> <GiB> --bomb\n";
+        return 2;
+    }
+    const long count = std::stol(argv[2]);
+    const char* const mode = argc > 3 ? argv[3] : "";
+    if (std::strcmp(mode, "--colliding-tiles") == 0 || std::strcmp(mode, "--ordinary-tiles") == 0) {
+        return WriteMap(argv[1], SwitchesUnderRocks(count, std::strcmp(mode, "--colliding-tiles") == 0));
+    }
+    if (std::strcmp(mode, "--pack") == 0) {
+        return WritePack(argv[1], count);
+    }
+    if (std::strcmp(mode, "--bomb") == 0) {
+        return WriteBomb(argv[1], count);
+    }
+    const bool compressed = std::strcmp(mode, "--compressed") == 0;
+    const auto side = static_cast<std::int32_t>(std::sqrt(4.1 * static_cast<double>(count)));
+    std::mt19937 random(12345);
+    return WriteMap(argv[1], BusyLevel(count, side, compressed, random));
 }

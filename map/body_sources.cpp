@@ -49,8 +49,10 @@ private:
 // A compressed body, inflated as it is asked for.
 class CompressedSource : public DocumentSource {
 public:
-    CompressedSource(MapFile from, std::size_t pieceSize)
-        : file(std::move(from)), pieceSize(pieceSize),
+    // A piece is never larger than the file, so that a small map's is ordinary heap memory.
+    CompressedSource(MapFile from, std::size_t piece)
+        : file(std::move(from)),
+          pieceSize(static_cast<std::size_t>(std::clamp<std::uint64_t>(file.Size(), 1, piece))),
           buffer(file.InMemory() ? LargeArray<char>() : MakeLargeArrayForOverwrite<char>(pieceSize)),
           inflater([this](std::string_view& piece) { return NextPiece(piece); })
     {

@@ -120,7 +120,8 @@ thread_local KeptRoom kept;
 
 ReservedRoom::ReservedRoom(ReservedRoom&& other) noexcept
     : data(std::exchange(other.data, nullptr)), mapped(std::exchange(other.mapped, 0)),
-      usable(std::exchange(other.usable, 0)), most(std::exchange(other.most, 0))
+      usable(std::exchange(other.usable, 0)), most(std::exchange(other.most, 0)),
+      asked(std::exchange(other.asked, 0))
 {
 }
 
@@ -132,6 +133,7 @@ ReservedRoom& ReservedRoom::operator=(ReservedRoom&& other) noexcept
         mapped = std::exchange(other.mapped, 0);
         usable = std::exchange(other.usable, 0);
         most = std::exchange(other.most, 0);
+        asked = std::exchange(other.asked, 0);
     }
     return *this;
 }
@@ -172,6 +174,7 @@ bool ReservedRoom::Reserve(std::uint64_t bytes, std::uint64_t guess, std::uint64
 std::uint64_t ReservedRoom::Commit(std::uint64_t bytes)
 {
     bytes = std::min(bytes, most);
+    asked = std::max(asked, bytes);
     if (bytes <= usable) {
         return std::min(usable, most);
     }
@@ -217,7 +220,9 @@ void ReservedRoom::Free() noexcept
 #if defined(_WIN32)
         VirtualFree(data, usable, MEM_DECOMMIT);
 #else
-        ReleaseAddresses(data, KeptBytes, mapped);
+        if (asked > KeptBytes) {
+            ReleaseAddresses(data, KeptBytes, asked);
+        }
 #endif
         kept.data = data;
         kept.mapped = mapped;
@@ -228,4 +233,5 @@ void ReservedRoom::Free() noexcept
     mapped = 0;
     usable = 0;
     most = 0;
+    asked = 0;
 }

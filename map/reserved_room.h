@@ -43,4 +43,6 @@ private:
     std::size_t mapped = 0;
     std::uint64_t usable = 0;
     std::uint64_t most = 0;
+    // The most that was ever made usable: what may have been touched.
+    std::uint64_t asked = 0;
 };
