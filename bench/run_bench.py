@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Times whole tovrik runs on large maps against a floor program and prints the figures with their goals.
 
-usage: run_bench.py <tovrik> <floor> <make_bench_map> [--quick] [--pairs N]
+usage: run_bench.py <tovrik> <floor> <make_bench_map> [--quick] [--pairs N] [--pack N] [--bomb N]
 
 The floor does only what no lister can skip, on one thread: it reads the whole file in one read
 into one buffer, for a compressed map inflates the body in one call into one buffer of the logical
@@ -18,7 +18,11 @@ map, whose switch tiles flood a tile index that hashes keys to themselves, is co
 same objects on ordinary tiles. `--json` is compared with the text run on the same map, if the
 binary knows the option.
 
---quick leaves out the 1,000,000-object map.
+--quick leaves out the 1,000,000-object map. A pack of real-size levels (`--pack N` maps, 1,000 unless
+told; 0 leaves it out) is timed at one job against a pack floor that reads and inflates each map,
+and at as many jobs as the machine has processors against one job. Peak memory is also shown
+against the logical document on the 100,000-object map, and on a zlib bomb of `--bomb N` GiB (3
+unless told; 0 leaves it out).
 """
 import os
 import statistics
@@ -123,12 +127,41 @@ class Bench:
         return f"the binary answers --json with exit code {result.returncode} and no JSON"
 
 
+def pack_figures(bench, folder, count, figures, memory_figures):
+    """A pack of real-size levels: `--json` at one job against the pack floor, by processor and by
+    system time, and at as many jobs as the machine has processors against one job, by wall and
+    by processor time; the outputs of both must be the same bytes."""
+    pack = os.path.join(folder, "pack")
+    os.mkdir(pack)
+    subprocess.run([bench.make_map, pack, str(count), "--pack"], check=True, capture_output=True)
+    maps = sorted(os.path.join(pack, name) for name in os.listdir(pack))
+    jobs = os.cpu_count() or 1
+    one = [bench.tovrik, "--json", "--jobs", "1"] + maps
+    many = [bench.tovrik, "--json", "--jobs", str(jobs)] + maps
+    outputs = [subprocess.run(c, stdin=subprocess.DEVNULL, capture_output=True).stdout for c in (one, many)]
+    same = "same output" if outputs[0] == outputs[1] else "OUTPUTS DIFFER"
+    (ratio,), _ = bench.rounds(f"pack of {count} maps, --json at 1 job against the pack floor",
+                               [one, [bench.floor, "--pack"] + maps])
+    figures.append((f"{count}-map pack, `--json` at 1 job / pack floor", ratio, 1.05, ""))
+    medians = bench.details[-1][2]
+    system = [m[0] - m[2] for m in medians]
+    figures.append((f"{count}-map pack, system time at 1 job / the floor's", (system[0] / system[1] if system[1] > 0
+                    else None, None, None), 1.5, f"{system[0]:.3f} s against {system[1]:.3f} s, from the medians"))
+    (ratio,), _ = bench.rounds(f"pack of {count} maps, --json at {jobs} jobs against 1 job", [many, one])
+    figures.append((f"{count}-map pack at {jobs} jobs / 1 job, by processor time", ratio, 1.1, same))
+    figures.append((f"{count}-map pack at {jobs} jobs / 1 job, by wall time (shown first)",
+                    (ratio[1], ratio[1], None), 0.35 if jobs >= 4 else 0.6, same))
+
+
 def main():
     args = sys.argv[1:]
     quick = "--quick" in args
     pairs = int(args[args.index("--pairs") + 1]) if "--pairs" in args else 7
     tovrik, floor, make_map = (os.path.abspath(p) for p in args[:3])
+    pack_maps = int(args[args.index("--pack") + 1]) if "--pack" in args else 1000
+    bomb_gib = int(args[args.index("--bomb") + 1]) if "--bomb" in args else 3
     figures = []  # (figure, its value by each of CLOCKS or None, goal or None, note)
+    memory_figures = []
     memory = []  # (map, peak, logical)
     with tempfile.TemporaryDirectory(prefix="tovrik-bench-") as folder:
         bench = Bench(tovrik, floor, make_map, folder, pairs)
@@ -152,6 +185,18 @@ def main():
             figures.append((f"{label} plain map / floor (read and write only)", ratio, 2.0, ""))
 
         packed100k = compressed(100_000, "100k-object", 1.25)
+        peak100k, logical100k = memory[-1][1], memory[-1][2]
+        memory_figures.append(("(peak memory - 16 MB) / logical document, 100k-object compressed map",
+                               ((peak100k - 16 * MIB) / logical100k, None, None), 0.5, ""))
+        if bomb_gib:
+            bench.make("Bomb.WWD", bomb_gib, "--bomb")
+            peaks = []
+            for _ in range(3):
+                bench.remove_stats()
+                peaks.append(measure(bench.text_run("Bomb.WWD"), folder)[1])
+            os.remove(os.path.join(folder, "Bomb.WWD"))
+            memory_figures.append((f"a {bomb_gib} GiB zlib bomb, peak memory (MiB)",
+                                   (statistics.median(peaks) / MIB, None, None), 1100, "median of 3 runs"))
         plain(100_000, "100k-object")
         if not quick:
             compressed(1_000_000, "1M-object", 1.15)
@@ -177,6 +222,10 @@ def main():
                                        [[tovrik, "--json", packed100k], bench.text_run(packed100k)])
             figures.append(("`--json` / text run, 100k-object compressed map", ratio, 1.1, ""))
 
+        if pack_maps:
+            pack_figures(bench, folder, pack_maps, figures, memory_figures)
+
+    figures.extend(memory_figures)
     print(f"Medians of {pairs} rounds each:")
     for label, commands, medians, peak in bench.details:
         print(f"  {label}:")
@@ -195,7 +244,7 @@ def main():
     print("|---|---|---|---|---|")
     goals_met = True
     for figure, ratios, goal, note in figures:
-        unit = "" if figure.startswith("peak") else "×"
+        unit = "" if "peak" in figure else "×"
         shown = ["-" if r is None else f"{r:.2f}{unit}" for r in (ratios or (None,) * len(CLOCKS))]
         if note:
             shown[0] += f" ({note})"
