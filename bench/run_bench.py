@@ -51,6 +51,15 @@ def measure(command, cwd):
     return (usage.ru_utime + usage.ru_stime, elapsed, usage.ru_utime), usage.ru_maxrss * 1024
 
 
+def shown_command(command):
+    """The command as the report shows it: its words without their folders, a pack's maps counted."""
+    words = [os.path.basename(c) for c in command]
+    maps = [w for w in words if w.endswith(".WWD")]
+    if len(maps) > 3:
+        words = [w for w in words if not w.endswith(".WWD")] + [f"{maps[0]} ... ({len(maps)} maps)"]
+    return " ".join(words)
+
+
 class Bench:
     def __init__(self, tovrik, floor, make_map, folder, pairs):
         self.tovrik, self.floor, self.make_map = tovrik, floor, make_map
@@ -90,7 +99,7 @@ class Bench:
             return statistics.median(within) if within else None
 
         medians = [[statistics.median(t[clock] for t in runs) for clock in range(len(CLOCKS))] for runs in times]
-        self.details.append((label, [" ".join(os.path.basename(c) for c in command) for command in commands],
+        self.details.append((label, [shown_command(command) for command in commands],
                              medians, peak))
         return [tuple(ratio(other, clock) for clock in range(len(CLOCKS))) for other in times[1:]], peak
 
@@ -182,9 +191,9 @@ def main():
             logical = bench.make(name, count)
             (ratio,), peak = bench.rounds(f"{label} plain map", [bench.text_run(name), bench.floor_run(name)])
             memory.append((name, peak, logical))
-            figures.append((f"{label} plain map / floor (read and write only)", ratio, 2.0, ""))
+            figures.append((f"{label} plain map / floor (read and write only)", ratio, 1.6, ""))
 
-        packed100k = compressed(100_000, "100k-object", 1.25)
+        packed100k = compressed(100_000, "100k-object", 1.10)
         peak100k, logical100k = memory[-1][1], memory[-1][2]
         memory_figures.append(("(peak memory - 16 MB) / logical document, 100k-object compressed map",
                                ((peak100k - 16 * MIB) / logical100k, None, None), 0.5, ""))
@@ -199,7 +208,7 @@ def main():
                                    (statistics.median(peaks) / MIB, None, None), 1100, "median of 3 runs"))
         plain(100_000, "100k-object")
         if not quick:
-            compressed(1_000_000, "1M-object", 1.15)
+            compressed(1_000_000, "1M-object", 1.10)
             os.remove(os.path.join(folder, "Bench1000000z.WWD"))
 
         bench.make("Colliding.WWD", 80_000, "--colliding-tiles")
