@@ -37,13 +37,15 @@ void DocumentStream::TakeSource(std::unique_ptr<DocumentSource> from, std::size_
     fetch = std::max<std::size_t>(bytes, 1);
 }
 
-bool DocumentStream::TakeMore()
+bool DocumentStream::TakeMore(std::uint64_t wanted)
 {
     if (!source) {
         return false;
     }
     bool ended = false;
-    Outcome filled = source->Fill(*this, fetch, ended);
+    const auto bytes =
+        static_cast<std::size_t>(std::min<std::uint64_t>(std::max<std::uint64_t>(wanted, fetch), SIZE_MAX));
+    Outcome filled = source->Fill(*this, bytes, ended);
     if (filled.Stops() || ended) {
         sourceEnd = std::move(filled);
         // The source lets go of its file as soon as it has given all it has.
@@ -54,14 +56,14 @@ bool DocumentStream::TakeMore()
 
 bool DocumentStream::Holds(std::uint64_t end)
 {
-    while (end > size && TakeMore()) {
+    while (end > size && TakeMore(end - size)) {
     }
     return end <= size;
 }
 
 Outcome DocumentStream::Finish()
 {
-    while (TakeMore()) {
+    while (TakeMore(UINT64_MAX)) {
     }
     return sourceEnd;
 }
@@ -112,9 +114,14 @@ bool DocumentStream::ReadI32At(std::uint64_t offset, std::int32_t& value)
 
 bool DocumentStream::SkipTerminators(std::uint64_t count)
 {
+    // A long run without a NUL is taken in ever larger steps.
+    std::uint64_t ask = 1;
     while (count > 0) {
         // The search goes on while the data does, up to where it was released.
-        if (position >= size && !Holds(position + 1)) {
+        if (position >= size) {
+            Holds(position + ask);
+        }
+        if (position >= size) {
             position = size;
             return false;
         }
@@ -129,6 +136,7 @@ bool DocumentStream::SkipTerminators(std::uint64_t count)
             static_cast<const char*>(std::memchr(start, 0, static_cast<std::size_t>(end - position)));
         if (nul == nullptr) {
             position = end;
+            ask = std::min(2 * ask, std::uint64_t{1} << 40);
             if (end == releasedBegin) {
                 Finish();
                 position = size;
@@ -153,7 +161,9 @@ char* DocumentStream::AppendSpace(std::size_t& available)
     }
     // Room is given a step at a time; it grows only once it is full, so that a call that was
     // given room and filled none of it is given the same room again.
-    const std::uint64_t end = std::min(most, size + step);
+    // Each step doubles the room, as a growing buffer would, so that a long document is filled
+    // in few steps.
+    const std::uint64_t end = std::min(most, std::max(size + step, 2 * size));
     if (room.Commit(end) < end) {
         throw std::bad_alloc();
     }

@@ -84,8 +84,8 @@ public:
 
 private:
     char* Data() const { return adopted ? adopted.get() : room.Data(); }
-    // Takes one more fetch from the source; false once it has ended.
-    bool TakeMore();
+    // Takes `wanted` more bytes, at least a fetch, from the source; false once it has ended.
+    bool TakeMore(std::uint64_t wanted);
 
     std::size_t step;
     std::uint64_t limit;

@@ -82,7 +82,7 @@ Outcome BodyInflater::Inflate(DocumentStream& document, std::uint64_t bytes, boo
     z_stream& zs = stream->zs;
     // Once the document is full, one byte more tells a stream that is too large from one that ends.
     unsigned char probe = 0;
-    const std::uint64_t until = document.Size() + bytes;
+    const std::uint64_t until = document.Size() + std::min(bytes, UINT64_MAX / 2);
     while (document.Size() < until) {
         if (zs.avail_in == 0 && !sourceEnded) {
             std::string_view piece;

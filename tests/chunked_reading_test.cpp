@@ -47,13 +47,18 @@ TEST(ChunkedReading, TheSourceIsAskedOnlyForTheBytesThatAreNeeded)
     document.TakeSource(std::make_unique<CountingSource>(100, &asked), 4);
     EXPECT_EQ(document.Size(), 0u);
     EXPECT_EQ(document.View(0, 1), nullptr);
+    // As many bytes as are needed are asked for at once, and never fewer than a fetch.
     EXPECT_TRUE(document.Holds(10));
-    EXPECT_EQ(asked, 3);
-    EXPECT_EQ(document.Size(), 12u);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(document.Size(), 10u);
+    EXPECT_TRUE(document.Holds(12));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(document.Size(), 14u);
     std::uint32_t value = 0;
     ASSERT_TRUE(document.ReadU32At(11, value));
     EXPECT_EQ(value, 0x0E0D0C0Bu);
-    EXPECT_EQ(document.Size(), 16u);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(document.Size(), 18u);
     document.Seek(20);
     // The counting bytes hold a NUL at 0 and at 251 only: the search takes the rest and fails.
     EXPECT_FALSE(document.SkipTerminators(1));
@@ -69,12 +74,13 @@ TEST(ChunkedReading, TheSourcesStopIsToldOnceItsBytesAreTaken)
     DocumentStream document(16, 1000);
     document.TakeSource(
         std::make_unique<CountingSource>(30, &asked, Outcome::Stop(StopReason::Damaged, "cut")), 8);
+    EXPECT_TRUE(document.Holds(20));
     EXPECT_TRUE(document.Holds(30));
     EXPECT_FALSE(document.Holds(31));
     const Outcome end = document.Finish();
     EXPECT_EQ(end.stopLine, "cut");
     EXPECT_EQ(document.Finish().stopLine, "cut");
-    EXPECT_EQ(asked, 4);
+    EXPECT_EQ(asked, 2);
 }
 
 // A run reads the map a chunk at a time, so every size of chunk must list it as one whole read
