@@ -54,7 +54,11 @@ char* ReserveAddresses(std::size_t bytes)
         munmap(reinterpret_cast<void*>(aligned + bytes), tail);
     }
 #if defined(MADV_HUGEPAGE)
-    madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+    // The first huge page's worth keeps small pages: a small document touches only a few of
+    // them, and gives back and takes again single pages of them as it is read.
+    if (bytes > HugePage) {
+        madvise(reinterpret_cast<void*>(aligned + HugePage), bytes - HugePage, MADV_HUGEPAGE);
+    }
 #endif
     return reinterpret_cast<char*>(aligned);
 #else
@@ -95,26 +99,53 @@ void ReleaseAddresses(char* data, std::uint64_t begin, std::uint64_t end)
 #endif
 }
 
-// Whether the thread's kept room is gone: the thread is ending, and rooms are freed from now on.
+// Whether the thread's kept rooms are gone: the thread is ending, and rooms are freed from now on.
 thread_local bool keptGone = false;
 
-// The reservation a thread keeps for its next document, freed when the thread ends.
-struct KeptRoom {
-    char* data = nullptr;
-    std::size_t mapped = 0;
-    KeptRoom() = default;
-    KeptRoom(const KeptRoom&) = delete;
-    KeptRoom& operator=(const KeptRoom&) = delete;
-    ~KeptRoom()
+// The reservations a thread keeps for its next documents, freed when the thread ends: two, as a
+// run may hold one document while it reads another.
+struct KeptRooms {
+    struct Room {
+        char* data = nullptr;
+        std::size_t mapped = 0;
+    };
+    Room rooms[2];
+    KeptRooms() = default;
+    KeptRooms(const KeptRooms&) = delete;
+    KeptRooms& operator=(const KeptRooms&) = delete;
+    ~KeptRooms()
     {
-        if (data != nullptr) {
-            FreeAddresses(data, mapped);
+        for (const Room& room : rooms) {
+            if (room.data != nullptr) {
+                FreeAddresses(room.data, room.mapped);
+            }
         }
         keptGone = true;
     }
+    // A kept room of at least `bytes`, or an empty one.
+    Room Take(std::size_t bytes)
+    {
+        for (Room& room : rooms) {
+            if (room.data != nullptr && room.mapped >= bytes) {
+                return std::exchange(room, Room{});
+            }
+        }
+        return {};
+    }
+    // Keeps the room when there is a place for it; false otherwise.
+    bool Keep(char* data, std::size_t mapped)
+    {
+        for (Room& room : rooms) {
+            if (room.data == nullptr) {
+                room = Room{data, mapped};
+                return true;
+            }
+        }
+        return false;
+    }
 };
 
-thread_local KeptRoom kept;
+thread_local KeptRooms kept;
 
 } // namespace
 
@@ -146,9 +177,10 @@ bool ReservedRoom::Reserve(std::uint64_t bytes, std::uint64_t guess, std::uint64
         return true;
     }
     Free();
-    if (!keptGone && kept.data != nullptr && kept.mapped >= span) {
-        data = std::exchange(kept.data, nullptr);
-        mapped = std::exchange(kept.mapped, 0);
+    if (const KeptRooms::Room room = keptGone ? KeptRooms::Room{} : kept.Take(static_cast<std::size_t>(span));
+        room.data != nullptr) {
+        data = room.data;
+        mapped = room.mapped;
 #if defined(_WIN32)
         usable = 0;
 #else
@@ -216,7 +248,7 @@ void ReservedRoom::Free() noexcept
     }
     if (mapped == 0) {
         std::free(data);
-    } else if (!keptGone && kept.data == nullptr) {
+    } else if (!keptGone && kept.Keep(data, mapped)) {
 #if defined(_WIN32)
         VirtualFree(data, usable, MEM_DECOMMIT);
 #else
@@ -224,8 +256,6 @@ void ReservedRoom::Free() noexcept
             ReleaseAddresses(data, KeptBytes, asked);
         }
 #endif
-        kept.data = data;
-        kept.mapped = mapped;
     } else {
         FreeAddresses(data, mapped);
     }
