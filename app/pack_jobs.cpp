@@ -1,11 +1,10 @@
 #include "app/pack_jobs.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
-#include <system_error>
-#include <thread>
+#include <memory>
 #include <utility>
+
+#include "app/job_threads.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -40,8 +39,8 @@ public:
     // waits while the maps made and not yet written fill the window ahead of the writer.
     bool Take(std::size_t& index)
     {
-        std::unique_lock lock(mutex);
-        room.wait(lock, [this] { return ended || next >= texts.size() || next < written + ahead; });
+        const HeldLock held(lock);
+        room.Wait(lock, [this] { return ended || next >= texts.size() || next < written + ahead; });
         if (ended || next >= texts.size()) {
             return false;
         }
@@ -51,38 +50,38 @@ public:
 
     void Give(std::size_t index, std::string text, bool wasListed)
     {
-        const std::lock_guard lock(mutex);
+        const HeldLock held(lock);
         texts[index] = std::move(text);
         listed[index] = wasListed;
         made[index] = true;
-        ready.notify_all();
+        ready.WakeAll();
     }
 
     // The text of map `index` once it is made; the maps before it have been taken.
     std::string TakeText(std::size_t index, bool& wasListed)
     {
-        std::unique_lock lock(mutex);
-        ready.wait(lock, [this, index] { return made[index]; });
+        const HeldLock held(lock);
+        ready.Wait(lock, [this, index] { return made[index]; });
         written = index + 1;
         wasListed = listed[index];
         std::string text = std::move(texts[index]);
         texts[index] = std::string();
-        room.notify_all();
+        room.WakeAll();
         return text;
     }
 
     // No map is begun from now on.
     void End()
     {
-        const std::lock_guard lock(mutex);
+        const HeldLock held(lock);
         ended = true;
-        room.notify_all();
+        room.WakeAll();
     }
 
 private:
-    std::mutex mutex;
-    std::condition_variable room;
-    std::condition_variable ready;
+    JobLock lock;
+    JobSignal room;
+    JobSignal ready;
     std::vector<std::string> texts;
     std::vector<bool> made;
     std::vector<bool> listed;
@@ -99,9 +98,7 @@ public:
     ~Jobs()
     {
         texts.End();
-        for (std::thread& job : threads) {
-            job.join();
-        }
+        threads.clear();
     }
     Jobs(const Jobs&) = delete;
     Jobs& operator=(const Jobs&) = delete;
@@ -109,33 +106,33 @@ public:
     // Starts a job; false when the system will not give another thread.
     bool Start(const std::vector<std::string_view>& maps, const MapTextMaker& make)
     {
-        try {
-            threads.emplace_back([this, &maps, &make] {
-                const std::function<void()> keep = [] {};
-                std::size_t index = 0;
-                while (texts.Take(index)) {
-                    std::string text;
-                    const bool listed = make(maps[index], text, keep);
-                    texts.Give(index, std::move(text), listed);
-                }
-            });
-            return true;
-        } catch (const std::system_error&) {
-            return false;
+        auto thread = std::make_unique<JobThread>();
+        const bool started = thread->Start([this, &maps, &make] {
+            const std::function<void()> keep = [] {};
+            std::size_t index = 0;
+            while (texts.Take(index)) {
+                std::string text;
+                const bool listed = make(maps[index], text, keep);
+                texts.Give(index, std::move(text), listed);
+            }
+        });
+        if (started) {
+            threads.push_back(std::move(thread));
         }
+        return started;
     }
     std::size_t Count() const { return threads.size(); }
 
 private:
     PackTexts& texts;
-    std::vector<std::thread> threads;
+    std::vector<std::unique_ptr<JobThread>> threads;
 };
 
 } // namespace
 
 unsigned DefaultJobs()
 {
-    return std::max(1u, std::thread::hardware_concurrency());
+    return Processors();
 }
 
 bool RunPack(const std::vector<std::string_view>& maps, unsigned jobs, const MapTextMaker& make,
