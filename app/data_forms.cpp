@@ -1,3 +1,5 @@
+// The data forms: the maps listed as JSON Lines or CSV on the standard output.
+
 #include "app/data_forms.h"
 
 #include <algorithm>

@@ -16,10 +16,10 @@ namespace {
 bool RunInTurn(const std::vector<std::string_view>& maps, const MapTextMaker& make, OutputBuffer& output)
 {
     bool allListed = true;
-    const std::function<void()> hand = [&output] { output.Hand(); };
+    const std::function<void()> hand = [&output] { output.WriteFullBlock(); };
     for (const std::string_view map : maps) {
         allListed = make(map, output.Text(), hand) && allListed;
-        output.Hand();
+        output.WriteFullBlock();
         if (!output.Written()) {
             break;
         }
@@ -164,7 +164,7 @@ bool RunPack(const std::vector<std::string_view>& maps, unsigned jobs, const Map
                 bool listed = true;
                 output.Text() += texts.TakeText(index, listed);
                 allListed = listed && allListed;
-                output.Hand();
+                output.WriteFullBlock();
                 if (!output.Written()) {
                     return allListed;
                 }
