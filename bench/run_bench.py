@@ -65,6 +65,7 @@ class Bench:
         self.tovrik, self.floor, self.make_map = tovrik, floor, make_map
         self.folder, self.pairs = folder, pairs
         self.details = []
+        self.spreads = []  # (comparison, clock, smallest and largest ratio within a round)
 
     def make(self, name, count, mode=None):
         """Writes a map and answers the size of its logical document."""
@@ -96,6 +97,8 @@ class Bench:
         def ratio(other, clock):
             # A run too short for the system's clock ticks shows no time; its round says nothing.
             within = [a[clock] / b[clock] for a, b in zip(times[0], other) if b[clock] > 0]
+            if within and clock < 2:
+                self.spreads.append((label, CLOCKS[clock], min(within), max(within)))
             return statistics.median(within) if within else None
 
         medians = [[statistics.median(t[clock] for t in runs) for clock in range(len(CLOCKS))] for runs in times]
@@ -248,6 +251,9 @@ def main():
         growth = ", ".join(f"{big / small:.2f}x by {clock} time"
                            for clock, big, small in zip(CLOCKS, floor_times[1_000_000], floor_times[100_000]))
         print(f"  from 100k to 1,000,000 objects the floor grows {growth}")
+    print("Spread of the ratios within the rounds (smallest to largest):")
+    for label, clock, low, high in bench.spreads:
+        print(f"  {label}, by {clock} time: {low:.2f} to {high:.2f}")
     print()
     print("| Figure | By processor time | By wall time | By user time | Goal (processor time) |")
     print("|---|---|---|---|---|")
