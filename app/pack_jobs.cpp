@@ -138,10 +138,6 @@ unsigned DefaultJobs()
 bool RunPack(const std::vector<std::string_view>& maps, unsigned jobs, const MapTextMaker& make,
              OutputBuffer& output)
 {
-    const std::size_t count = std::min<std::size_t>(jobs, maps.size());
-    if (count <= 1) {
-        return RunInTurn(maps, make, output);
-    }
 #if defined(__GLIBC__)
     // Each job's memory is reused from map to map rather than given back to the system after each
     // one and faulted in again: the C library keeps what is freed, and takes large blocks from its
@@ -149,6 +145,10 @@ bool RunPack(const std::vector<std::string_view>& maps, unsigned jobs, const Map
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
 #endif
+    const std::size_t count = std::min<std::size_t>(jobs, maps.size());
+    if (count <= 1) {
+        return RunInTurn(maps, make, output);
+    }
     // Each job may be a few maps ahead of the writer, so that one slow map holds up no job for
     // long, and no more, so that the texts held stay few.
     PackTexts texts(maps.size(), 4 * count);
