@@ -1,3 +1,5 @@
+// The lines that end a listed map's run: where its stats file was saved, or why it was not.
+
 #include "app/closing_lines.h"
 
 #include <cstring>

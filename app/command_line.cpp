@@ -1,3 +1,5 @@
+// Takes a command line apart once: its form and its maps.
+
 #include "app/command_line.h"
 
 #include "map/map_text.h"

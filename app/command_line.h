@@ -6,15 +6,15 @@
 
 #include "app/help_text.h"
 
-// What a command line asks for: the run on the maps that a drop starts, the listing of maps as
-// JSON Lines or CSV, the check of maps before they are played, the help text, the version, or
-// nothing, for it is wrong.
-enum class Form { DroppedMap, Json, Csv, Check, Help, Version, UsageError };
+// What a command line asks for: the console run that lists the maps and their stats files (as a
+// drop starts it, or with no maps its usage lines), the listing of maps as JSON Lines or CSV, the
+// check of maps before they are played, the help text, the version, or nothing, for it is wrong.
+enum class Form { Console, Json, Csv, Check, Help, Version, UsageError };
 
 // A command line taken apart once, for every form: its form, the maps in the order given, and
 // what is wrong with it for a usage error.
 struct CommandLine {
-    Form form = Form::DroppedMap;
+    Form form = Form::Console;
     std::vector<std::string_view> maps;
     std::string problem;
 };

@@ -1,3 +1,5 @@
+// The data forms: the maps listed as JSON Lines or CSV on the standard output.
+
 #include "app/data_forms.h"
 
 #include <algorithm>
@@ -19,7 +21,7 @@ namespace {
 void AppendMap(OutputBuffer& output, Form form, const MapData& data)
 {
     if (form == Form::Json) {
-        const JsonBlocks blocks{OutputBlock, [&output](std::string&) { output.Hand(); }};
+        const JsonBlocks blocks{OutputBlock, [&output](std::string&) { output.WriteFullBlock(); }};
         AppendJsonLine(output.Text(), data, &blocks);
     } else if (form == Form::Check) {
         AppendCheckLines(output.Text(), data);
@@ -65,7 +67,7 @@ int RunDataForm(const CommandLine& line)
     bool allListed = true;
     for (const std::string_view map : line.maps) {
         allListed = AppendGathered(output, line.form, map) && allListed;
-        output.Hand();
+        output.WriteFullBlock();
         if (!output.Written()) {
             return 1;
         }

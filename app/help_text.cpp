@@ -1,3 +1,5 @@
+// The text that --help shows.
+
 #include "app/help_text.h"
 
 #include "app/version.h"

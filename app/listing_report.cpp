@@ -1,3 +1,5 @@
+// Sends a map's listing, section by section, to the console and the stats file.
+
 #include "app/listing_report.h"
 
 #include <algorithm>
@@ -42,7 +44,7 @@ ListingLines ReportListing(const Listing& listing)
         constexpr std::string_view Gap = "\n\n";
         Report(ConsoleAndLog, Gap);
         Report(ConsoleOnly, section.consoleHeading);
-        Report(LogOnly, section.logHeading);
+        Report(LogOnly, section.statsHeading);
         line += LineEnds(Gap) + LineEnds(section.consoleHeading);
         lines.firstEntry[s] = line;
         // Each entry is one line.

@@ -1,3 +1,5 @@
+// The program's entry point: hands the command line, in UTF-8, to RunCommandLine.
+
 #include <iostream>
 
 #include "app/run_command_line.h"

@@ -1,3 +1,5 @@
+// The standard output of the data forms, written in blocks, and its first failure told once.
+
 #include "app/output_buffer.h"
 
 #include <cerrno>

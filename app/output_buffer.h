@@ -15,7 +15,7 @@ public:
     OutputBuffer() { text.reserve(3 * OutputBlock); }
     std::string& Text() { return text; }
     // Writes what is held once it fills a block.
-    void Hand()
+    void WriteFullBlock()
     {
         if (text.size() >= OutputBlock) {
             Write();

@@ -1,3 +1,5 @@
+// The console run: its banners, each map's listing and stats file, and the wait for a key.
+
 #include "app/program_flow.h"
 
 #include <functional>
@@ -64,7 +66,7 @@ Outcome ListMap(CMap& map, const LoadStep& load, Listing* kept, ListingLines* li
             return read;
         }
         map.logFile.Release();
-        map.logFile.Open(map.logPath, [&map] { return map.NextLogName(); });
+        map.logFile.Open(map.logPath, [&map] { return map.NextStatsName(); });
         // Where the listing starts on the console, asked only of a console that is kept.
         const std::streamoff start = lines != nullptr ? std::streamoff(console.tellp()) : -1;
         ListingLines placed = ReportListing(listing);
@@ -147,7 +149,7 @@ void RunMaps(const std::vector<std::string_view>& maps, std::ostream& console)
     }
 }
 
-int RunTovrik(const CommandLine& line)
+int RunConsole(const CommandLine& line)
 {
     if (line.maps.empty()) {
         WriteOpeningBanner(ReportConsole());
@@ -175,11 +177,4 @@ Outcome RunLoaded(const LoadStep& load, std::ostream& console, std::ostream& sta
         theMap = CMap();
     }
     return run;
-}
-
-void RunDocument(std::string_view document, const char* path, std::ostream& console, std::ostream& stats,
-                 const ReaderSizes& sizes, Listing* listing)
-{
-    RunLoaded([document, path](CMap& map) { return map.LoadFrom(path, document); }, console, stats, sizes,
-              listing);
 }

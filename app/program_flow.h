@@ -24,19 +24,16 @@ int FinishRun();
 // the opening banner once, then each map's run to its end; the wait for a key is not part of it.
 void RunMaps(const std::vector<std::string_view>& maps, std::ostream& console);
 
-// One whole run for the command line's maps, from the opening banner once, through each map's
-// run in turn, to the wait for a key once; it answers 0.
-int RunTovrik(const CommandLine& line);
+// The console run for the command line's maps, from the opening banner once, through each map's
+// run in turn, to the wait for a key once; with no maps it shows how to use the program. It
+// answers 0.
+int RunConsole(const CommandLine& line);
 
-// The same run in-process on a document held in memory, as if it were the file `path`: the
-// console text goes to `console`, the stats file's text to `stats`, and nothing waits for a key.
-// `sizes` sets the reader's buffers and its limit; the listing of a run that lists its map is kept
-// in `listing` when one is given.
-void RunDocument(std::string_view document, const char* path, std::ostream& console, std::ostream& stats,
-                 const ReaderSizes& sizes = {}, Listing* listing = nullptr);
-// The same run on the map that `load` opens into the CMap it is given; it answers how the run
-// ended: GoOn when it listed the map, the stop otherwise. The map that was read is moved into
-// `kept`, and where the listing's entry lines stand on the console into `lines`, when given.
+// The same run in-process on the map that `load` opens into the CMap it is given: the console
+// text goes to `console`, the stats file's text to `stats`, and nothing waits for a key. `sizes`
+// sets the reader's buffers and its limit. It answers how the run ended: GoOn when it listed the
+// map, the stop otherwise. The listing is kept in `listing`, the map that was read is moved into
+// `kept`, and where the listing's entry lines stand on the console goes into `lines`, when given.
 Outcome RunLoaded(const LoadStep& load, std::ostream& console, std::ostream& stats,
                   const ReaderSizes& sizes = {}, Listing* listing = nullptr, CMap* kept = nullptr,
                   ListingLines* lines = nullptr);

@@ -1,3 +1,5 @@
+// Runs the form that the command line asks for and answers its exit code.
+
 #include "app/run_command_line.h"
 
 #include <cstdio>
@@ -11,8 +13,8 @@ int RunCommandLine(int argc, char** argv)
 {
     const CommandLine line = ParseCommandLine(argc, argv);
     switch (line.form) {
-    case Form::DroppedMap:
-        return RunTovrik(line);
+    case Form::Console:
+        return RunConsole(line);
     case Form::Help:
         std::fputs(HelpText, stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;

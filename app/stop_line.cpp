@@ -1,3 +1,5 @@
+// The console's line for a run that stops.
+
 #include "app/stop_line.h"
 
 #include "map/map_text.h"

@@ -1,3 +1,5 @@
+// The wait for a key press that ends a console run, where a key press can come.
+
 #include "app/wait_for_key.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// Turns a fuzzer input into the stored document it stands for.
+
 #include "fuzz_input.h"
 
 #include "wwd_writer/wwd_writer.h"

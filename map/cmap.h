@@ -52,7 +52,8 @@ public:
     bool mainPlaneFound = false;
 
     // Opens the map file, takes its header and recognises it; the body is read by ReadBody. A
-    // file larger than the document's limit is refused before any of it is read.
+    // file larger than the document's limit is refused once its header is taken, before any of
+    // its body is read, so that the refusal can still say whether it is a map.
     Outcome Load(const char* path);
     // The same for a document already in memory, as if it were the file at `path`; `document`
     // must outlive the reading of the body.
@@ -77,11 +78,11 @@ public:
     std::optional<std::uint32_t> TileAt(std::int64_t column, std::int64_t row) const;
 
     // The stats file name after the current one: the stem with the next number in brackets.
-    std::string NextLogName();
+    std::string NextStatsName();
 
 private:
     void SplitPath(const std::string& path);
-    // The size check that comes before anything of a document is read.
+    // Refuses a document larger than the limit; it comes before any of the body is read.
     Outcome CheckSize(std::uint64_t size) const;
     // Reads the header from the map file and recognises it.
     Outcome TakeHeader();
@@ -97,15 +98,15 @@ private:
     // The stop with this map's file name, where it is about the file.
     Outcome Named(Outcome stop) const;
     // The stats file's first candidate name, beside the map.
-    void StartLogNames();
+    void StartStatsNames();
     // The first candidate name; the stats file's exclusive creation moves on past taken names.
-    void ChooseLogPath();
+    void ChooseStatsPath();
     void ReleaseReadObjects(std::uint64_t before);
 
     // The first bytes of the document, up to a whole header.
     std::string header;
-    std::string logStem;
-    std::int32_t logNumber = 1;
+    std::string statsStem;
+    std::int32_t statsNumber = 1;
     std::uint64_t mainTilesEnd = 0;
     std::uint64_t released = 0;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+// The stops of a run on a document that is damaged, too large, or more than memory holds.
+
 #include <cstdint>
 #include <string>
 

@@ -1,3 +1,5 @@
+// Large arrays in memory of their own, given back page by page.
+
 #include "map/large_array.h"
 
 #include <cstdlib>

@@ -35,7 +35,7 @@ Outcome CMap::CheckSize(std::uint64_t size) const
 Outcome CMap::Load(const char* path)
 {
     SplitPath(path);
-    ChooseLogPath();
+    ChooseStatsPath();
     if (Outcome opened = mapFile.Open(path); opened.Stops()) {
         return Named(std::move(opened));
     }
@@ -49,7 +49,7 @@ Outcome CMap::Load(const char* path)
 Outcome CMap::LoadFrom(const char* path, std::string_view document)
 {
     SplitPath(path);
-    StartLogNames();
+    StartStatsNames();
     mapFile.OpenMemory(document);
     if (Outcome size = CheckSize(mapFile.Size()); size.Stops()) {
         return size;
@@ -60,7 +60,7 @@ Outcome CMap::LoadFrom(const char* path, std::string_view document)
 Outcome CMap::LoadFrom(const char* path, LargeArray<char> document, std::size_t size)
 {
     SplitPath(path);
-    StartLogNames();
+    StartStatsNames();
     mapFile.OpenBuffer(std::move(document), size);
     if (Outcome checked = CheckSize(mapFile.Size()); checked.Stops()) {
         return checked;
@@ -71,7 +71,7 @@ Outcome CMap::LoadFrom(const char* path, LargeArray<char> document, std::size_t 
 Outcome CMap::RefuseTooLarge(const char* path)
 {
     SplitPath(path);
-    StartLogNames();
+    StartStatsNames();
     return TooLarge(sizes.documentLimit, "");
 }
 

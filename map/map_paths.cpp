@@ -1,3 +1,5 @@
+// A map's path parts and the names its stats file may take.
+
 #include <cstring>
 #include <string_view>
 
@@ -34,21 +36,21 @@ void CMap::SplitPath(const std::string& path)
     baseName = MakeText(dot != std::string_view::npos ? name.substr(0, dot) : name);
 }
 
-void CMap::StartLogNames()
+void CMap::StartStatsNames()
 {
-    logStem = std::string(directory.get()) + baseName.get() + "_statz";
-    logNumber = 1;
-    logPath = logStem + ".txt";
+    statsStem = std::string(directory.get()) + baseName.get() + "_statz";
+    statsNumber = 1;
+    logPath = statsStem + ".txt";
 }
 
-void CMap::ChooseLogPath()
+void CMap::ChooseStatsPath()
 {
     // Nothing is opened to see whether a name is free: creating the file exclusively decides.
-    StartLogNames();
+    StartStatsNames();
 }
 
-std::string CMap::NextLogName()
+std::string CMap::NextStatsName()
 {
-    ++logNumber;
-    return logStem + "(" + IntToString(logNumber) + ").txt";
+    ++statsNumber;
+    return statsStem + "(" + IntToString(statsNumber) + ").txt";
 }

@@ -1,3 +1,5 @@
+// How a text from outside the program is read as UTF-8 and shown on a terminal.
+
 #include "map/map_text.h"
 
 #include <cstddef>

@@ -1,26 +1,23 @@
+// The main plane's object records, handed over where they lie, and its tiles by their place.
+
 #include <algorithm>
 
 #include "map/cmap.h"
 #include "map/damage.h"
 #include "map/object_sink.h"
-#include "map/read_object.h"
 
 namespace {
 
 const char* const RecordsEndEarly = "its object records end early.";
 
-} // namespace
-
-namespace {
-
-// Takes the record at `start` as ReadObject does, answering why it does not fit, or nullptr when
-// it does: a record that fits costs no Outcome.
-const char* TakeObject(const DocumentStream& input, std::uint64_t start, ObjectRecord& record,
-                       std::uint64_t& next)
+// Takes the record at `start` where it lies into `record` and answers where the next one starts
+// in `next`; stops the run when the record does not fit in the data.
+Outcome TakeObject(const DocumentStream& input, std::uint64_t start, ObjectRecord& record,
+                   std::uint64_t& next)
 {
     const char* fixed = input.View(start, wwd::ObjectFixedSize);
     if (fixed == nullptr) {
-        return RecordsEndEarly;
+        return Damaged(RecordsEndEarly);
     }
     record.fixed = reinterpret_cast<const unsigned char*>(fixed);
     const std::int32_t nameLength = record.NameLength();
@@ -28,33 +25,26 @@ const char* TakeObject(const DocumentStream& input, std::uint64_t start, ObjectR
     const std::int32_t imageSetLength = record.ImageSetLength();
     const std::int32_t animationLength = record.AnimationLength();
     if (nameLength < 0 || logicLength < 0 || imageSetLength < 0 || animationLength < 0) {
-        return "an object record has a negative text length.";
+        return Damaged("an object record has a negative text length.");
     }
     const std::uint64_t logicStart = start + wwd::ObjectFixedSize + std::uint64_t(nameLength);
     const std::uint64_t end = logicStart + std::uint64_t(logicLength) + std::uint64_t(imageSetLength) +
                               std::uint64_t(animationLength);
     // The texts up to the record's end must all be there, the animation's too.
     if (end > input.Size()) {
-        return RecordsEndEarly;
+        return Damaged(RecordsEndEarly);
     }
     const char* logic = input.View(logicStart, static_cast<std::size_t>(end - logicStart));
     if (logic == nullptr) {
-        return RecordsEndEarly;
+        return Damaged(RecordsEndEarly);
     }
     record.logic = std::string_view(logic, static_cast<std::size_t>(logicLength));
     record.imageSet = std::string_view(logic + logicLength, static_cast<std::size_t>(imageSetLength));
     next = end;
-    return nullptr;
+    return Outcome::GoOn();
 }
 
 } // namespace
-
-Outcome ReadObject(const DocumentStream& input, std::uint64_t start, ObjectRecord& record,
-                   std::uint64_t& next)
-{
-    const char* damage = TakeObject(input, start, record, next);
-    return damage != nullptr ? Damaged(damage) : Outcome::GoOn();
-}
 
 Outcome CMap::LoadObjects(ObjectSink& sink)
 {
@@ -72,8 +62,8 @@ Outcome CMap::LoadObjects(ObjectSink& sink)
     std::uint64_t at = objectsOffset;
     ObjectRecord record;
     for (std::int32_t i = 0; i < objectCount; ++i) {
-        if (const char* damage = TakeObject(input, at, record, at); damage != nullptr) {
-            return Damaged(damage);
+        if (Outcome taken = TakeObject(input, at, record, at); taken.Stops()) {
+            return taken;
         }
         sink.Take(record);
         ReleaseReadObjects(at);

@@ -1,5 +1,7 @@
 #pragma once
 
+// How a step of a run ends: it goes on, or stops with its line.
+
 #include <cstddef>
 #include <string>
 #include <utility>

@@ -1,3 +1,5 @@
+// The walk over the plane records to the main plane.
+
 #include <algorithm>
 #include <string_view>
 

@@ -1,3 +1,5 @@
+// A UTF-8 path as the platform's wide-character calls take it, and back.
+
 #include "map/platform_path.h"
 
 #ifdef _WIN32

@@ -1,5 +1,7 @@
 #pragma once
 
+// The reader's buffer sizes and document limit, settable from tests.
+
 #include <cstddef>
 #include <cstdint>
 

@@ -1,3 +1,5 @@
+// The report channels: each text to the console, the stats file, or both.
+
 #include "map/report.h"
 
 #include <iostream>
@@ -9,20 +11,20 @@ namespace {
 
 std::ostream* console = &std::cout;
 
-void ReportText(OutputChannel channel, std::string_view text)
+} // namespace
+
+void Report(OutputChannel channel, std::string_view text)
 {
     const bool toConsole = channel == ConsoleOnly || channel == ConsoleAndLog;
-    const bool toLog = channel == LogOnly || channel == ConsoleAndLog;
+    const bool toStats = channel == LogOnly || channel == ConsoleAndLog;
     if (toConsole) {
         console->write(text.data(), static_cast<std::streamsize>(text.size()));
     }
-    if (toLog) {
-        theMap.logFile.Open(theMap.logPath, [] { return theMap.NextLogName(); });
+    if (toStats) {
+        theMap.logFile.Open(theMap.logPath, [] { return theMap.NextStatsName(); });
         theMap.logFile.Write(text);
     }
 }
-
-} // namespace
 
 std::ostream& ReportConsole()
 {
@@ -32,14 +34,4 @@ std::ostream& ReportConsole()
 void SetReportConsole(std::ostream& to)
 {
     console = &to;
-}
-
-void Report(OutputChannel channel, std::stringstream& text)
-{
-    ReportText(channel, text.str());
-}
-
-void Report(OutputChannel channel, std::string_view text)
-{
-    ReportText(channel, text);
 }

@@ -1,3 +1,5 @@
+// The stats file: its creation under a free name, its writing, and its first failure.
+
 #include "map/stats_file.h"
 
 #include <cerrno>

@@ -1,12 +1,46 @@
+// The map's tile-attribute table, read whole or not at all.
+
 #include "map/tile_attributes.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 std::uint32_t U32(const char* bytes)
 {
     return wwd::LittleEndian32(reinterpret_cast<const unsigned char*>(bytes));
+}
+
+// The bytes of the record whose fixed part is `fixed`; none for a tag of no known size.
+std::optional<std::uint64_t> RecordLength(const char* fixed)
+{
+    switch (U32(fixed)) {
+    case wwd::UniformAttributeTag:
+        return wwd::UniformAttributeSize;
+    case wwd::RectangleAttributeTag:
+        return wwd::RectangleAttributeSize;
+    case wwd::PixelAttributeTag:
+        // At most (2^32 - 1)^2 + 16, which 64 bits hold.
+        return wwd::PixelAttributeStart + std::uint64_t{U32(fixed + wwd::AttributeRecordWidth)} *
+                                              U32(fixed + wwd::AttributeRecordHeight);
+    default:
+        return std::nullopt;
+    }
+}
+
+// The attribute of the record at `at`, whose fixed part is `fixed`: a uniform record's value, and
+// MixedAttribute for any other record; none where the value is not in the document.
+std::optional<std::uint32_t> RecordAttribute(const DocumentStream& input, std::uint64_t at, const char* fixed)
+{
+    if (U32(fixed) != wwd::UniformAttributeTag) {
+        return TileAttributes::MixedAttribute;
+    }
+    const char* value = input.View(at + wwd::AttributeRecordValue, 4);
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    return U32(value);
 }
 
 } // namespace
@@ -42,39 +76,20 @@ TileAttributes ReadTileAttributes(const DocumentStream& input, std::uint64_t aft
         if (fixed == nullptr) {
             return {};
         }
-        std::uint64_t length = 0;
-        switch (U32(fixed)) {
-        case wwd::UniformAttributeTag:
-            length = wwd::UniformAttributeSize;
-            break;
-        case wwd::RectangleAttributeTag:
-            length = wwd::RectangleAttributeSize;
-            break;
-        case wwd::PixelAttributeTag:
-            // At most (2^32 - 1)^2 + 16, which 64 bits hold.
-            length = wwd::PixelAttributeStart + std::uint64_t{U32(fixed + wwd::AttributeRecordWidth)} *
-                                                    U32(fixed + wwd::AttributeRecordHeight);
-            break;
-        default:
-            return {};
-        }
-        if (length > size - at) {
+        const std::optional<std::uint64_t> length = RecordLength(fixed);
+        if (!length || *length > size - at) {
             return {};
         }
         if (table.kinds.size() < TileAttributes::NamedRecords) {
-            if (U32(fixed) == wwd::UniformAttributeTag) {
-                const char* value = input.View(at + wwd::AttributeRecordValue, 4);
-                if (value == nullptr) {
-                    return {};
-                }
-                table.kinds.push_back(KindOfAttribute(U32(value)));
-                table.attributes.push_back(U32(value));
-            } else {
-                table.kinds.push_back(TileKind::Mixed);
-                table.attributes.push_back(TileAttributes::MixedAttribute);
+            const std::optional<std::uint32_t> attribute = RecordAttribute(input, at, fixed);
+            if (!attribute) {
+                return {};
             }
+            table.kinds.push_back(U32(fixed) == wwd::UniformAttributeTag ? KindOfAttribute(*attribute)
+                                                                         : TileKind::Mixed);
+            table.attributes.push_back(*attribute);
         }
-        at += length;
+        at += *length;
     }
     table.readable = true;
     table.count = count;

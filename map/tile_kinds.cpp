@@ -1,3 +1,5 @@
+// The kind of ground of each tile attribute.
+
 #include "map/tile_kinds.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// One map as a CSV line.
+
 #include <optional>
 #include <string>
 

@@ -1,3 +1,5 @@
+// An entry's line as the console and the stats file show it.
+
 #include "stats/entry_line.h"
 
 #include <cstdint>

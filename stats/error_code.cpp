@@ -1,3 +1,5 @@
+// The stable code of each reason a run stops, as the data forms give it.
+
 #include "stats/error_code.h"
 
 std::string_view ErrorCode(StopReason reason)

@@ -1,3 +1,5 @@
+// What the checks find in a level, each finding with its code and sentence.
+
 #include "stats/findings.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// The item catalogue: the five tables of collectible items.
+
 #include "stats/item_catalogue.h"
 
 const ItemEntry toolItems[] = {

@@ -1,3 +1,5 @@
+// Finds the catalogue row that an object stands for, by item code or by image set.
+
 #include "stats/item_lookup.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// One map as a JSON line, and the level's facts as JSON.
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include "stats/error_code.h"
 #include "stats/json_writer.h"
 #include "stats/map_data.h"
+#include "stats/note.h"
 #include "stats/sections.h"
 #include "stats/switch_json.h"
 
@@ -35,37 +38,61 @@ void AppendMainPlane(std::string& out, const std::optional<MainPlaneData>& plane
     out.push_back('}');
 }
 
+// The literal parts of an entry, in the order in which PutEntry writes them.
+constexpr char EntryNumber[] = "{\"number\":";
+constexpr char EntryItem[] = ",\"item\":";
+constexpr char EntryNote[] = ",\"note\":\"";
+constexpr YesOrNo EntryHidden = {"\",\"hidden\":true", "\",\"hidden\":false"};
+constexpr YesOrNo EntryMegaphone = {",\"megaphone\":true", ",\"megaphone\":false"};
+constexpr char EntryColumn[] = ",\"column\":";
+constexpr char EntryRow[] = ",\"row\":";
+constexpr char EntryEnd[] = "}";
+
+constexpr std::size_t WidestNote = [] {
+    std::size_t widest = 0;
+    for (const NoteFacts& facts : Notes) {
+        widest = std::max(widest, facts.text.size());
+    }
+    return widest;
+}();
+
+// The most bytes that an entry takes but its item's name: every field at its widest.
+constexpr std::size_t EntryRoom = Width(EntryNumber) + NumberWidth<decltype(Entry::number)> +
+                                  Width(EntryItem) + Width(EntryNote) + WidestNote + EntryHidden.Width() +
+                                  EntryMegaphone.Width() + Width(EntryColumn) +
+                                  NumberWidth<decltype(Entry::column)> + Width(EntryRow) +
+                                  NumberWidth<decltype(Entry::row)> + Width(EntryEnd);
+
 // The most bytes that an entry takes: its texts escaped, the rest as long as it can be.
 std::size_t EntryBound(const Entry& entry)
 {
-    return 140 + StringBound(entry.item);
+    return EntryRoom + StringBound(entry.item);
 }
 
 char* PutEntry(char* at, const Entry& entry)
 {
-    at = Put(at, "{\"number\":");
+    at = Put(at, EntryNumber);
     at = PutNumber(at, entry.number);
-    at = Put(at, ",\"item\":");
+    at = Put(at, EntryItem);
     at = PutString(at, entry.item);
-    at = Put(at, ",\"note\":\"");
+    at = Put(at, EntryNote);
     const std::string_view note = NoteText(entry.note);
     std::memcpy(at, note.data(), note.size());
     at += note.size();
-    at = FactsOf(entry.note).hidden ? Put(at, "\",\"hidden\":true") : Put(at, "\",\"hidden\":false");
-    at = FactsOf(entry.note).megaphone ? Put(at, ",\"megaphone\":true") : Put(at, ",\"megaphone\":false");
-    at = Put(at, ",\"column\":");
+    at = Put(at, EntryHidden, FactsOf(entry.note).hidden);
+    at = Put(at, EntryMegaphone, FactsOf(entry.note).megaphone);
+    at = Put(at, EntryColumn);
     at = PutNumber(at, entry.column);
-    at = Put(at, ",\"row\":");
+    at = Put(at, EntryRow);
     at = PutNumber(at, entry.row);
-    return Put(at, "}");
+    return Put(at, EntryEnd);
 }
 
 void AppendSections(std::string& out, const std::optional<Listing>& listing, const JsonBlocks* blocks)
 {
     out.push_back('[');
     if (listing && blocks == nullptr) {
-        // Most entries take less than this; room for them all is made once, not doubled again
-        // and again.
+        // Most entries take less than this; room for them all is made once, not doubled again and again.
         constexpr std::size_t TypicalEntry = 104;
         std::size_t entries = 0;
         for (const Entries& section : listing->sections) {
@@ -205,25 +232,43 @@ void AppendFinding(std::string& out, const Finding& finding)
     out.push_back('}');
 }
 
+// The literal parts of a megaphone, in the order in which PutMegaphone writes them; an item code
+// that no section lists has no name, and its item is null.
+constexpr char MegaphoneOrder[] = "{\"order\":";
+constexpr char MegaphoneItemCode[] = ",\"itemCode\":";
+constexpr YesOrNo MegaphoneItem = {",\"item\":", ",\"item\":null"};
+constexpr char MegaphoneColumn[] = ",\"column\":";
+constexpr char MegaphoneRow[] = ",\"row\":";
+constexpr YesOrNo MegaphoneHidden = {",\"hidden\":true}", ",\"hidden\":false}"};
+
+// The most bytes that a megaphone takes but its item's name: every field at its widest.
+constexpr std::size_t MegaphoneRoom =
+    Width(MegaphoneOrder) + NumberWidth<decltype(QueuedMegaphone::order)> + Width(MegaphoneItemCode) +
+    NumberWidth<decltype(QueuedMegaphone::itemCode)> + MegaphoneItem.Width() + Width(MegaphoneColumn) +
+    NumberWidth<decltype(QueuedMegaphone::column)> + Width(MegaphoneRow) +
+    NumberWidth<decltype(QueuedMegaphone::row)> + MegaphoneHidden.Width();
+
 // The most bytes that a megaphone takes: its item's name escaped, the rest as long as it can be.
 std::size_t MegaphoneBound(const QueuedMegaphone& megaphone)
 {
-    return 110 + StringBound(megaphone.item);
+    return MegaphoneRoom + StringBound(megaphone.item);
 }
 
 char* PutMegaphone(char* at, const QueuedMegaphone& megaphone)
 {
-    at = Put(at, "{\"order\":");
+    at = Put(at, MegaphoneOrder);
     at = PutNumber(at, megaphone.order);
-    at = Put(at, ",\"itemCode\":");
+    at = Put(at, MegaphoneItemCode);
     at = PutNumber(at, megaphone.itemCode);
-    at = Put(at, ",\"item\":");
-    at = megaphone.item.empty() ? Put(at, "null") : PutString(at, megaphone.item);
-    at = Put(at, ",\"column\":");
+    at = Put(at, MegaphoneItem, !megaphone.item.empty());
+    if (!megaphone.item.empty()) {
+        at = PutString(at, megaphone.item);
+    }
+    at = Put(at, MegaphoneColumn);
     at = PutNumber(at, megaphone.column);
-    at = Put(at, ",\"row\":");
+    at = Put(at, MegaphoneRow);
     at = PutNumber(at, megaphone.row);
-    return megaphone.hidden ? Put(at, ",\"hidden\":true}") : Put(at, ",\"hidden\":false}");
+    return Put(at, MegaphoneHidden, megaphone.hidden);
 }
 
 // The queue, a batch of megaphones at a time, as the sections' entries are written.

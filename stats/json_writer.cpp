@@ -1,3 +1,5 @@
+// The pieces that the JSON texts are written with: strings, numbers, keys and arrays.
+
 #include "stats/json_writer.h"
 
 #include "map/map_text.h"

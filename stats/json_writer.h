@@ -1,12 +1,15 @@
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 // The text, UTF-8, as a JSON string with its quotes, as every JSON text of the program writes it.
@@ -21,20 +24,47 @@ std::size_t StringBound(std::string_view text);
 // Writes the text as a JSON string, quotes included, at `at`, and answers where it ends.
 char* PutString(char* at, std::string_view text);
 
+// The bytes that Put writes of a literal text: all but its closing NUL.
+template <std::size_t Size> constexpr std::size_t Width(const char (&)[Size])
+{
+    return Size - 1;
+}
+
 template <std::size_t Size> char* Put(char* at, const char (&text)[Size])
 {
     std::memcpy(at, text, Size - 1);
     return at + Size - 1;
 }
 
+// A literal part that says yes or no: its text for each.
+struct YesOrNo {
+    std::string_view yes;
+    std::string_view no;
+    constexpr std::size_t Width() const { return std::max(yes.size(), no.size()); }
+};
+
+// Writes the text of `part` for `answer` at `at`, and answers where it ends.
+inline char* Put(char* at, const YesOrNo& part, bool answer)
+{
+    const std::string_view text = answer ? part.yes : part.no;
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+
+// The widest decimal text of a value of this integer type, its sign included.
+template <typename Integer>
+constexpr std::size_t NumberWidth = std::size_t(std::numeric_limits<Integer>::digits10) + 1 +
+                                    (std::is_signed_v<Integer> ? 1 : 0);
+
 template <typename Integer> char* PutNumber(char* at, Integer value)
 {
-    return std::to_chars(at, at + 20, value).ptr;
+    return std::to_chars(at, at + NumberWidth<Integer>, value).ptr;
 }
 
 // Makes room for `bound` more bytes at the end of `out`, has `put` write them from where it
-// ends, and keeps what was written. A writer that went past its bound ends the program at once,
-// so that a fuzzer finds any bound that is too small.
+// ends, and keeps what was written. Every bound is worked out before writing from the widest
+// value of each field; a writer that still went past it ends the program at once, so that a
+// fuzzer finds it.
 template <typename Writer> void AppendWritten(std::string& out, std::size_t bound, Writer put)
 {
     const std::size_t start = out.size();
@@ -51,7 +81,7 @@ void AppendOptionalString(std::string& out, const std::optional<std::string>& te
 
 template <typename Integer> void AppendNumber(std::string& out, Integer value)
 {
-    AppendWritten(out, 20, [value](char* at) { return PutNumber(at, value); });
+    AppendWritten(out, NumberWidth<Integer>, [value](char* at) { return PutNumber(at, value); });
 }
 
 template <typename Integer> void AppendOptionalNumber(std::string& out, const std::optional<Integer>& value)

@@ -1,3 +1,5 @@
+// Whether the game knows an object's logic.
+
 #include "stats/known_logics.h"
 
 #include <algorithm>
@@ -125,7 +127,7 @@ constexpr LogicKey KeyOf(std::string_view text)
 }
 
 // Eight bytes that lie in a text, read as Word reads them.
-std::uint64_t Load(const char* bytes)
+std::uint64_t WordAt(const char* bytes)
 {
     if constexpr (std::endian::native == std::endian::little) {
         std::uint64_t word;
@@ -142,8 +144,8 @@ LogicKey RuntimeKeyOf(std::string_view text)
     if (text.size() < 8) {
         return KeyOf(text);
     }
-    return {Load(text.data()), text.size() > 16 ? Load(text.data() + 8) : 0,
-            text.size() > 8 ? Load(text.data() + text.size() - 8) : 0, text.size()};
+    return {WordAt(text.data()), text.size() > 16 ? WordAt(text.data() + 8) : 0,
+            text.size() > 8 ? WordAt(text.data() + text.size() - 8) : 0, text.size()};
 }
 
 constexpr std::size_t Slots = 128;

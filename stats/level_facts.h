@@ -1,5 +1,7 @@
 #pragma once
 
+// What the level holds as the game plays it: the megaphones' queue and the objects it leaves out.
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,8 +26,7 @@ struct QueuedMegaphone {
 };
 
 // The Grunt Machine's queue: the megaphones by their order, those of one order in the map's. It
-// grows as it fills, on the heap: megaphones are few beside the objects, and room for every object
-// in pages of its own would take a huge page for a few of them.
+// grows as it fills, since megaphones are few beside the objects.
 using MegaphoneQueue = std::vector<QueuedMegaphone>;
 
 // An object whose logic the game does not know: the logic as the map holds it, and its tile.

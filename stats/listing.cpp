@@ -1,3 +1,5 @@
+// Lists a map's objects into its sections' entries, and gathers the level's facts on the way.
+
 #include "stats/listing.h"
 
 #include <algorithm>
@@ -52,9 +54,8 @@ ItemRole ItemRoleOf(const ObjectRecord& object, Logic logic, const ItemLookup& i
     }
 }
 
-// Room for every object in a list, where room that is never written costs nothing: an object is
-// listed at most once in each list, so the entries are never moved and each list takes pages of
-// its own, touched only as it fills. Elsewhere the list grows as it fills.
+// Room for every object in a list (an object is listed at most once in each) where untouched room
+// is free; elsewhere the list grows as it fills.
 void ReserveFor(auto& list, std::size_t count)
 {
     if constexpr (UntouchedRoomIsFree) {
@@ -81,8 +82,8 @@ struct RockObject {
 // What the secrets listing gathers in the pass over the objects, and lists after it.
 class SecretsFinder {
 public:
-    // Room for what `count` objects can give, as for the sections' entries; the tile sets, whose
-    // keys are few beside the document, grow as they fill, which costs less than a huge page each.
+    // Room for what `count` objects can give, as for the sections' entries; the tile sets grow as
+    // they fill, as their keys are few.
     void Reserve(std::size_t count, const CMap& map)
     {
         ReserveFor(teleporters, count);

@@ -1,3 +1,5 @@
+// Where the level's machinery stops the game or does nothing, by the game's rules.
+
 #include "stats/machinery_findings.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Gathers what the data forms tell of one map.
+
 #include "stats/map_data.h"
 
 #include "map/cmap.h"
@@ -60,14 +62,21 @@ void GatherMapData(CMap& map, std::string_view argument, const LoadStep& load, M
     };
     Listing listing;
     const Outcome read = ReadListing(map, sized, {}, listing, true);
+    TakeReadData(map, listing, read, data);
+    if (!read.Stops()) {
+        data.listing = std::move(listing);
+        data.megaphones = std::move(data.listing->level.megaphones);
+    }
+}
+
+void TakeReadData(const CMap& map, const Listing& listing, const Outcome& read, MapData& data)
+{
     TakeWhatWasRead(map, data);
     if (read.Stops()) {
         data.reason = read.reason;
         data.error = ErrorText(read.stopLine);
     } else {
-        data.listing = std::move(listing);
-        data.megaphones = std::move(data.listing->level.megaphones);
-        data.findings = FindFindings(*data.listing, map.mainWidth, map.mainHeight, map.objectCount);
+        data.findings = FindFindings(listing, map.mainWidth, map.mainHeight, map.objectCount);
     }
 }
 

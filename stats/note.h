@@ -1,5 +1,7 @@
 #pragma once
 
+// The note of an entry, in one table.
+
 #include <array>
 #include <cstddef>
 #include <cstdint>

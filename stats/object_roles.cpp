@@ -1,3 +1,5 @@
+// The roles that the listings give an object, by its logic.
+
 #include "stats/object_roles.h"
 
 Logic LogicOf(const ObjectRecord& object)

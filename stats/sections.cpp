@@ -1,3 +1,5 @@
+// The sections of the listing, in their order.
+
 #include "stats/sections.h"
 
 const std::array<Section, SectionCount> listingSections = {{

@@ -11,7 +11,7 @@
 struct Section {
     std::string_view name;
     std::string_view consoleHeading;
-    std::string_view logHeading;
+    std::string_view statsHeading;
     ItemTable items;
     std::string_view totalPrefix;
 };

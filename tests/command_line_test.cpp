@@ -55,7 +55,7 @@ SingleRun RunAlone(const DroppedMap& map)
     if (map.bytes) {
         dir.Write(map.name, *map.bytes);
     }
-    const RunResult run = RunTovrik(dir.Path(), {map.name});
+    const RunResult run = RunBinary(dir.Path(), {map.name});
     EXPECT_TRUE(run.console.starts_with(OpeningBanner));
     EXPECT_TRUE(run.console.ends_with(PausePrompt));
     SingleRun single{run.console.substr(OpeningBanner.size(),
@@ -71,7 +71,7 @@ SingleRun RunAlone(const DroppedMap& map)
 // A run that ended as a run that stops ends, and left nothing but the map behind.
 void ExpectStoppedWithoutStatsFile(const fs::path& folder, const std::string& map, const std::string& line)
 {
-    const RunResult run = RunTovrik(folder, {map});
+    const RunResult run = RunBinary(folder, {map});
     EXPECT_TRUE(run.console.ends_with(line + "\n\n" + PausePrompt)) << run.console;
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(FilesIn(folder), std::vector<std::string>{map});
@@ -113,7 +113,7 @@ TEST(SeveralMaps, EachIsListedAsItsOwnRunListsItWithOneBannerAndOneWait)
         }
         expected += PausePrompt;
         SCOPED_TRACE(names[0] + " " + names[1] + " " + names[2 % names.size()]);
-        const RunResult run = RunTovrik(dir.Path(), names);
+        const RunResult run = RunBinary(dir.Path(), names);
         EXPECT_EQ(run.console, expected);
         EXPECT_EQ(run.exitCode, 0);
         std::sort(files.begin(), files.end());
@@ -132,7 +132,7 @@ TEST(SeveralMaps, TheSameMapTwiceGetsTwoNumberedStatsFiles)
 {
     TempDir dir;
     dir.Write("Bomb.WWD", wwdwriter::Write(BombMap()));
-    const RunResult run = RunTovrik(dir.Path(), {"Bomb.WWD", "Bomb.WWD"});
+    const RunResult run = RunBinary(dir.Path(), {"Bomb.WWD", "Bomb.WWD"});
     const std::string first = BombConsole("Bomb_statz.txt").substr(OpeningBanner.size());
     const std::string second = BombConsole("Bomb_statz(2).txt").substr(OpeningBanner.size());
     EXPECT_EQ(run.console, OpeningBanner + first + second + PausePrompt);
@@ -192,9 +192,9 @@ TEST(Options, TheCommandLineIsTakenApartOnceForEveryForm)
         std::vector<std::string> maps;
     };
     const Case cases[] = {
-        {{}, Form::DroppedMap, {}},
-        {{"A.WWD", "B.WWD", "-"}, Form::DroppedMap, {"A.WWD", "B.WWD", "-"}},
-        {{"--", "-a.WWD", "--"}, Form::DroppedMap, {"-a.WWD", "--"}},
+        {{}, Form::Console, {}},
+        {{"A.WWD", "B.WWD", "-"}, Form::Console, {"A.WWD", "B.WWD", "-"}},
+        {{"--", "-a.WWD", "--"}, Form::Console, {"-a.WWD", "--"}},
         {{"--json", "A.WWD", "--", "-b.WWD"}, Form::Json, {"A.WWD", "-b.WWD"}},
         {{"--csv", "A.WWD"}, Form::Csv, {"A.WWD"}},
         {{"--check", "A.WWD", "B.WWD"}, Form::Check, {"A.WWD", "B.WWD"}},
@@ -232,7 +232,7 @@ TEST(BaseNames, AMapInAFolderIsNamedWithoutItEverywhere)
         const Json object = Json::parse(json.out);
         EXPECT_EQ(object["map"], map);
         EXPECT_EQ(object["name"], "Rocky");
-        const RunResult run = RunTovrik(dir.Path(), {map});
+        const RunResult run = RunBinary(dir.Path(), {map});
         const std::string stats = map.substr(0, map.size() - 4) + "_statz.txt";
         EXPECT_EQ(run.console,
                   Replaced(BombConsole(stats), "Reading map: Bomb", "Reading map: Rocky") + PausePrompt);

@@ -195,7 +195,7 @@ TEST(DamagedMap, TheRealBinaryEndsNormallyOnEveryDamage)
         SCOPED_TRACE(c.what);
         TempDir dir;
         dir.Write("Level.WWD", c.make());
-        const RunResult run = RunTovrik(dir.Path(), {"Level.WWD"});
+        const RunResult run = RunBinary(dir.Path(), {"Level.WWD"});
         EXPECT_EQ(run.exitCode, 0);
         const std::string ending = Damaged + c.reason + "\n\n" + PausePrompt;
         ASSERT_GE(run.console.size(), ending.size());

@@ -302,7 +302,7 @@ TEST(DataForms, JsonListsTheSameEntriesNumbersAndTilesAsTheConsole)
         dir.Write("Level.WWD", wwdwriter::Write(map));
         const Streams data = RunStreams(dir.Path(), {"--json", "Level.WWD"});
         EXPECT_EQ(data.exitCode, 0);
-        const std::string console = RunTovrik(dir.Path(), {"Level.WWD"}).console;
+        const std::string console = RunBinary(dir.Path(), {"Level.WWD"}).console;
         const Json object = Json::parse(data.out);
         std::size_t entries = 0;
         for (const Json& section : object["sections"]) {

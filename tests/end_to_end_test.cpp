@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 TEST(EndToEnd, NoArgumentShowsTheUsageAndCreatesNothing)
 {
     TempDir dir;
-    const RunResult run = RunTovrik(dir.Path(), {});
+    const RunResult run = RunBinary(dir.Path(), {});
     EXPECT_EQ(run.console, OpeningBanner + UsageText + "\n\n" + PausePrompt);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(FilesIn(dir.Path()).empty());
@@ -52,7 +52,7 @@ TEST(EndToEnd, FilesThatAreNoDocumentAreRefusedWithoutStatsFile)
         TempDir dir;
         c.make(dir.Path() / "Pit.WWD");
         const std::vector<std::string> before = FilesIn(dir.Path());
-        const RunResult run = RunTovrik(dir.Path(), {"Pit.WWD"});
+        const RunResult run = RunBinary(dir.Path(), {"Pit.WWD"});
         EXPECT_EQ(run.console, OpeningBanner + c.line + PausePrompt);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(FilesIn(dir.Path()), before);
@@ -63,7 +63,7 @@ TEST(EndToEnd, ListsAPlainMapOnTheConsoleAndInTheStatsFile)
 {
     TempDir dir;
     dir.Write("Bomb.WWD", wwdwriter::Write(BombMap()));
-    const RunResult run = RunTovrik(dir.Path(), {"Bomb.WWD"});
+    const RunResult run = RunBinary(dir.Path(), {"Bomb.WWD"});
     EXPECT_EQ(run.console, BombConsole("Bomb_statz.txt") + PausePrompt);
     EXPECT_EQ(ReadFile(dir.Path() / "Bomb_statz.txt"), BombStats);
     EXPECT_EQ(run.exitCode, 0);
@@ -74,7 +74,7 @@ TEST(EndToEnd, CompressedMapIsAnnouncedOnTheConsoleOnly)
     for (const unsigned char flags : {2, 3}) {
         TempDir dir;
         dir.Write("Bomb.WWD", wwdwriter::Write(BombMap(flags)));
-        const RunResult run = RunTovrik(dir.Path(), {"Bomb.WWD"});
+        const RunResult run = RunBinary(dir.Path(), {"Bomb.WWD"});
         EXPECT_EQ(run.console, BombConsole("Bomb_statz.txt", true) + PausePrompt);
         EXPECT_EQ(ReadFile(dir.Path() / "Bomb_statz.txt"), BombStats);
     }
@@ -84,7 +84,7 @@ TEST(EndToEnd, BaseNameKeepsEveryDotButTheLast)
 {
     TempDir dir;
     dir.Write("a.b.WWD", wwdwriter::Write(BombMap()));
-    const RunResult run = RunTovrik(dir.Path(), {"a.b.WWD"});
+    const RunResult run = RunBinary(dir.Path(), {"a.b.WWD"});
     EXPECT_NE(run.console.find("  Reading map: a.b\n"), std::string::npos);
     EXPECT_NE(run.console.find("Log is saved in: \n  a.b_statz.txt\n"), std::string::npos);
     EXPECT_TRUE(fs::exists(dir.Path() / "a.b_statz.txt"));
@@ -96,7 +96,7 @@ TEST(EndToEnd, TakenStatsNamesAreLeftAloneAndTheNextNumberIsUsed)
     dir.Write("Pit.WWD", wwdwriter::Write(BombMap()));
     dir.Write("Pit_statz.txt", "first");
     dir.Write("Pit_statz(2).txt", "second");
-    const RunResult run = RunTovrik(dir.Path(), {"Pit.WWD"});
+    const RunResult run = RunBinary(dir.Path(), {"Pit.WWD"});
     EXPECT_NE(run.console.find("Log is saved in: \n  Pit_statz(3).txt\n"), std::string::npos);
     EXPECT_EQ(ReadFile(dir.Path() / "Pit_statz.txt"), "first");
     EXPECT_EQ(ReadFile(dir.Path() / "Pit_statz(2).txt"), "second");
@@ -108,7 +108,7 @@ TEST(EndToEnd, OnlyANumberedNamePresentLeavesThePlainNameFree)
     TempDir dir;
     dir.Write("Pit.WWD", wwdwriter::Write(BombMap()));
     dir.Write("Pit_statz(2).txt", "second");
-    RunTovrik(dir.Path(), {"Pit.WWD"});
+    RunBinary(dir.Path(), {"Pit.WWD"});
     EXPECT_TRUE(fs::exists(dir.Path() / "Pit_statz.txt"));
     EXPECT_EQ(ReadFile(dir.Path() / "Pit_statz(2).txt"), "second");
 }
@@ -118,7 +118,7 @@ TEST(EndToEnd, DanglingLinkAtTheChosenNameIsNotFollowed)
     TempDir dir;
     dir.Write("Pit.WWD", wwdwriter::Write(BombMap()));
     fs::create_symlink(dir.Path() / "elsewhere.txt", dir.Path() / "Pit_statz.txt");
-    const RunResult run = RunTovrik(dir.Path(), {"Pit.WWD"});
+    const RunResult run = RunBinary(dir.Path(), {"Pit.WWD"});
     EXPECT_NE(run.console.find("Log is saved in: \n  Pit_statz(2).txt\n"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir.Path() / "elsewhere.txt"));
     EXPECT_TRUE(fs::is_symlink(dir.Path() / "Pit_statz.txt"));
@@ -148,7 +148,7 @@ TEST(EndToEnd, TheBaseNameLosesItsFoldersAndTheStatsFileStaysBesideTheMap)
         fs::create_directories(dir.Path() / c.folder);
         const std::string name = fs::path(c.map).filename().string();
         dir.Write(c.folder + "/" + name, wwdwriter::Write(BombMap()));
-        const RunResult run = RunTovrik(dir.Path(), {c.map});
+        const RunResult run = RunBinary(dir.Path(), {c.map});
         const std::string base = name.substr(0, name.rfind('.'));
         EXPECT_EQ(run.console,
                   Replaced(BombConsole(c.statsPath), "Reading map: Bomb", "Reading map: " + base) +
@@ -163,7 +163,7 @@ TEST(EndToEnd, DemoMapListsEverySection)
 {
     TempDir dir;
     fs::copy_file(fs::path(TOVRIK_SOURCE_DIR) / "examples" / "Demo.WWD", dir.Path() / "Demo.WWD");
-    const RunResult run = RunTovrik(dir.Path(), {"Demo.WWD"});
+    const RunResult run = RunBinary(dir.Path(), {"Demo.WWD"});
     EXPECT_EQ(run.console, ReadFile(fs::path(TOVRIK_SOURCE_DIR) / "tests" / "expected" / "demo_console.txt"));
     EXPECT_EQ(ReadFile(dir.Path() / "Demo_statz.txt"),
               ReadFile(fs::path(TOVRIK_SOURCE_DIR) / "tests" / "expected" / "demo_statz.txt"));

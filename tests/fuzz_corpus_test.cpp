@@ -157,11 +157,11 @@ TEST(FuzzCorpus, EveryInputEndsAsItsRowSays)
         console += outcome.walk;
         if (outcome.stop.empty()) {
             console += outcome.sections + "\n\nLog is saved in: \n  Fuzz_statz.txt\n\n";
-            std::string logged = outcome.sections;
-            for (std::size_t at = 0; (at = logged.find("\n\nCounting ", at)) != std::string::npos;) {
-                logged.erase(at + 2, std::string("Counting ").size());
+            std::string statsSections = outcome.sections;
+            for (std::size_t at = 0; (at = statsSections.find("\n\nCounting ", at)) != std::string::npos;) {
+                statsSections.erase(at + 2, std::string("Counting ").size());
             }
-            stats += logged;
+            stats += statsSections;
         } else {
             // A run that stops leaves no stats file.
             stats.clear();

@@ -683,7 +683,7 @@ TEST_F(DragAndDrop, ShowsAndWritesTheSameWhateverTheTable)
         demo.flags = 0;
         TempDir dir;
         dir.Write("Demo.WWD", wwdwriter::Write(demo));
-        const RunResult run = RunTovrik(dir.Path(), {"Demo.WWD"});
+        const RunResult run = RunBinary(dir.Path(), {"Demo.WWD"});
         EXPECT_EQ(run.console, expectedConsole);
         EXPECT_EQ(ReadFile(dir.Path() / "Demo_statz.txt"), expectedStats);
     }

@@ -95,7 +95,7 @@ TEST(Limits, PlainMapPastTheLimitIsRefusedBeforeItIsRead)
     TempDir dir;
     const fs::path map = dir.Write("Map.WWD", Header(0));
     fs::resize_file(map, (std::uintmax_t{1} << 30) + 1);
-    ExpectRefused(RunTovrik(dir.Path(), {"Map.WWD"}), dir.Path(),
+    ExpectRefused(RunBinary(dir.Path(), {"Map.WWD"}), dir.Path(),
                   " The map is too large to read: it holds more than 1024 MiB.");
 }
 

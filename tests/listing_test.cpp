@@ -174,7 +174,7 @@ TEST(ListingSections, EachSectionListsItsOwnCatalogueTable)
         EXPECT_EQ(listingSections[s].name, expected[s].first);
         EXPECT_EQ(listingSections[s].items.rows, expected[s].second);
         EXPECT_EQ(listingSections[s].consoleHeading, "Counting " + expected[s].first + ": \n");
-        EXPECT_EQ(listingSections[s].logHeading, expected[s].first + ": \n");
+        EXPECT_EQ(listingSections[s].statsHeading, expected[s].first + ": \n");
         EXPECT_EQ(listingSections[s].totalPrefix, "\nTotal number of " + expected[s].first + ": ");
     }
 }

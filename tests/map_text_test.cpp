@@ -151,7 +151,7 @@ TEST(EndToEnd, TheStatsFileShowsTheAuthorAsTheConsoleDoes)
         map.author = c.author;
         map.planes[0].name = c.planeName;
         dir.Write("Bomb.WWD", wwdwriter::Write(map));
-        const RunResult run = RunTovrik(dir.Path(), {"Bomb.WWD"});
+        const RunResult run = RunBinary(dir.Path(), {"Bomb.WWD"});
         std::string console =
             Replaced(BombConsole("Bomb_statz.txt"), "Author: Tester", "Author: " + c.shownAuthor);
         console = Replaced(console, "\"Action\"", "\"" + c.shownPlaneName + "\"");
@@ -183,7 +183,7 @@ TEST(EndToEnd, TheMapsFileNameReachesTheConsoleAndTheStatsFileAsATerminalCanTake
         SCOPED_TRACE(c.shown);
         TempDir dir;
         dir.Write(c.text + ".WWD", wwdwriter::Write(BombMap()));
-        const RunResult run = RunTovrik(dir.Path(), {c.text + ".WWD"});
+        const RunResult run = RunBinary(dir.Path(), {c.text + ".WWD"});
         const std::string console =
             Replaced(BombConsole(c.shown + "_statz.txt"), "Reading map: Bomb", "Reading map: " + c.shown);
         EXPECT_EQ(run.console, console + PausePrompt);

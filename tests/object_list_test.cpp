@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "map/object_sink.h"
-#include "map/read_object.h"
 #include "map/the_map.h"
 #include "test_support.h"
 
@@ -103,21 +102,39 @@ TEST_F(ObjectList, ARecordIsTakenWhereItLiesWithTextsThatMayHoldNul)
     wwdwriter::Object object = MakeObject(std::string("In\0Icon", 7), "SET", 0, 0);
     wwdwriter::Layout layout;
     const std::string logical = wwdwriter::WriteLogical(MapWithObjects({object}), &layout);
-    DocumentStream document;
-    document.Append(logical);
-    ObjectRecord record;
-    std::uint64_t next = 0;
     const std::uint64_t start = layout.objectRecords[0];
-    ASSERT_FALSE(ReadObject(document, start, record, next).Stops());
-    EXPECT_EQ(reinterpret_cast<const char*>(record.fixed), document.View(start, 1));
-    EXPECT_EQ(record.logic, std::string_view("In\0Icon", 7));
-    EXPECT_EQ(record.imageSet, "SET");
-    EXPECT_EQ(next, logical.size());
-    // Cut anywhere inside, the record is refused.
-    for (const std::size_t cut : {start + 1, start + 283, logical.size() - 1}) {
-        DocumentStream shorter;
-        shorter.Append(std::string_view(logical).substr(0, cut));
-        EXPECT_EQ(ReadObject(shorter, start, record, next).stopLine,
+    Load(MapWithObjects({object}));
+    // Where each record lay when it was handed over.
+    class WhereItLies : public ObjectSink {
+    public:
+        void Begin(std::size_t) override {}
+        void Take(const ObjectRecord& record) override
+        {
+            fixed = reinterpret_cast<const char*>(record.fixed);
+            logic = std::string(record.logic);
+            imageSet = std::string(record.imageSet);
+        }
+        const char* fixed = nullptr;
+        std::string logic;
+        std::string imageSet;
+    } taken;
+    ASSERT_FALSE(theMap.LoadObjects(taken).Stops());
+    EXPECT_EQ(taken.fixed, theMap.input.View(start, 1));
+    EXPECT_EQ(taken.logic, std::string("In\0Icon", 7));
+    EXPECT_EQ(taken.imageSet, "SET");
+    EXPECT_EQ(theMap.input.Tell(), logical.size());
+    // Cut anywhere inside a record, in its fixed part or in its texts, the records are refused;
+    // a first record with a long name keeps the count within what the bytes can hold.
+    wwdwriter::Object longName = MakeObject("InGameIcon", "SET", 0, 0);
+    longName.name = std::string(600, 'n');
+    const std::string two = wwdwriter::WriteLogical(MapWithObjects({longName, object}), &layout);
+    const std::uint64_t second = layout.objectRecords[1];
+    for (const std::uint64_t cut :
+         {layout.objectRecords[0] + 584, second + 1, second + 283, two.size() - 1}) {
+        LoadDocument(two.substr(0, cut));
+        theMap.PlaneWalk();
+        Recorder recorder;
+        EXPECT_EQ(theMap.LoadObjects(recorder).stopLine,
                   "The map document is damaged: its object records end early.")
             << cut;
     }

@@ -28,13 +28,10 @@ TEST_F(ReportTest, ChannelsChooseTheDestinations)
 {
     Report(ConsoleOnly, "console ");
     EXPECT_EQ(theMap.logFile.GetState(), StatsFile::State::NotOpen);
-    Report(LogOnly, "log ");
-    std::stringstream both;
-    both << "both\n";
-    Report(ConsoleAndLog, both);
-    EXPECT_EQ(both.str(), "both\n");
+    Report(LogOnly, "stats ");
+    Report(ConsoleAndLog, "both\n");
     EXPECT_EQ(console.str(), "console both\n");
-    EXPECT_EQ(stats.str(), "log both\n");
+    EXPECT_EQ(stats.str(), "stats both\n");
 }
 
 TEST_F(ReportTest, UnknownChannelsWriteNothingAndOpenNothing)

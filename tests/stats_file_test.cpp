@@ -88,7 +88,7 @@ TEST(StatsFileName, WhateverHoldsANameMovesTheRunToTheNextNumber)
         TempDir dir;
         dir.Write("Bomb.WWD", wwdwriter::Write(BombMap()));
         c.takeNames(dir.Path());
-        const RunResult run = RunTovrik(dir.Path(), {"Bomb.WWD"});
+        const RunResult run = RunBinary(dir.Path(), {"Bomb.WWD"});
         EXPECT_NE(run.console.find(std::string("\n\nLog is saved in: \n  ") + c.savedIn + "\n\n"),
                   std::string::npos)
             << run.console;

@@ -42,7 +42,7 @@ TEST(StopLine, TheConsoleSetsOffLinesAboutTheFileAsAWhole)
 TEST(StopLine, AReadErrorIsToldWithItsReason)
 {
     TempDir dir;
-    const RunResult run = RunTovrik(dir.Path(), {"/proc/self/mem"});
+    const RunResult run = RunBinary(dir.Path(), {"/proc/self/mem"});
     EXPECT_EQ(run.console,
               OpeningBanner + " The file cannot be read: mem: Input/output error\n\n" + PausePrompt);
     // The data forms give it a code of its own: the file did open.

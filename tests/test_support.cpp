@@ -85,7 +85,7 @@ std::string CommandIn(const std::filesystem::path& folder, const std::string& pr
     return command;
 }
 
-RunResult RunTovrik(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
+RunResult RunBinary(const std::filesystem::path& folder, const std::vector<std::string>& arguments)
 {
     RunResult result;
     result.console = CaptureOutput(
@@ -102,6 +102,13 @@ Streams RunStreams(const std::filesystem::path& folder, const std::vector<std::s
     streams.out = CaptureOutput(command, &streams.exitCode);
     streams.err = ReadFile(errors.Path() / "err");
     return streams;
+}
+
+void RunDocument(std::string_view document, const char* path, std::ostream& console, std::ostream& stats,
+                 const ReaderSizes& sizes, Listing* listing)
+{
+    RunLoaded([document, path](CMap& map) { return map.LoadFrom(path, document); }, console, stats, sizes,
+              listing);
 }
 
 InProcessResult RunInProcess(const std::string& document, const char* path, const ReaderSizes& sizes)

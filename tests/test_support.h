@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 
 #include "map/report.h"
 #include "map/the_map.h"
+#include "stats/listing.h"
 #include "wwd_writer/wwd_writer.h"
 
 namespace testing_support {
@@ -54,7 +57,7 @@ struct RunResult {
 };
 
 // Runs tovrik in `folder` with the given arguments and no terminal on standard input.
-RunResult RunTovrik(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
+RunResult RunBinary(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
 
 // What one run of the real binary wrote to its two streams and answered.
 struct Streams {
@@ -66,6 +69,11 @@ struct Streams {
 // Runs tovrik in `folder` with the given arguments and no terminal on standard input, keeping
 // its standard error apart.
 Streams RunStreams(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
+
+// The console run in-process on a document held in memory, as if it were the file `path`; the
+// listing of a run that lists its map is kept in `listing` when one is given.
+void RunDocument(std::string_view document, const char* path, std::ostream& console, std::ostream& stats,
+                 const ReaderSizes& sizes = {}, Listing* listing = nullptr);
 
 // The console text and the stats file's text of an in-process run on a document in memory.
 struct InProcessResult {

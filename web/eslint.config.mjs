@@ -45,8 +45,9 @@ export default [
     languageOptions: {
       ecmaVersion: 2022,
       sourceType: 'module',
-      // The tests' functions run in Node, in the page and in its worker, which holds `ready`.
-      globals: { ...globals.node, ...globals.browser, ready: 'readonly' },
+      // The tests' functions run in Node, in the page and in its worker, which holds `ready`
+      // and `facts`.
+      globals: { ...globals.node, ...globals.browser, ready: 'readonly', facts: 'readonly' },
     },
     rules,
   },

@@ -1,3 +1,5 @@
+// The demo level, described for the document writer.
+
 #include "wwd_writer/demo_map.h"
 
 namespace wwdwriter {

@@ -1,3 +1,5 @@
+// The tests' document writer: a described map as a WapWorldDocument, plain or compressed.
+
 #include "wwd_writer/wwd_writer.h"
 
 #include <algorithm>

@@ -231,13 +231,8 @@ describe('a run that the module ends without an error of its own', () => {
           (kind) =>
             ready.then((module) => {
               if (kind === 'memory') {
-                const code = new TextEncoder().encode('out-of-memory');
-                const at = module._malloc(code.length);
-                module.HEAPU8.set(code, at);
-                const text = module._TovrikText;
-                const size = module._TovrikTextSize;
-                module._TovrikText = (which) => (which === Text.failure ? at : text(which));
-                module._TovrikTextSize = (which) => (which === Text.failure ? code.length : size(which));
+                const reason = facts.errorCodes.indexOf('out-of-memory');
+                module._TovrikFailure = () => reason;
               }
               const value =
                 kind === 'number'

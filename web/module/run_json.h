@@ -1,0 +1,14 @@
+#pragma once
+// The data of a whole run as the one JSON object the page takes.
+
+#include <string>
+
+#include "app/listing_report.h"
+#include "map/outcome.h"
+#include "web/module/session.h"
+
+// The run's data for the page: whether it listed the map; the stop line as the console shows it,
+// without its blanks, and its reason code, or null for a listed map; the level; how many
+// megaphones the queue holds; and the plan, its entries on the console lines where the report
+// wrote them.
+std::string RunJson(const PageRun& run, const Outcome& outcome, const ListingLines& lines);

@@ -1,0 +1,242 @@
+// A level pack: the table of its maps, one row a map with its thumbnail, author, title, the six
+// counts, its findings and the error, sortable by any column, with a totals row, and the pack's
+// CSV and JSON Lines downloads.
+import { drawThumbnail } from './thumbnail.js';
+
+// The columns before and after the six counts.
+const Leading = ['Map', 'Author', 'Title'];
+const Trailing = ['Findings', 'Error'];
+
+const collator = new Intl.Collator('en', { numeric: true, sensitivity: 'base' });
+
+// Orders two names naturally and without regard to case (Level2, level3, Level10); names that
+// are alike that way keep an order by their code units.
+export function compareNames(a, b) {
+  return collator.compare(a, b) || (a < b ? -1 : a > b ? 1 : 0);
+}
+
+// The values of one row from the totals that the worker posts with the map's lines: map,
+// author, title, the six totals, the number of findings, the error.
+function rowValues(row, sectionCount) {
+  const totals = row.totals ?? new Array(sectionCount).fill(null);
+  return [row.map, row.author, row.title, ...totals, row.findings?.length ?? null, row.error];
+}
+
+// Orders two values of a column: numbers by size, texts naturally.
+function compareValues(a, b) {
+  if (typeof a === 'number' && typeof b === 'number') {
+    return a - b;
+  }
+  return compareNames(String(a), String(b));
+}
+
+export class Pack {
+  constructor(parts, onChoose) {
+    this.parts = parts;
+    this.onChoose = onChoose;
+    this.rows = [];
+    this.urls = [];
+    // The downloads offered and not made yet: each made once the table is shown, or when its link
+    // is chosen before that.
+    this.unmade = new Map();
+    this.sortedBy = -1;
+    this.ascending = true;
+    parts.body.addEventListener('click', (event) => {
+      const row = event.target.closest('tr');
+      if (row) {
+        this.choose(row);
+      }
+    });
+    parts.body.addEventListener('keydown', (event) => {
+      const row = event.target.closest('tr');
+      if (row && (event.key === 'Enter' || event.key === ' ')) {
+        event.preventDefault();
+        this.choose(row);
+      }
+    });
+    for (const link of [parts.csv, parts.json]) {
+      link.addEventListener('click', () => this.make(link));
+    }
+    parts.head.addEventListener('click', (event) => {
+      const button = event.target.closest('button');
+      if (button) {
+        this.sortBy(Number(button.dataset.column));
+      }
+    });
+  }
+
+  // The row of `map`, the `index`th of the pack, from the `row` of its totals and its
+  // `thumbnail`, shown `thumbnailSide` pixels on its longer side; `sections` names the six counts'
+  // columns. Rows are made as the maps' lines come, and shown together once the pack is done.
+  makeRow(map, index, sections, thumbnailSide) {
+    const values = rowValues(map.row, sections.length);
+    const row = document.createElement('tr');
+    row.tabIndex = 0;
+    row.dataset.map = map.argument;
+    row.dataset.index = String(index);
+    if (values[values.length - 1] !== null) {
+      row.className = 'failed';
+    }
+    const picture = document.createElement('td');
+    picture.className = 'thumbnail';
+    if (map.thumbnail) {
+      picture.append(drawThumbnail(map.thumbnail, thumbnailSide));
+    }
+    row.append(picture);
+    for (const [column, value] of values.entries()) {
+      const cell = document.createElement('td');
+      cell.textContent = value === null ? '' : String(value);
+      if (column >= Leading.length && column <= Leading.length + sections.length) {
+        cell.className = 'number';
+      }
+      row.append(cell);
+    }
+    const findings = map.row.findings ?? [];
+    if (findings.length > 0) {
+      row.cells[1 + Leading.length + sections.length].title = findings.map((finding) => finding.text).join('\n');
+    }
+    return { row, values };
+  }
+
+  // Shows the pack: `maps` in the order listed, each with the bytes of its `json` and `csv`
+  // lines and its `made` row (see makeRow); the CSV download starts with `csvHeader`. `sections`
+  // names the six counts' columns.
+  show(maps, sections, csvHeader) {
+    this.clear();
+    this.sortedBy = -1;
+    this.showHead(['', ...Leading, ...sections, ...Trailing]);
+    // The six counts' sums start at 0; the findings' only once a map has findings.
+    const sums = [...new Array(sections.length).fill(0), null];
+    this.rows = maps.map((map) => map.made);
+    for (const { values } of this.rows) {
+      for (let s = 0; s < sums.length; s += 1) {
+        const value = values[Leading.length + s];
+        if (value !== null) {
+          sums[s] = (sums[s] ?? 0) + value;
+        }
+      }
+    }
+    this.parts.body.replaceChildren(rowsFragment(this.rows));
+    this.showTotals(maps.length, sums);
+    this.offer(this.parts.csv, [csvHeader, ...maps.map((map) => map.csv)], 'text/csv', 'pack.csv');
+    this.offer(this.parts.json, maps.map((map) => map.json), 'application/jsonl', 'pack.jsonl');
+    this.parts.area.hidden = false;
+    // The downloads are made once the table has been shown.
+    setTimeout(() => {
+      for (const link of [...this.unmade.keys()]) {
+        this.make(link);
+      }
+    });
+  }
+
+  clear() {
+    for (const url of this.urls) {
+      URL.revokeObjectURL(url);
+    }
+    this.urls = [];
+    this.unmade.clear();
+    this.rows = [];
+    this.parts.body.replaceChildren();
+    this.parts.foot.replaceChildren();
+    this.parts.area.hidden = true;
+  }
+
+  // The totals row: the number of maps, then the sums of the six counts and of the findings.
+  showTotals(mapCount, sums) {
+    const row = document.createElement('tr');
+    const label = document.createElement('th');
+    label.scope = 'row';
+    label.colSpan = 1 + Leading.length;
+    label.textContent = `Total of ${mapCount} maps`;
+    row.append(label);
+    for (const sum of sums) {
+      const cell = document.createElement('td');
+      cell.className = 'number';
+      cell.textContent = sum === null ? '' : String(sum);
+      row.append(cell);
+    }
+    row.append(document.createElement('td'));
+    this.parts.foot.replaceChildren(row);
+  }
+
+  // The heading row: the thumbnails' column is not sorted by; the others are buttons.
+  showHead(names) {
+    const cells = names.map((name, column) => {
+      const cell = document.createElement('th');
+      cell.scope = 'col';
+      if (column === 0) {
+        cell.append(Object.assign(document.createElement('span'), { className: 'hidden-label', textContent: 'Plan' }));
+        return cell;
+      }
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.dataset.column = String(column - 1);
+      button.textContent = name;
+      cell.append(button);
+      return cell;
+    });
+    const row = document.createElement('tr');
+    row.append(...cells);
+    this.parts.head.replaceChildren(row);
+  }
+
+  // Sorts by `column`; sorting by the same column again turns the order round.
+  sortBy(column) {
+    this.ascending = this.sortedBy === column ? !this.ascending : true;
+    this.sortedBy = column;
+    const order = this.ascending ? 1 : -1;
+    // Empty values come last either way; rows that are alike keep the order of name.
+    const compare = (a, b) => {
+      const [x, y] = [a.values[column], b.values[column]];
+      if (x === null || y === null) {
+        return (x === null) - (y === null);
+      }
+      return order * compareValues(x, y);
+    };
+    const sorted = [...this.rows].sort((a, b) => compare(a, b) || a.row.dataset.index - b.row.dataset.index);
+    this.parts.body.replaceChildren(rowsFragment(sorted));
+    for (const cell of this.parts.head.querySelectorAll('th:has(button)')) {
+      const sorting = Number(cell.firstChild.dataset.column) === column;
+      if (sorting) {
+        cell.setAttribute('aria-sort', this.ascending ? 'ascending' : 'descending');
+      } else {
+        cell.removeAttribute('aria-sort');
+      }
+    }
+  }
+
+  choose(row) {
+    for (const other of this.parts.body.querySelectorAll('tr.chosen')) {
+      other.classList.remove('chosen');
+    }
+    row.classList.add('chosen');
+    this.onChoose(Number(row.dataset.index));
+  }
+
+  // Offers the file of `parts` as the download `name` at `link`; it is made later (see make).
+  offer(link, parts, type, name) {
+    link.href = '#';
+    link.download = name;
+    this.unmade.set(link, { parts, type });
+  }
+
+  // Makes the download offered at `link`, if it is not made yet.
+  make(link) {
+    const unmade = this.unmade.get(link);
+    if (unmade) {
+      this.unmade.delete(link);
+      const url = URL.createObjectURL(new Blob(unmade.parts, { type: unmade.type }));
+      this.urls.push(url);
+      link.href = url;
+    }
+  }
+}
+
+// The rows in one fragment: a pack of any size goes into the table in one call.
+function rowsFragment(rows) {
+  const fragment = document.createDocumentFragment();
+  for (const { row } of rows) {
+    fragment.append(row);
+  }
+  return fragment;
+}
