@@ -499,12 +499,6 @@ std::string Summary(FindingKind kind, std::size_t count)
 
 } // namespace
 
-bool IsMachinery(FindingKind kind)
-{
-    return kind <= FindingKind::SecretTriggerWithoutTile ||
-           (kind >= FindingKind::TriggerNamesNoSwitch && kind <= FindingKind::SwitchIdNotOwnTile);
-}
-
 void FindMachinery(const CMap& map, const TileAttributes& terrain, const SwitchWiring& wiring,
                    MachineryFacts& facts)
 {
