@@ -81,7 +81,8 @@ CommandLine ParseCommandLine(int argc, char** argv)
             line.maps.push_back(argument);
             continue;
         }
-        if (IsJobs(argument) && (line.form == Form::Json || line.form == Form::Csv)) {
+        if (IsJobs(argument) &&
+            (line.form == Form::Json || line.form == Form::Csv || line.form == Form::Check)) {
             const bool apart = argument == "--jobs";
             if (apart && i + 1 >= argc) {
                 return UsageError("--jobs takes a number of jobs");
@@ -95,7 +96,7 @@ CommandLine ParseCommandLine(int argc, char** argv)
             continue;
         }
         if (IsJobs(argument)) {
-            return UsageError("--jobs must come after --json or --csv");
+            return UsageError("--jobs must come after --json, --csv or --check");
         }
         const Form form = FormOf(argument);
         if (form == Form::UsageError) {

@@ -178,8 +178,11 @@ TEST(Options, ActAsOptionsWithTheirExitCodesAndStreams)
          "",
          usage("--jobs takes a number of jobs from 1 to 1024: 1025")},
         {{"--json", "Bomb.WWD", "--jobs"}, 2, "", usage("--jobs takes a number of jobs")},
-        {{"--jobs", "2", "--json", "Bomb.WWD"}, 2, "", usage("--jobs must come after --json or --csv")},
-        {{"Bomb.WWD", "--jobs=2"}, 2, "", usage("--jobs must come after --json or --csv")},
+        {{"--jobs", "2", "--json", "Bomb.WWD"},
+         2,
+         "",
+         usage("--jobs must come after --json, --csv or --check")},
+        {{"Bomb.WWD", "--jobs=2"}, 2, "", usage("--jobs must come after --json, --csv or --check")},
         {{"--json", "--jobs", "2"}, 2, "", usage("no map given")},
     };
     TempDir dir;

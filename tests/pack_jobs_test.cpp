@@ -55,13 +55,13 @@ std::vector<std::string> With(std::vector<std::string> options, const std::vecto
 } // namespace
 
 // Several jobs give byte for byte what one job gives, with its exit code, on packs with and
-// without bad maps, in both forms.
+// without bad maps, in every form that lists a pack.
 TEST(PackJobs, EveryNumberOfJobsWritesWhatOneJobWrites)
 {
     TempDir dir;
     for (const bool withBadOnes : {true, false}) {
         const std::vector<std::string> pack = WritePack(dir, withBadOnes);
-        for (const char* form : {"--json", "--csv"}) {
+        for (const char* form : {"--json", "--csv", "--check"}) {
             SCOPED_TRACE(testing::Message() << form << (withBadOnes ? " with bad maps" : " good maps only"));
             const Streams one = RunStreams(dir.Path(), With({form, "--jobs", "1"}, pack));
             EXPECT_EQ(one.exitCode, withBadOnes ? 1 : 0);
