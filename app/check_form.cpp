@@ -1,3 +1,5 @@
+// The lines of --check: one a place where a level fails, and a map's counts.
+
 #include "app/check_form.h"
 
 #include <array>

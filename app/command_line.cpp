@@ -47,6 +47,24 @@ Form FormOf(std::string_view option)
     return IsHelp(option) ? Form::Help : Form::UsageError;
 }
 
+// The number of jobs that `count` gives, from 1 to MostJobs; 0 when it gives none.
+unsigned JobsOf(std::string_view count)
+{
+    unsigned jobs = 0;
+    for (const char digit : count) {
+        if (digit < '0' || digit > '9' || jobs > MostJobs) {
+            return 0;
+        }
+        jobs = jobs * 10 + unsigned(digit - '0');
+    }
+    return jobs <= MostJobs ? jobs : 0;
+}
+
+bool IsJobs(std::string_view option)
+{
+    return option == "--jobs" || option.starts_with("--jobs=");
+}
+
 } // namespace
 
 CommandLine ParseCommandLine(int argc, char** argv)
@@ -62,6 +80,23 @@ CommandLine ParseCommandLine(int argc, char** argv)
         if (!options || !IsOption(argument)) {
             line.maps.push_back(argument);
             continue;
+        }
+        if (IsJobs(argument) &&
+            (line.form == Form::Json || line.form == Form::Csv || line.form == Form::Check)) {
+            const bool apart = argument == "--jobs";
+            if (apart && i + 1 >= argc) {
+                return UsageError("--jobs takes a number of jobs");
+            }
+            const std::string_view count = apart ? std::string_view(argv[++i]) : argument.substr(7);
+            line.jobs = JobsOf(count);
+            if (line.jobs == 0) {
+                return UsageError("--jobs takes a number of jobs from 1 to " + std::to_string(MostJobs) +
+                                  ": " + ConsoleText(count));
+            }
+            continue;
+        }
+        if (IsJobs(argument)) {
+            return UsageError("--jobs must come after --json, --csv or --check");
         }
         const Form form = FormOf(argument);
         if (form == Form::UsageError) {

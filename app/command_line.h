@@ -11,15 +11,22 @@
 // check of maps before they are played, the help text, the version, or nothing, for it is wrong.
 enum class Form { Console, Json, Csv, Check, Help, Version, UsageError };
 
-// A command line taken apart once, for every form: its form, the maps in the order given, and
-// what is wrong with it for a usage error.
+// A command line taken apart once, for every form: its form, the maps in the order given, the
+// number of jobs a data form lists them with (0: as many as the machine has processors), and what
+// is wrong with it for a usage error.
 struct CommandLine {
     Form form = Form::Console;
     std::vector<std::string_view> maps;
+    unsigned jobs = 0;
     std::string problem;
 };
 
 // Every argument that starts with "-" (but "-" alone) is an option until "--": "--json", "--csv"
-// and "--check" as the first argument choose a form of data, "--help", "-h", "-?" (and "/?" on Windows) and
-// "--version" stand alone; any other option is a usage error. The other arguments are the maps.
+// and "--check" as the first argument choose a form of data, "--help", "-h", "-?" (and "/?" on
+// Windows) and "--version" stand alone; "--jobs N" (or "--jobs=N") after a form of data's option
+// sets its jobs, N from 1 to MostJobs; any other option is a usage error. The other arguments are
+// the maps.
 CommandLine ParseCommandLine(int argc, char** argv);
+
+// The most jobs that --jobs takes.
+constexpr unsigned MostJobs = 1024;

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <new>
 
 #include "app/check_form.h"
 #include "app/output_buffer.h"
+#include "app/pack_jobs.h"
 #include "map/cmap.h"
 #include "stats/map_data.h"
 
@@ -18,24 +20,25 @@
 
 namespace {
 
-void AppendMap(OutputBuffer& output, Form form, const MapData& data)
+void AppendMap(std::string& text, const std::function<void()>& hand, Form form, const MapData& data)
 {
     if (form == Form::Json) {
-        const JsonBlocks blocks{OutputBlock, [&output](std::string&) { output.WriteFullBlock(); }};
-        AppendJsonLine(output.Text(), data, &blocks);
+        const JsonBlocks blocks{OutputBlock, [&hand](std::string&) { hand(); }};
+        AppendJsonLine(text, data, &blocks);
     } else if (form == Form::Check) {
-        AppendCheckLines(output.Text(), data);
+        AppendCheckLines(text, data);
     } else {
-        AppendCsvLine(output.Text(), data);
+        AppendCsvLine(text, data);
     }
 }
 
 // The map's object or line. This is where the data forms catch memory that runs out, in the
 // reading or in the text: the map then gets the memory line as its error instead of its listing.
 // Answers whether the map was listed, and for the check, whether it has no error.
-bool AppendGathered(OutputBuffer& output, Form form, std::string_view argument)
+bool AppendGathered(std::string& text, const std::function<void()>& hand, Form form,
+                    std::string_view argument)
 {
-    const std::size_t before = output.Text().size();
+    const std::size_t before = text.size();
     CMap map;
     MapData data;
     try {
@@ -43,11 +46,11 @@ bool AppendGathered(OutputBuffer& output, Form form, std::string_view argument)
             map, argument, [argument](CMap& into) { return into.Load(std::string(argument).c_str()); }, data);
         // The objects are given back before the text is made.
         map = CMap();
-        AppendMap(output, form, data);
+        AppendMap(text, hand, form, data);
     } catch (const std::bad_alloc&) {
-        output.Text().resize(std::min(before, output.Text().size()));
+        text.resize(std::min(before, text.size()));
         TakeOutOfMemory(map, data);
-        AppendMap(output, form, data);
+        AppendMap(text, hand, form, data);
     }
     return !data.error && (form != Form::Check || !HasErrors(data));
 }
@@ -64,13 +67,14 @@ int RunDataForm(const CommandLine& line)
     if (line.form == Form::Csv) {
         AppendCsvHeader(output.Text());
     }
-    bool allListed = true;
-    for (const std::string_view map : line.maps) {
-        allListed = AppendGathered(output, line.form, map) && allListed;
-        output.WriteFullBlock();
-        if (!output.Written()) {
-            return 1;
-        }
+    const bool allListed = RunPack(
+        line.maps, line.jobs != 0 ? line.jobs : DefaultJobs(),
+        [form = line.form](std::string_view map, std::string& text, const std::function<void()>& hand) {
+            return AppendGathered(text, hand, form, map);
+        },
+        output);
+    if (!output.Written()) {
+        return 1;
     }
     return output.Finish() && allListed ? 0 : 1;
 }

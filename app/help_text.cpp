@@ -18,6 +18,9 @@ const char* const HelpText =
     "                          place where the level will not load, the game ends\n"
     "                          or a part does nothing, errors first, then a line\n"
     "                          of counts per map\n"
+    "  --jobs N                after --json, --csv or --check: list the maps on N\n"
+    "                          threads (1 to 1024; by default one per processor),\n"
+    "                          written in the order given, as one job writes them\n"
     "  tovrik --help, -h, -?   show this text\n"
     "  tovrik --version        show the version\n"
     "\n"
@@ -48,5 +51,6 @@ const char* const HelpText =
     "     --json, --csv or --check always ends with 0\n"
     "  1  one or more maps could not be (--check: or have an error); each still\n"
     "     has its object or lines, with the reason\n"
-    "  2  a usage error: no map given, an unknown option, or more after --help or\n"
-    "     --version; the usage goes to standard error\n";
+    "  2  a usage error: no map given, an unknown option, a --jobs that is not a\n"
+    "     number from 1 to 1024, or more after --help or --version; the usage goes\n"
+    "     to standard error\n";

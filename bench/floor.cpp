@@ -5,6 +5,7 @@
 // file, in large writes. Its buffers are the reader's kind of memory.
 //
 //   tovrik_floor <map> <listing bytes> <new file> [<logical document size>]
+//   tovrik_floor --pack <map>...
 //
 // A compressed map needs the size of its logical document (make_bench_map prints it).
 #include <algorithm>
@@ -108,10 +109,68 @@ bool WriteListing(const Bytes& document, std::size_t total, int console, int fil
     return true;
 }
 
+// The floor of a pack: each map read whole and its body inflated with its check value verified,
+// into two buffers and one inflater that every map reuses; nothing is written. The logical size
+// is the one the header states.
+int PackFloor(int count, char** maps)
+{
+    std::string file;
+    std::string logical;
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK) {
+        return 1;
+    }
+    for (int i = 0; i < count; ++i) {
+        const int handle = open(maps[i], O_RDONLY);
+        struct stat status {};
+        if (handle < 0 || fstat(handle, &status) != 0) {
+            std::perror(maps[i]);
+            return 1;
+        }
+        const auto size = static_cast<std::size_t>(status.st_size);
+        if (file.size() < size) {
+            file.resize(size);
+        }
+        std::size_t got = 0;
+        while (got < size) {
+            const ssize_t read_now = read(handle, file.data() + got, size - got);
+            if (read_now <= 0) {
+                break;
+            }
+            got += static_cast<std::size_t>(read_now);
+        }
+        close(handle);
+        if (got != size || size < wwd::HeaderSize) {
+            std::fprintf(stderr, "%s cannot be read whole\n", maps[i]);
+            return 1;
+        }
+        const std::size_t body =
+            wwd::LittleEndian32(reinterpret_cast<const unsigned char*>(file.data() + 744));
+        if (logical.size() < wwd::HeaderSize + body) {
+            logical.resize(wwd::HeaderSize + body);
+        }
+        std::memcpy(logical.data(), file.data(), wwd::HeaderSize);
+        inflateReset(&zs);
+        zs.next_in = reinterpret_cast<Bytef*>(file.data() + wwd::HeaderSize);
+        zs.avail_in = static_cast<uInt>(size - wwd::HeaderSize);
+        zs.next_out = reinterpret_cast<Bytef*>(logical.data() + wwd::HeaderSize);
+        zs.avail_out = static_cast<uInt>(body);
+        if (inflate(&zs, Z_FINISH) != Z_STREAM_END) {
+            std::fprintf(stderr, "%s does not inflate into the size it states\n", maps[i]);
+            return 1;
+        }
+    }
+    inflateEnd(&zs);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--pack") == 0) {
+        return PackFloor(argc - 2, argv + 2);
+    }
     if (argc < 4) {
         std::fputs("usage: tovrik_floor <map> <listing bytes> <new file> [<logical document size>]\n",
                    stderr);

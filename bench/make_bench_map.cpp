@@ -3,6 +3,8 @@
 //   make_bench_map <output.WWD> <objects> [--compressed]
 //   make_bench_map <output.WWD> <objects> --colliding-tiles | --ordinary-tiles
 //   make_bench_map <output.WWD> <objects> --wired | --plain-objects | --scenery
+//   make_bench_map <folder> <maps> --pack
+//   make_bench_map <output.WWD> <GiB> --bomb
 //
 // The first form is a busy level: icons of every category, megaphones, covered powerups, giant
 // rocks with secret cells, switches, teleporters, and scenery objects with names and animations.
@@ -13,11 +15,13 @@
 // as many objects on the same plane that lie in plain sight: coins, each an entry of the listing,
 // or scenery, which the listing leaves out.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <random>
 #include <string>
+#include <zlib.h>
 
 #include "bench/colliding_tiles.h"
 #include "wwd_writer/wwd_writer.h"
@@ -88,85 +92,9 @@ wwdwriter::Document SwitchesUnderRocks(long count, bool colliding)
     return map;
 }
 
-// What the objects of WiredSwitches are.
-enum class Wiring { Wired, Coins, Scenery };
-
-// Half switches and half triggers that name them, or as many coins or scenery objects, on a plane
-// whose even columns are toggle switch tiles and odd columns pyramids.
-wwdwriter::Document WiredSwitches(long count, Wiring kind)
+// A busy level of `count` objects on a main plane of `side` × `side` tiles.
+wwdwriter::Document BusyLevel(long count, std::int32_t side, bool compressed, std::mt19937& random)
 {
-    const bool wired = kind == Wiring::Wired;
-    const char* const logic = kind == Wiring::Coins ? "InGameIcon" : "BehindCandy";
-    const char* const imageSet = kind == Wiring::Coins ? "GAME_INGAMEICONZ_POWERUPZ_COIN" : "LEVEL_CANDY";
-    const auto pairs = static_cast<std::uint32_t>(count / 2);
-    const std::uint32_t rows = 256;
-    const std::uint32_t columns = 2 * ((pairs + rows - 1) / rows);
-    wwdwriter::Document map;
-    map.author = "Benchmark";
-    map.storeBodySize = true;
-    wwdwriter::Plane action;
-    action.flags = 1;
-    action.name = "Action";
-    action.width = static_cast<std::int32_t>(columns);
-    action.height = static_cast<std::int32_t>(rows);
-    action.tiles.resize(std::size_t{columns} * rows);
-    for (std::size_t at = 0; at < action.tiles.size(); ++at) {
-        action.tiles[at] = static_cast<std::int32_t>(at % columns % 2);
-    }
-    action.imageSets = {"LEVEL_SWITCHES", "LEVEL_TRIGGERS"};
-    map.planes.push_back(action);
-    // Tile value 0 is a toggle switch, 1 a white pyramid.
-    map.tileAttributes = wwdwriter::UniformTable({0x33, 0x5F});
-    map.objects.reserve(2 * std::size_t{pairs});
-    for (std::uint32_t i = 0; i < pairs; ++i) {
-        const std::uint32_t column = 2 * (i / rows);
-        const std::uint32_t row = i % rows;
-        wwdwriter::Object switchObject;
-        switchObject.logic = wired ? "TileTriggerSwitch" : logic;
-        switchObject.imageSet = wired ? "LEVEL_SWITCHES" : imageSet;
-        switchObject.x = benchmaps::Pixel(column, 16);
-        switchObject.y = benchmaps::Pixel(row, 16);
-        switchObject.id = wwdwriter::CowId(switchObject);
-        switchObject.targetTileX = static_cast<std::int32_t>(column);
-        switchObject.targetTileY = static_cast<std::int32_t>(row);
-        map.objects.push_back(switchObject);
-
-        wwdwriter::Object trigger;
-        trigger.logic = wired ? "TileTrigger" : logic;
-        trigger.imageSet = wired ? "LEVEL_TRIGGERS" : imageSet;
-        trigger.x = benchmaps::Pixel(column + 1, 16);
-        trigger.y = benchmaps::Pixel(row, 16);
-        trigger.damage = 1000;
-        trigger.nearbyTiles[0] = switchObject.id;
-        map.objects.push_back(trigger);
-    }
-    return map;
-}
-
-} // namespace
-
-int main(int argc, char** argv)
-{
-    if (argc < 3) {
-        std::cerr << "usage: make_bench_map <output.WWD> <objects> [--compressed | --colliding-tiles | "
-                     "--ordinary-tiles | --wired | --plain-objects | --scenery]\n";
-        return 2;
-    }
-    const long count = std::stol(argv[2]);
-    const char* const mode = argc > 3 ? argv[3] : "";
-    if (std::strcmp(mode, "--colliding-tiles") == 0 || std::strcmp(mode, "--ordinary-tiles") == 0) {
-        return WriteMap(argv[1], SwitchesUnderRocks(count, std::strcmp(mode, "--colliding-tiles") == 0));
-    }
-    if (std::strcmp(mode, "--wired") == 0) {
-        return WriteMap(argv[1], WiredSwitches(count, Wiring::Wired));
-    }
-    if (std::strcmp(mode, "--plain-objects") == 0 || std::strcmp(mode, "--scenery") == 0) {
-        return WriteMap(argv[1], WiredSwitches(count, std::strcmp(mode, "--scenery") == 0 ? Wiring::Scenery
-                                                                                          : Wiring::Coins));
-    }
-    const bool compressed = std::strcmp(mode, "--compressed") == 0;
-    const auto side = static_cast<std::int32_t>(std::sqrt(4.1 * static_cast<double>(count)));
-    std::mt19937 random(12345);
     auto below = [&random](std::uint32_t n) { return static_cast<std::uint32_t>(random() % n); };
 
     wwdwriter::Document map;
@@ -250,5 +178,152 @@ int main(int argc, char** argv)
         }
         map.objects.push_back(std::move(object));
     }
-    return WriteMap(argv[1], map);
+    return map;
+}
+
+// A zlib bomb: a compressed map whose body inflates to `gibibytes` GiB of zero bytes after its
+// header; written as it is deflated, so that it never lies whole in memory.
+int WriteBomb(const char* path, long gibibytes)
+{
+    wwdwriter::Document map;
+    map.author = "Bomb";
+    map.flags = 2;
+    const std::string logical = wwdwriter::WriteLogical(map);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(logical.data(), wwdwriter::HeaderSize);
+    z_stream zs{};
+    if (deflateInit(&zs, 9) != Z_OK) {
+        return 1;
+    }
+    const std::string zeros(std::size_t{1} << 20, '\0');
+    std::string piece(std::size_t{1} << 16, '\0');
+    const long pieces = gibibytes * 1024;
+    for (long i = 0; i <= pieces; ++i) {
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        zs.avail_in = i < pieces ? static_cast<uInt>(zeros.size()) : 0;
+        const int flush = i < pieces ? Z_NO_FLUSH : Z_FINISH;
+        do {
+            zs.next_out = reinterpret_cast<Bytef*>(piece.data());
+            zs.avail_out = static_cast<uInt>(piece.size());
+            deflate(&zs, flush);
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size() - zs.avail_out));
+        } while (zs.avail_out == 0);
+    }
+    deflateEnd(&zs);
+    std::cout << wwdwriter::HeaderSize + (std::uint64_t(gibibytes) << 30) << "\n";
+    return out ? 0 : 1;
+}
+
+// A pack of `count` real-size levels in `folder`, Pack0000.WWD on: 80 × 80 tiles and 500 to
+// 2,000 objects each, compressed, as real levels are; prints their logical documents' sizes added.
+int WritePack(const std::string& folder, long count)
+{
+    std::mt19937 random(4242);
+    std::uint64_t logical = 0;
+    for (long i = 0; i < count; ++i) {
+        const long objects = 500 + static_cast<long>(random() % 1501);
+        const wwdwriter::Document map = BusyLevel(objects, 80, true, random);
+        char name[32];
+        std::snprintf(name, sizeof name, "/Pack%04ld.WWD", i);
+        std::ofstream out(folder + name, std::ios::binary | std::ios::trunc);
+        const std::string bytes = wwdwriter::Write(map);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            return 1;
+        }
+        logical += wwdwriter::WriteLogical(map).size();
+    }
+    std::cout << logical << "\n";
+    return 0;
+}
+
+// What the objects of WiredSwitches are.
+enum class Wiring { Wired, Coins, Scenery };
+
+// Half switches and half triggers that name them, or as many coins or scenery objects, on a plane
+// whose even columns are toggle switch tiles and odd columns pyramids.
+wwdwriter::Document WiredSwitches(long count, Wiring kind)
+{
+    const bool wired = kind == Wiring::Wired;
+    const char* const logic = kind == Wiring::Coins ? "InGameIcon" : "BehindCandy";
+    const char* const imageSet = kind == Wiring::Coins ? "GAME_INGAMEICONZ_POWERUPZ_COIN" : "LEVEL_CANDY";
+    const auto pairs = static_cast<std::uint32_t>(count / 2);
+    const std::uint32_t rows = 256;
+    const std::uint32_t columns = 2 * ((pairs + rows - 1) / rows);
+    wwdwriter::Document map;
+    map.author = "Benchmark";
+    map.storeBodySize = true;
+    wwdwriter::Plane action;
+    action.flags = 1;
+    action.name = "Action";
+    action.width = static_cast<std::int32_t>(columns);
+    action.height = static_cast<std::int32_t>(rows);
+    action.tiles.resize(std::size_t{columns} * rows);
+    for (std::size_t at = 0; at < action.tiles.size(); ++at) {
+        action.tiles[at] = static_cast<std::int32_t>(at % columns % 2);
+    }
+    action.imageSets = {"LEVEL_SWITCHES", "LEVEL_TRIGGERS"};
+    map.planes.push_back(action);
+    // Tile value 0 is a toggle switch, 1 a white pyramid.
+    map.tileAttributes = wwdwriter::UniformTable({0x33, 0x5F});
+    map.objects.reserve(2 * std::size_t{pairs});
+    for (std::uint32_t i = 0; i < pairs; ++i) {
+        const std::uint32_t column = 2 * (i / rows);
+        const std::uint32_t row = i % rows;
+        wwdwriter::Object switchObject;
+        switchObject.logic = wired ? "TileTriggerSwitch" : logic;
+        switchObject.imageSet = wired ? "LEVEL_SWITCHES" : imageSet;
+        switchObject.x = benchmaps::Pixel(column, 16);
+        switchObject.y = benchmaps::Pixel(row, 16);
+        switchObject.id = wwdwriter::CowId(switchObject);
+        switchObject.targetTileX = static_cast<std::int32_t>(column);
+        switchObject.targetTileY = static_cast<std::int32_t>(row);
+        map.objects.push_back(switchObject);
+
+        wwdwriter::Object trigger;
+        trigger.logic = wired ? "TileTrigger" : logic;
+        trigger.imageSet = wired ? "LEVEL_TRIGGERS" : imageSet;
+        trigger.x = benchmaps::Pixel(column + 1, 16);
+        trigger.y = benchmaps::Pixel(row, 16);
+        trigger.damage = 1000;
+        trigger.nearbyTiles[0] = switchObject.id;
+        map.objects.push_back(trigger);
+    }
+    return map;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::cerr << "usage: make_bench_map <output.WWD> <objects> [--compressed | --colliding-tiles | "
+                     "--ordinary-tiles]\n"
+                     "       make_bench_map <output.WWD> <objects> --wired | --plain-objects | --scenery\n"
+                     "       make_bench_map <folder> <maps> --pack\n"
+                     "       make_bench_map <output.WWD> <GiB> --bomb\n";
+        return 2;
+    }
+    const long count = std::stol(argv[2]);
+    const char* const mode = argc > 3 ? argv[3] : "";
+    if (std::strcmp(mode, "--colliding-tiles") == 0 || std::strcmp(mode, "--ordinary-tiles") == 0) {
+        return WriteMap(argv[1], SwitchesUnderRocks(count, std::strcmp(mode, "--colliding-tiles") == 0));
+    }
+    if (std::strcmp(mode, "--wired") == 0) {
+        return WriteMap(argv[1], WiredSwitches(count, Wiring::Wired));
+    }
+    if (std::strcmp(mode, "--plain-objects") == 0 || std::strcmp(mode, "--scenery") == 0) {
+        return WriteMap(argv[1], WiredSwitches(count, std::strcmp(mode, "--scenery") == 0 ? Wiring::Scenery
+                                                                                          : Wiring::Coins));
+    }
+    if (std::strcmp(mode, "--pack") == 0) {
+        return WritePack(argv[1], count);
+    }
+    if (std::strcmp(mode, "--bomb") == 0) {
+        return WriteBomb(argv[1], count);
+    }
+    const bool compressed = std::strcmp(mode, "--compressed") == 0;
+    const auto side = static_cast<std::int32_t>(std::sqrt(4.1 * static_cast<double>(count)));
+    std::mt19937 random(12345);
+    return WriteMap(argv[1], BusyLevel(count, side, compressed, random));
 }

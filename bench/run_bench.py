@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Times whole tovrik runs on large maps against a floor program and prints the figures with their goals.
 
-usage: run_bench.py <tovrik> <floor> <make_bench_map> [--quick] [--pairs N]
+usage: run_bench.py <tovrik> <floor> <make_bench_map> [--quick] [--pairs N] [--pack N] [--bomb N]
 
 The floor does only what no lister can skip, on one thread: it reads the whole file in one read
 into one buffer, for a compressed map inflates the body in one call into one buffer of the logical
@@ -21,7 +21,11 @@ them, which it lists with their wiring, is compared with `--json` on a map of as
 plain sight on the same plane (coins, each an entry), and, without a goal, with as many scenery
 objects, which the listing leaves out and so write next to nothing.
 
---quick leaves out the 1,000,000-object map and makes the switches' map 100,000 of each.
+--quick leaves out the 1,000,000-object map and makes the switches' map 100,000 of each. A pack of real-size levels (`--pack N` maps, 1,000 unless
+told; 0 leaves it out) is timed at one job against a pack floor that reads and inflates each map,
+and at as many jobs as the machine has processors against one job. Peak memory is also shown
+against the logical document on the 100,000-object map, and on a zlib bomb of `--bomb N` GiB (3
+unless told; 0 leaves it out).
 """
 import os
 import statistics
@@ -50,11 +54,21 @@ def measure(command, cwd):
     return (usage.ru_utime + usage.ru_stime, elapsed, usage.ru_utime), usage.ru_maxrss * 1024
 
 
+def shown_command(command):
+    """The command as the report shows it: its words without their folders, a pack's maps counted."""
+    words = [os.path.basename(c) for c in command]
+    maps = [w for w in words if w.endswith(".WWD")]
+    if len(maps) > 3:
+        words = [w for w in words if not w.endswith(".WWD")] + [f"{maps[0]} ... ({len(maps)} maps)"]
+    return " ".join(words)
+
+
 class Bench:
     def __init__(self, tovrik, floor, make_map, folder, pairs):
         self.tovrik, self.floor, self.make_map = tovrik, floor, make_map
         self.folder, self.pairs = folder, pairs
         self.details = []
+        self.spreads = []  # (comparison, clock, smallest and largest ratio within a round)
 
     def make(self, name, count, mode=None):
         """Writes a map and answers the size of its logical document."""
@@ -86,10 +100,12 @@ class Bench:
         def ratio(other, clock):
             # A run too short for the system's clock ticks shows no time; its round says nothing.
             within = [a[clock] / b[clock] for a, b in zip(times[0], other) if b[clock] > 0]
+            if within and clock < 2:
+                self.spreads.append((label, CLOCKS[clock], min(within), max(within)))
             return statistics.median(within) if within else None
 
         medians = [[statistics.median(t[clock] for t in runs) for clock in range(len(CLOCKS))] for runs in times]
-        self.details.append((label, [" ".join(os.path.basename(c) for c in command) for command in commands],
+        self.details.append((label, [shown_command(command) for command in commands],
                              medians, peak))
         return [tuple(ratio(other, clock) for clock in range(len(CLOCKS))) for other in times[1:]], peak
 
@@ -126,12 +142,41 @@ class Bench:
         return f"the binary answers --json with exit code {result.returncode} and no JSON"
 
 
+def pack_figures(bench, folder, count, figures, memory_figures):
+    """A pack of real-size levels: `--json` at one job against the pack floor, by processor and by
+    system time, and at as many jobs as the machine has processors against one job, by wall and
+    by processor time; the outputs of both must be the same bytes."""
+    pack = os.path.join(folder, "pack")
+    os.mkdir(pack)
+    subprocess.run([bench.make_map, pack, str(count), "--pack"], check=True, capture_output=True)
+    maps = sorted(os.path.join(pack, name) for name in os.listdir(pack))
+    jobs = os.cpu_count() or 1
+    one = [bench.tovrik, "--json", "--jobs", "1"] + maps
+    many = [bench.tovrik, "--json", "--jobs", str(jobs)] + maps
+    outputs = [subprocess.run(c, stdin=subprocess.DEVNULL, capture_output=True).stdout for c in (one, many)]
+    same = "same output" if outputs[0] == outputs[1] else "OUTPUTS DIFFER"
+    (ratio,), _ = bench.rounds(f"pack of {count} maps, --json at 1 job against the pack floor",
+                               [one, [bench.floor, "--pack"] + maps])
+    figures.append((f"{count}-map pack, `--json` at 1 job / pack floor", ratio, 1.05, ""))
+    medians = bench.details[-1][2]
+    system = [m[0] - m[2] for m in medians]
+    figures.append((f"{count}-map pack, system time at 1 job / the floor's", (system[0] / system[1] if system[1] > 0
+                    else None, None, None), 1.5, f"{system[0]:.3f} s against {system[1]:.3f} s, from the medians"))
+    (ratio,), _ = bench.rounds(f"pack of {count} maps, --json at {jobs} jobs against 1 job", [many, one])
+    figures.append((f"{count}-map pack at {jobs} jobs / 1 job, by processor time", ratio, 1.1, same))
+    figures.append((f"{count}-map pack at {jobs} jobs / 1 job, by wall time (shown first)",
+                    (ratio[1], ratio[1], None), 0.35 if jobs >= 4 else 0.6, same))
+
+
 def main():
     args = sys.argv[1:]
     quick = "--quick" in args
     pairs = int(args[args.index("--pairs") + 1]) if "--pairs" in args else 7
     tovrik, floor, make_map = (os.path.abspath(p) for p in args[:3])
+    pack_maps = int(args[args.index("--pack") + 1]) if "--pack" in args else 1000
+    bomb_gib = int(args[args.index("--bomb") + 1]) if "--bomb" in args else 3
     figures = []  # (figure, its value by each of CLOCKS or None, goal or None, note)
+    memory_figures = []
     memory = []  # (map, peak, logical)
     with tempfile.TemporaryDirectory(prefix="tovrik-bench-") as folder:
         bench = Bench(tovrik, floor, make_map, folder, pairs)
@@ -152,12 +197,24 @@ def main():
             logical = bench.make(name, count)
             (ratio,), peak = bench.rounds(f"{label} plain map", [bench.text_run(name), bench.floor_run(name)])
             memory.append((name, peak, logical))
-            figures.append((f"{label} plain map / floor (read and write only)", ratio, 2.0, ""))
+            figures.append((f"{label} plain map / floor (read and write only)", ratio, 1.6, ""))
 
-        packed100k = compressed(100_000, "100k-object", 1.25)
+        packed100k = compressed(100_000, "100k-object", 1.10)
+        peak100k, logical100k = memory[-1][1], memory[-1][2]
+        memory_figures.append(("(peak memory - 16 MB) / logical document, 100k-object compressed map",
+                               ((peak100k - 16 * MIB) / logical100k, None, None), 0.5, ""))
+        if bomb_gib:
+            bench.make("Bomb.WWD", bomb_gib, "--bomb")
+            peaks = []
+            for _ in range(3):
+                bench.remove_stats()
+                peaks.append(measure(bench.text_run("Bomb.WWD"), folder)[1])
+            os.remove(os.path.join(folder, "Bomb.WWD"))
+            memory_figures.append((f"a {bomb_gib} GiB zlib bomb, peak memory (MiB)",
+                                   (statistics.median(peaks) / MIB, None, None), 1100, "median of 3 runs"))
         plain(100_000, "100k-object")
         if not quick:
-            compressed(1_000_000, "1M-object", 1.15)
+            compressed(1_000_000, "1M-object", 1.10)
             os.remove(os.path.join(folder, "Bench1000000z.WWD"))
 
         bench.make("Colliding.WWD", 80_000, "--colliding-tiles")
@@ -194,6 +251,10 @@ def main():
                                        [[tovrik, "--json", packed100k], bench.text_run(packed100k)])
             figures.append(("`--json` / text run, 100k-object compressed map", ratio, 1.1, ""))
 
+        if pack_maps:
+            pack_figures(bench, folder, pack_maps, figures, memory_figures)
+
+    figures.extend(memory_figures)
     print(f"Medians of {pairs} rounds each:")
     for label, commands, medians, peak in bench.details:
         print(f"  {label}:")
@@ -207,12 +268,15 @@ def main():
         growth = ", ".join(f"{big / small:.2f}x by {clock} time"
                            for clock, big, small in zip(CLOCKS, floor_times[1_000_000], floor_times[100_000]))
         print(f"  from 100k to 1,000,000 objects the floor grows {growth}")
+    print("Spread of the ratios within the rounds (smallest to largest):")
+    for label, clock, low, high in bench.spreads:
+        print(f"  {label}, by {clock} time: {low:.2f} to {high:.2f}")
     print()
     print("| Figure | By processor time | By wall time | By user time | Goal (processor time) |")
     print("|---|---|---|---|---|")
     goals_met = True
     for figure, ratios, goal, note in figures:
-        unit = "" if figure.startswith("peak") else "×"
+        unit = "" if "peak" in figure else "×"
         shown = ["-" if r is None else f"{r:.2f}{unit}" for r in (ratios or (None,) * len(CLOCKS))]
         if note:
             shown[0] += f" ({note})"

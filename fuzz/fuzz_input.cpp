@@ -27,6 +27,7 @@ ReaderSizes ReaderSizesFromFuzzInput(const std::uint8_t* data, std::size_t size)
     if (size > 0) {
         sizes.chunk = 7 + (data[0] >> 1 & 7) + (data[0] >> 7 & 1) * 2;
         sizes.inflatePiece = 7 + (data[0] >> 4 & 7) + (data[0] >> 1 & 1) * 2;
+        sizes.fetch = 1 + (data[0] >> 2 & 15);
     }
     return sizes;
 }

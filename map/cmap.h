@@ -67,6 +67,12 @@ public:
     // Reads the rest of the document, in one piece when plain, inflated when compressed, and
     // closes the file.
     Outcome ReadBody();
+    // Makes the rest of the document come as the walk asks for it: read, or inflated, a chunk at
+    // a time; the file is closed once all of it has come.
+    Outcome OpenBody();
+    // Takes what is left of the body and answers how it ended: a stop when it cannot be read in
+    // full, is damaged, or is too large.
+    Outcome FinishBody();
     void Close();
     // Walks the plane records to the main plane's objects, telling `steps` what it finds.
     Outcome PlaneWalk(const ReadingSteps& steps = {});
@@ -92,9 +98,6 @@ private:
     std::uint64_t CompressedBodySize() const;
     // The most that the compressed body can inflate to.
     std::uint64_t MostInflatedBody() const;
-    // The document: the header taken, then the body read or inflated after it.
-    Outcome FillDocument();
-    Outcome InflateFile();
     // The stop with this map's file name, where it is about the file.
     Outcome Named(Outcome stop) const;
     // The stats file's first candidate name, beside the map.

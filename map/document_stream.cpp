@@ -7,50 +7,72 @@
 #include "map/wwd_layout.h"
 
 DocumentStream::DocumentStream(std::size_t step, std::uint64_t limit)
-    : step(std::max<std::size_t>(step, 1)), limit(limit)
+    : step(std::max<std::size_t>(step, 1)), limit(limit), most(limit)
 {
 }
 
 void DocumentStream::Adopt(LargeArray<char> buffer, std::size_t n)
 {
-    bytes = std::move(buffer);
+    adopted = std::move(buffer);
+    room = ReservedRoom();
+    source.reset();
+    sourceEnd = Outcome::GoOn();
     size = n;
-    capacity = n;
     limit = n;
+    most = n;
     position = 0;
     releasedBegin = UINT64_MAX;
     releasedEnd = UINT64_MAX;
 }
 
-void DocumentStream::Regrow(std::uint64_t to)
+bool DocumentStream::Reserve(std::uint64_t bytes, std::uint64_t guess)
 {
-    if (!Reserve(to)) {
-        throw std::bad_alloc();
-    }
+    most = std::min(bytes, limit);
+    return room.Reserve(most, std::min(guess, most), limit);
 }
 
-bool DocumentStream::Reserve(std::uint64_t wanted)
+void DocumentStream::TakeSource(std::unique_ptr<DocumentSource> from, std::size_t bytes)
 {
-    wanted = std::min(wanted, limit);
-    if (wanted <= capacity) {
-        return true;
-    }
-    LargeArray<char> grown = wanted > SIZE_MAX
-                                 ? LargeArray<char>()
-                                 : TryMakeLargeArrayForOverwrite<char>(static_cast<std::size_t>(wanted));
-    if (!grown) {
+    source = std::move(from);
+    fetch = std::max<std::size_t>(bytes, 1);
+}
+
+bool DocumentStream::TakeMore(std::uint64_t wanted)
+{
+    if (!source) {
         return false;
     }
-    if (size > 0) {
-        std::memcpy(grown.get(), bytes.get(), static_cast<std::size_t>(size));
+    bool ended = false;
+    const auto bytes =
+        static_cast<std::size_t>(std::min<std::uint64_t>(std::max<std::uint64_t>(wanted, fetch), SIZE_MAX));
+    Outcome filled = source->Fill(*this, bytes, ended);
+    if (filled.Stops() || ended) {
+        sourceEnd = std::move(filled);
+        // The source lets go of its file as soon as it has given all it has.
+        source.reset();
     }
-    bytes = std::move(grown);
-    capacity = wanted;
     return true;
+}
+
+bool DocumentStream::Holds(std::uint64_t end)
+{
+    while (end > size && TakeMore(end - size)) {
+    }
+    return end <= size;
+}
+
+Outcome DocumentStream::Finish()
+{
+    while (TakeMore(UINT64_MAX)) {
+    }
+    return sourceEnd;
 }
 
 bool DocumentStream::Read(void* out, std::size_t n)
 {
+    if (!Holds(position + n)) {
+        return false;
+    }
     const char* from = View(position, n);
     if (from == nullptr) {
         return false;
@@ -70,7 +92,7 @@ bool DocumentStream::ReadAt(std::uint64_t offset, void* out, std::size_t n)
 
 bool DocumentStream::ReadU32At(std::uint64_t offset, std::uint32_t& value)
 {
-    const char* from = View(offset, 4);
+    const char* from = Holds(offset + 4) ? View(offset, 4) : nullptr;
     if (from == nullptr) {
         position = offset;
         return false;
@@ -92,20 +114,35 @@ bool DocumentStream::ReadI32At(std::uint64_t offset, std::int32_t& value)
 
 bool DocumentStream::SkipTerminators(std::uint64_t count)
 {
-    // The search goes on while the data does, up to where it was released.
-    const std::uint64_t end = position < releasedBegin ? std::min(size, releasedBegin) : size;
-    const bool released = position >= releasedBegin && position < releasedEnd;
+    // A long run without a NUL is taken in ever larger steps.
+    std::uint64_t ask = 1;
     while (count > 0) {
-        if (released || position >= end) {
+        // The search goes on while the data does, up to where it was released.
+        if (position >= size) {
+            Holds(position + ask);
+        }
+        if (position >= size) {
             position = size;
             return false;
         }
-        const char* start = bytes.get() + position;
+        if (position >= releasedBegin && position < releasedEnd) {
+            Finish();
+            position = size;
+            return false;
+        }
+        const std::uint64_t end = position < releasedBegin ? std::min(size, releasedBegin) : size;
+        const char* start = Data() + position;
         const auto* nul =
             static_cast<const char*>(std::memchr(start, 0, static_cast<std::size_t>(end - position)));
         if (nul == nullptr) {
-            position = size;
-            return false;
+            position = end;
+            ask = std::min(2 * ask, std::uint64_t{1} << 40);
+            if (end == releasedBegin) {
+                Finish();
+                position = size;
+                return false;
+            }
+            continue;
         }
         position += static_cast<std::uint64_t>(nul - start) + 1;
         --count;
@@ -116,31 +153,38 @@ bool DocumentStream::SkipTerminators(std::uint64_t count)
 char* DocumentStream::AppendSpace(std::size_t& available)
 {
     available = 0;
-    if (size >= limit) {
+    if (size >= most) {
         return nullptr;
     }
-    // The buffer grows only once it is full: a call that was given room and filled none of it
-    // is given the same room again.
-    if (size == capacity) {
-        Regrow(std::min(limit, std::max(capacity + step, 2 * capacity)));
+    if (room.Data() == nullptr && !Reserve(most, step)) {
+        throw std::bad_alloc();
     }
-    available = static_cast<std::size_t>(std::min<std::uint64_t>(capacity - size, SIZE_MAX));
-    return bytes.get() + size;
+    // Room is given a step at a time; it grows only once it is full, so that a call that was
+    // given room and filled none of it is given the same room again.
+    // Each step doubles the room, as a growing buffer would, so that a long document is filled
+    // in few steps.
+    const std::uint64_t end = std::min(most, std::max(size + step, 2 * size));
+    if (room.Commit(end) < end) {
+        throw std::bad_alloc();
+    }
+    available = static_cast<std::size_t>(end - size);
+    return room.Data() + size;
 }
 
-void DocumentStream::Append(std::string_view more)
+bool DocumentStream::Append(std::string_view more)
 {
     while (!more.empty()) {
         std::size_t available = 0;
         char* space = AppendSpace(available);
         if (space == nullptr) {
-            return;
+            return false;
         }
         const std::size_t piece = std::min(available, more.size());
         std::memcpy(space, more.data(), piece);
         Commit(piece);
         more.remove_prefix(piece);
     }
+    return true;
 }
 
 void DocumentStream::Release(std::uint64_t begin, std::uint64_t end)
@@ -150,7 +194,11 @@ void DocumentStream::Release(std::uint64_t begin, std::uint64_t end)
     if (begin >= end) {
         return;
     }
-    ReleasePages(bytes.get() + begin, static_cast<std::size_t>(end - begin));
+    if (adopted) {
+        ReleasePages(adopted.get() + begin, static_cast<std::size_t>(end - begin));
+    } else {
+        room.Release(begin, end);
+    }
     if (releasedBegin == UINT64_MAX) {
         releasedBegin = begin;
         releasedEnd = end;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <zlib.h>
 
 #include "map/damage.h"
@@ -43,40 +44,46 @@ Outcome OutcomeOf(Step step)
     return step == Step::OutOfMemory ? OutOfMemory() : DamagedBody();
 }
 
-// Ends the inflater however the inflation ends.
-struct Inflater {
+} // namespace
+
+// The inflater, ended however the inflation ends.
+struct BodyInflater::Stream {
     z_stream zs{};
     int initialised = Z_STREAM_ERROR;
-    Inflater() { initialised = inflateInit(&zs); }
-    ~Inflater()
+    Stream() { initialised = inflateInit(&zs); }
+    ~Stream()
     {
         if (initialised == Z_OK) {
             inflateEnd(&zs);
         }
     }
-    Inflater(const Inflater&) = delete;
-    Inflater& operator=(const Inflater&) = delete;
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
 };
 
-} // namespace
-
-Outcome InflateBody(const std::function<Outcome(std::string_view& piece)>& nextPiece,
-                    DocumentStream& document)
+BodyInflater::BodyInflater(StreamPieces pieces)
+    : nextPiece(std::move(pieces)), stream(std::make_unique<Stream>())
 {
-    Inflater inflater;
-    if (inflater.initialised == Z_MEM_ERROR) {
+}
+
+BodyInflater::~BodyInflater() = default;
+
+Outcome BodyInflater::Inflate(DocumentStream& document, std::uint64_t bytes, bool& ended)
+{
+    ended = true;
+    if (stream->initialised == Z_MEM_ERROR) {
         return OutOfMemory();
     }
-    if (inflater.initialised != Z_OK) {
+    if (stream->initialised != Z_OK) {
         // A zlib of another make than the one the program was built with: not the map's fault.
         return Outcome::FileStop(StopReason::CannotRead, "The file cannot be read: ",
-                                 std::string("zlib cannot start (") + zError(inflater.initialised) + ").");
+                                 std::string("zlib cannot start (") + zError(stream->initialised) + ").");
     }
-    z_stream& zs = inflater.zs;
+    z_stream& zs = stream->zs;
     // Once the document is full, one byte more tells a stream that is too large from one that ends.
     unsigned char probe = 0;
-    bool sourceEnded = false;
-    for (;;) {
+    const std::uint64_t until = document.Size() + std::min(bytes, UINT64_MAX / 2);
+    while (document.Size() < until) {
         if (zs.avail_in == 0 && !sourceEnded) {
             std::string_view piece;
             if (Outcome read = nextPiece(piece); read.Stops()) {
@@ -91,7 +98,8 @@ Outcome InflateBody(const std::function<Outcome(std::string_view& piece)>& nextP
         const bool full = space == nullptr;
         zs.next_out = full ? &probe : reinterpret_cast<Bytef*>(space);
         // zlib counts its output in 32 bits.
-        const auto room = static_cast<uInt>(std::min<std::size_t>(available, UINT32_MAX));
+        const auto room =
+            static_cast<uInt>(std::min<std::uint64_t>({available, until - document.Size(), UINT32_MAX}));
         zs.avail_out = full ? 1 : room;
         const Step step = StepOf(inflate(&zs, Z_NO_FLUSH));
         if (full) {
@@ -114,4 +122,17 @@ Outcome InflateBody(const std::function<Outcome(std::string_view& piece)>& nextP
             return zs.avail_in != 0 ? DamagedBody() : BodyEndsEarly();
         }
     }
+    ended = false;
+    return Outcome::GoOn();
+}
+
+Outcome InflateBody(const StreamPieces& nextPiece, DocumentStream& document)
+{
+    BodyInflater inflater(nextPiece);
+    bool ended = false;
+    Outcome inflated;
+    while (!ended) {
+        inflated = inflater.Inflate(document, UINT64_MAX / 2, ended);
+    }
+    return inflated;
 }

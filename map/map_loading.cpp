@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "app/int_to_string.h"
+#include "map/body_sources.h"
 #include "map/cmap.h"
 #include "map/damage.h"
-#include "map/inflate_body.h"
 
 const char* const OutOfMemoryLine = "The map is too large to read: there is not enough memory for it.";
 
@@ -108,9 +108,16 @@ bool CMap::BodyIsCompressed() const
 
 Outcome CMap::ReadBody()
 {
-    Outcome read = FillDocument();
-    mapFile.Close();
-    return Named(std::move(read));
+    if (Outcome opened = OpenBody(); opened.Stops()) {
+        mapFile.Close();
+        return opened;
+    }
+    return FinishBody();
+}
+
+Outcome CMap::FinishBody()
+{
+    return Named(input.Finish());
 }
 
 std::uint64_t CMap::InflatedSizeGuess() const
@@ -132,17 +139,22 @@ std::uint64_t CMap::MostInflatedBody() const
     return CompressedBodySize() * MostInflation;
 }
 
-// A plain map is read whole into one buffer sized from the file and then read in place; one in
-// a buffer of its own is read where it lies. A compressed one is inflated into a buffer sized
-// from the header's guess, which grows when the stream runs longer.
-Outcome CMap::FillDocument()
+// A plain map in a buffer of its own is read where it lies; any other comes after its header as
+// the walk asks for it, into room reserved for the most it can be: a plain one's file size, a
+// compressed one's limit (the header's guess is where a system reserves nothing).
+Outcome CMap::OpenBody()
 {
     input = DocumentStream(sizes.chunk, sizes.documentLimit);
     if (BodyIsCompressed()) {
         // A guess that memory cannot hold is no reason to stop: the stream decides.
-        input.Reserve(InflatedSizeGuess());
-        input.Append(header);
-        return InflateFile();
+        input.Reserve(wwd::HeaderSize + MostInflatedBody(), InflatedSizeGuess());
+        if (!input.Append(header)) {
+            return TooLarge(sizes.documentLimit, " once inflated");
+        }
+        // zlib counts its input in 32 bits.
+        const std::size_t pieceSize = std::clamp<std::size_t>(sizes.inflatePiece, 1, UINT32_MAX);
+        input.TakeSource(CompressedBodySource(std::move(mapFile), pieceSize), sizes.fetch);
+        return Outcome::GoOn();
     }
     const std::uint64_t expected = std::max<std::uint64_t>(mapFile.Size(), header.size());
     if (expected > sizes.documentLimit) {
@@ -150,56 +162,15 @@ Outcome CMap::FillDocument()
     }
     if (LargeArray<char> whole = mapFile.TakeBuffer()) {
         input.Adopt(std::move(whole), static_cast<std::size_t>(expected));
+        mapFile.Close();
         return Outcome::GoOn();
     }
-    if (!input.Reserve(expected)) {
+    if (!input.Reserve(expected, expected)) {
         return OutOfMemory();
     }
     input.Append(header);
-    // A file cut while it is read ends where its data ends.
-    std::uint64_t left = expected - header.size();
-    while (left > 0) {
-        std::size_t available = 0;
-        char* space = input.AppendSpace(available);
-        if (space == nullptr) {
-            break;
-        }
-        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, available));
-        std::size_t got = 0;
-        if (Outcome read = mapFile.Read(space, want, got); read.Stops()) {
-            return read;
-        }
-        input.Commit(got);
-        left -= got;
-        if (got < want) {
-            break;
-        }
-    }
+    input.TakeSource(PlainBodySource(std::move(mapFile), expected - header.size()), sizes.fetch);
     return Outcome::GoOn();
-}
-
-Outcome CMap::InflateFile()
-{
-    // zlib counts its input in 32 bits.
-    const std::size_t pieceSize = std::clamp<std::size_t>(sizes.inflatePiece, 1, UINT32_MAX);
-    if (mapFile.InMemory()) {
-        // The stream is handed over where it lies.
-        return InflateBody(
-            [this, pieceSize](std::string_view& piece) {
-                piece = mapFile.ReadInPlace(pieceSize);
-                return Outcome::GoOn();
-            },
-            input);
-    }
-    auto buffer = MakeLargeArrayForOverwrite<char>(pieceSize);
-    return InflateBody(
-        [this, &buffer, pieceSize](std::string_view& piece) {
-            std::size_t got = 0;
-            Outcome read = mapFile.Read(buffer.get(), pieceSize, got);
-            piece = std::string_view(buffer.get(), got);
-            return read;
-        },
-        input);
 }
 
 Outcome CMap::Named(Outcome stop) const

@@ -12,10 +12,10 @@ const char* const RecordsEndEarly = "its object records end early.";
 
 // Takes the record at `start` where it lies into `record` and answers where the next one starts
 // in `next`; stops the run when the record does not fit in the data.
-Outcome TakeObject(const DocumentStream& input, std::uint64_t start, ObjectRecord& record,
-                   std::uint64_t& next)
+Outcome TakeObject(DocumentStream& input, std::uint64_t start, ObjectRecord& record, std::uint64_t& next)
 {
-    const char* fixed = input.View(start, wwd::ObjectFixedSize);
+    const char* fixed =
+        input.Holds(start + wwd::ObjectFixedSize) ? input.View(start, wwd::ObjectFixedSize) : nullptr;
     if (fixed == nullptr) {
         return Damaged(RecordsEndEarly);
     }
@@ -31,9 +31,11 @@ Outcome TakeObject(const DocumentStream& input, std::uint64_t start, ObjectRecor
     const std::uint64_t end = logicStart + std::uint64_t(logicLength) + std::uint64_t(imageSetLength) +
                               std::uint64_t(animationLength);
     // The texts up to the record's end must all be there, the animation's too.
-    if (end > input.Size()) {
+    if (!input.Holds(end)) {
         return Damaged(RecordsEndEarly);
     }
+    // Where the document could not reserve its room, taking more may have moved it.
+    record.fixed = reinterpret_cast<const unsigned char*>(input.View(start, wwd::ObjectFixedSize));
     const char* logic = input.View(logicStart, static_cast<std::size_t>(end - logicStart));
     if (logic == nullptr) {
         return Damaged(RecordsEndEarly);
@@ -52,18 +54,22 @@ Outcome CMap::LoadObjects(ObjectSink& sink)
         return Outcome::Stop(StopReason::NoObjects,
                              "CMap is unable to load the objects. Application is being terminated.");
     }
-    // Every record takes at least its fixed part, so the data bounds the count before anything
-    // is made for it.
-    if (std::uint64_t(objectCount) > (input.Size() - objectsOffset) / wwd::ObjectFixedSize) {
-        return Damaged("it holds fewer object records than its main plane's object count.");
-    }
-    sink.Begin(static_cast<std::size_t>(objectCount));
+    // Every record takes at least its fixed part, so the most the document can hold bounds what
+    // is made for the count; whether the data holds that many is known once all of it has come.
+    const std::uint64_t most =
+        (std::max<std::uint64_t>(input.Most(), objectsOffset) - objectsOffset) / wwd::ObjectFixedSize;
+    const auto tooFew = [this] {
+        return std::uint64_t(objectCount) > (input.Size() - objectsOffset) / wwd::ObjectFixedSize;
+    };
+    sink.Begin(static_cast<std::size_t>(std::min<std::uint64_t>(std::uint64_t(objectCount), most)));
     released = objectsOffset;
     std::uint64_t at = objectsOffset;
     ObjectRecord record;
     for (std::int32_t i = 0; i < objectCount; ++i) {
         if (Outcome taken = TakeObject(input, at, record, at); taken.Stops()) {
-            return taken;
+            input.Finish();
+            return tooFew() ? Damaged("it holds fewer object records than its main plane's object count.")
+                            : taken;
         }
         sink.Take(record);
         ReleaseReadObjects(at);

@@ -57,7 +57,7 @@ Outcome CMap::PlaneWalk(const ReadingSteps& steps)
     }
 
     // Every size is held at most one past the most data there can be, so no sum of them can wrap.
-    const std::uint64_t pastTheData = input.Size() + 1;
+    const std::uint64_t pastTheData = std::min(input.Most(), std::uint64_t{1} << 62) + 1;
     const auto add = [pastTheData](std::uint64_t sum, std::uint64_t more) {
         return std::min(pastTheData, sum + std::min(pastTheData, more));
     };

@@ -18,4 +18,8 @@ struct ReaderSizes {
     std::size_t inflatePiece = std::size_t{1} << 18;
     // A document larger than this, once inflated, is refused. 1,000,000 objects take about 333 MB.
     std::uint64_t documentLimit = std::uint64_t{1} << 30;
+    // While a map is walked, its document is inflated or read this many bytes ahead at a time,
+    // as the walk asks for bytes that are not there yet, so that they are walked while they are
+    // still in the processor's cache.
+    std::size_t fetch = std::size_t{256} << 10;
 };

@@ -29,24 +29,18 @@ std::optional<std::uint64_t> RecordLength(const char* fixed)
     }
 }
 
-// The ground of one record: its kind and the attribute that gives it.
-struct RecordGround {
-    TileKind kind;
-    std::uint32_t attribute;
-};
-
-// The ground of the record at `at`, whose fixed part is `fixed`: a uniform record's value tells
-// it, any other record is mixed; none where the value is not in the document.
-std::optional<RecordGround> GroundOf(const DocumentStream& input, std::uint64_t at, const char* fixed)
+// The attribute of the record at `at`, whose fixed part is `fixed`: a uniform record's value, and
+// MixedAttribute for any other record; none where the value is not in the document.
+std::optional<std::uint32_t> RecordAttribute(const DocumentStream& input, std::uint64_t at, const char* fixed)
 {
     if (U32(fixed) != wwd::UniformAttributeTag) {
-        return RecordGround{TileKind::Mixed, TileAttributes::MixedAttribute};
+        return TileAttributes::MixedAttribute;
     }
     const char* value = input.View(at + wwd::AttributeRecordValue, 4);
     if (value == nullptr) {
         return std::nullopt;
     }
-    return RecordGround{KindOfAttribute(U32(value)), U32(value)};
+    return U32(value);
 }
 
 } // namespace
@@ -87,12 +81,13 @@ TileAttributes ReadTileAttributes(const DocumentStream& input, std::uint64_t aft
             return {};
         }
         if (table.kinds.size() < TileAttributes::NamedRecords) {
-            const std::optional<RecordGround> ground = GroundOf(input, at, fixed);
-            if (!ground) {
+            const std::optional<std::uint32_t> attribute = RecordAttribute(input, at, fixed);
+            if (!attribute) {
                 return {};
             }
-            table.kinds.push_back(ground->kind);
-            table.attributes.push_back(ground->attribute);
+            table.kinds.push_back(U32(fixed) == wwd::UniformAttributeTag ? KindOfAttribute(*attribute)
+                                                                         : TileKind::Mixed);
+            table.attributes.push_back(*attribute);
         }
         at += *length;
     }

@@ -1,3 +1,5 @@
+// The findings' codes and severities.
+
 #include "stats/finding_kind.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// Things found by their ID, grouped by a bit for each tile of the plane and a sorted array for the rest.
+
 #include "stats/id_index.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Where the level's machinery stops the game or does nothing, by the game's rules.
+
 #include "stats/machinery_findings.h"
 
 #include <algorithm>
@@ -496,12 +498,6 @@ std::string Summary(FindingKind kind, std::size_t count)
 }
 
 } // namespace
-
-bool IsMachinery(FindingKind kind)
-{
-    return kind <= FindingKind::SecretTriggerWithoutTile ||
-           (kind >= FindingKind::TriggerNamesNoSwitch && kind <= FindingKind::SwitchIdNotOwnTile);
-}
 
 void FindMachinery(const CMap& map, const TileAttributes& terrain, const SwitchWiring& wiring,
                    MachineryFacts& facts)

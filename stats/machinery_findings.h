@@ -42,9 +42,6 @@ struct MachineryFacts {
     }
 };
 
-// Whether a finding of this kind is about the machinery.
-bool IsMachinery(FindingKind kind);
-
 // Holds the wiring to the game's rules for what stops the game and what does nothing; the rules
 // that need tile kinds are held only when `terrain` could be read.
 void FindMachinery(const CMap& map, const TileAttributes& terrain, const SwitchWiring& wiring,

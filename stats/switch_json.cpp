@@ -1,7 +1,8 @@
+// The switches of the JSON line, each with the triggers that name it.
+
 #include "stats/switch_json.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "stats/first_named.h"
 #include "stats/json_writer.h"
@@ -10,74 +11,84 @@ using namespace json;
 
 namespace {
 
-// The most characters of a number of this type, its sign included.
-template <typename Integer> constexpr std::size_t Widest()
-{
-    return std::numeric_limits<Integer>::digits10 + 1 + (std::numeric_limits<Integer>::is_signed ? 1 : 0);
-}
+// The literal parts of a switch and of a trigger, as they are written.
+constexpr char SwitchId[] = "{\"id\":";
+constexpr char SwitchColumn[] = ",\"column\":";
+constexpr char SwitchRow[] = ",\"row\":";
+constexpr char SwitchType[] = ",\"type\":\"";
+constexpr YesOrNo SwitchPressed = {"\",\"pressed\":true", "\",\"pressed\":false"};
+constexpr char SwitchNoType[] = ",\"type\":null,\"pressed\":null";
+constexpr char SwitchTargetColumn[] = ",\"targetColumn\":";
+constexpr char SwitchTargetRow[] = ",\"targetRow\":";
+constexpr YesOrNo SwitchFound = {",\"found\":true", ",\"found\":false"};
+constexpr char SwitchTriggerCount[] = ",\"triggerCount\":";
+constexpr char SwitchTriggers[] = ",\"triggers\":[";
+constexpr char SwitchEnd[] = "]}";
+constexpr char TriggerLogicKey[] = ",{\"logic\":\"";
+constexpr char TriggerColumn[] = "\",\"column\":";
+constexpr char TriggerRow[] = ",\"row\":";
+constexpr char TriggerEnd[] = "}";
 
-template <std::size_t Size> constexpr std::size_t Length(const char (&)[Size])
-{
-    return Size - 1;
-}
+constexpr std::size_t WidestType = [] {
+    std::size_t widest = 0;
+    for (std::size_t type = 0; type < SwitchTypeCount; ++type) {
+        widest = std::max(widest, SwitchTypeName(static_cast<::SwitchType>(type)).size());
+    }
+    return widest;
+}();
+constexpr std::size_t WidestLogic = std::max({TriggerLogicName(TriggerLogic::TileTrigger).size(),
+                                              TriggerLogicName(TriggerLogic::TileSecretTrigger).size(),
+                                              TriggerLogicName(TriggerLogic::CheckpointTrigger).size()});
 
-// The most bytes of a switch before its triggers, and after them.
-constexpr std::size_t SwitchHeadBound =
-    Length("{\"id\":") + Widest<std::int32_t>() + Length(",\"column\":") + Widest<std::uint32_t>() +
-    Length(",\"row\":") + Widest<std::uint32_t>() + Length(",\"type\":\"once-only\"") +
-    Length(",\"pressed\":false") + Length(",\"targetColumn\":") + Widest<std::int32_t>() +
-    Length(",\"targetRow\":") + Widest<std::int32_t>() + Length(",\"found\":false") +
-    Length(",\"triggerCount\":") + Widest<std::uint32_t>() + Length(",\"triggers\":[");
-constexpr std::size_t SwitchTailBound = Length("]}");
-// The most bytes of a trigger of a switch, with the comma before it.
-constexpr std::size_t TriggerBound = Length(",{\"logic\":\"TileSecretTrigger\"") + Length(",\"column\":") +
-                                     Widest<std::uint32_t>() + Length(",\"row\":") + Widest<std::uint32_t>() +
-                                     Length("}");
+// The room of a switch before its triggers, with the comma before it, and after them; and of a
+// trigger, with the comma before it: their literal parts and each field's widest value.
+constexpr std::size_t SwitchHeadRoom =
+    1 + Width(SwitchId) + NumberWidth<decltype(WiredSwitch::id)> + Width(SwitchColumn) +
+    NumberWidth<decltype(WiredSwitch::column)> + Width(SwitchRow) + NumberWidth<decltype(WiredSwitch::row)> +
+    std::max(Width(SwitchType) + WidestType + SwitchPressed.Width(), Width(SwitchNoType)) +
+    Width(SwitchTargetColumn) + NumberWidth<decltype(WiredSwitch::targetColumn)> + Width(SwitchTargetRow) +
+    NumberWidth<decltype(WiredSwitch::targetRow)> + SwitchFound.Width() + Width(SwitchTriggerCount) +
+    NumberWidth<std::uint32_t> + Width(SwitchTriggers);
+constexpr std::size_t SwitchTailRoom = Width(SwitchEnd);
+constexpr std::size_t TriggerRoom = Width(TriggerLogicKey) + WidestLogic + Width(TriggerColumn) +
+                                    NumberWidth<decltype(WiredTrigger::column)> + Width(TriggerRow) +
+                                    NumberWidth<decltype(WiredTrigger::row)> + Width(TriggerEnd);
 // How many switches and triggers are written between two checks of the room left and of the
 // block size.
 constexpr std::size_t ItemBatch = 1024;
 
-char* PutSwitchHead(char* at, const WiredSwitch& wired, std::size_t triggerCount)
+char* PutText(char* at, std::string_view text)
 {
-    at = Put(at, "{\"id\":");
-    at = PutNumber(at, wired.id);
-    at = Put(at, ",\"column\":");
-    at = PutNumber(at, wired.column);
-    at = Put(at, ",\"row\":");
-    at = PutNumber(at, wired.row);
-    if (wired.tile == SwitchTile::Switch) {
-        at = Put(at, ",\"type\":\"");
-        const std::string_view type = SwitchTypeName(wired.type);
-        std::copy(type.begin(), type.end(), at);
-        at += type.size();
-        at = wired.pressed ? Put(at, "\",\"pressed\":true") : Put(at, "\",\"pressed\":false");
-    } else {
-        at = Put(at, ",\"type\":null,\"pressed\":null");
-    }
-    at = Put(at, ",\"targetColumn\":");
-    at = PutNumber(at, wired.targetColumn);
-    at = Put(at, ",\"targetRow\":");
-    at = PutNumber(at, wired.targetRow);
-    at = wired.Found() ? Put(at, ",\"found\":true") : Put(at, ",\"found\":false");
-    at = Put(at, ",\"triggerCount\":");
-    at = PutNumber(at, static_cast<std::uint32_t>(triggerCount));
-    return Put(at, ",\"triggers\":[");
+    std::copy(text.begin(), text.end(), at);
+    return at + text.size();
 }
 
+char* PutSwitchHead(char* at, const WiredSwitch& wired, std::size_t triggerCount)
+{
+    at = PutNumber(Put(at, SwitchId), wired.id);
+    at = PutNumber(Put(at, SwitchColumn), wired.column);
+    at = PutNumber(Put(at, SwitchRow), wired.row);
+    if (wired.tile == SwitchTile::Switch) {
+        at = PutText(Put(at, SwitchType), SwitchTypeName(wired.type));
+        at = Put(at, SwitchPressed, wired.pressed);
+    } else {
+        at = Put(at, SwitchNoType);
+    }
+    at = PutNumber(Put(at, SwitchTargetColumn), wired.targetColumn);
+    at = PutNumber(Put(at, SwitchTargetRow), wired.targetRow);
+    at = Put(at, SwitchFound, wired.Found());
+    at = PutNumber(Put(at, SwitchTriggerCount), static_cast<std::uint32_t>(triggerCount));
+    return Put(at, SwitchTriggers);
+}
+
+// A trigger of a switch; the first goes without its comma.
 char* PutTrigger(char* at, const WiredTrigger& trigger, bool first)
 {
-    if (!first) {
-        *at++ = ',';
-    }
-    at = Put(at, "{\"logic\":\"");
-    const std::string_view logic = TriggerLogicName(trigger.logic);
-    std::copy(logic.begin(), logic.end(), at);
-    at += logic.size();
-    at = Put(at, "\",\"column\":");
-    at = PutNumber(at, trigger.column);
-    at = Put(at, ",\"row\":");
-    at = PutNumber(at, trigger.row);
-    return Put(at, "}");
+    at = first ? PutText(at, std::string_view(TriggerLogicKey).substr(1)) : Put(at, TriggerLogicKey);
+    at = PutText(at, TriggerLogicName(trigger.logic));
+    at = PutNumber(Put(at, TriggerColumn), trigger.column);
+    at = PutNumber(Put(at, TriggerRow), trigger.row);
+    return Put(at, TriggerEnd);
 }
 
 // Writes the switches a batch at a time: the bound of a batch is made before it is written.
@@ -98,17 +109,17 @@ public:
             const std::size_t listed =
                 listedGroup[group] ? std::min(triggers.size(), FindingNamed) : triggers.size();
             listedGroup[group] = true;
-            Room(1 + SwitchHeadBound);
+            Room(SwitchHeadRoom);
             if (s != 0) {
                 *at++ = ',';
             }
             at = PutSwitchHead(at, wired, triggers.size());
             for (std::size_t t = 0; t < listed; ++t) {
-                Room(TriggerBound);
+                Room(TriggerRoom);
                 at = PutTrigger(at, wiring.triggers[triggers[t]], t == 0);
             }
-            Room(SwitchTailBound);
-            at = Put(at, "]}");
+            Room(SwitchTailRoom);
+            at = Put(at, SwitchEnd);
         }
         Close();
         out.push_back(']');
@@ -122,7 +133,7 @@ private:
             return;
         }
         Close();
-        const std::size_t batch = std::max(bound, ItemBatch * TriggerBound);
+        const std::size_t batch = std::max(bound, ItemBatch * TriggerRoom);
         start = out.size();
         out.resize(start + batch);
         at = out.data() + start;

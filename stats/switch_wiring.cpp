@@ -1,3 +1,5 @@
+// The level's switches, triggers, covers and bricks, gathered in the pass over the objects and wired by ID.
+
 #include "stats/switch_wiring.h"
 
 #include <algorithm>
@@ -6,10 +8,7 @@
 
 namespace {
 
-// The logics that switches run, gathered beside those that the listings recognise.
-constexpr std::string_view TileTriggerName = "TileTrigger";
-constexpr std::string_view TileSecretTriggerName = "TileSecretTrigger";
-constexpr std::string_view CheckpointTriggerName = "CheckpointTrigger";
+// The logic of the bricks, gathered beside those that the listings recognise.
 constexpr std::string_view BrickzName = "Brickz";
 
 // A kept value met once more: the same keeps it, another unsettles it.
@@ -29,13 +28,6 @@ bool IsCoverKind(TileKind kind)
 }
 
 } // namespace
-
-std::string_view SwitchTypeName(SwitchType type)
-{
-    constexpr std::array<std::string_view, SwitchTypeCount> names = {
-        "toggle", "hold", "once-only", "multi", "up-down", "secret", "time", "checkpoint"};
-    return names[static_cast<std::size_t>(type)];
-}
 
 std::optional<SwitchKind> SwitchKindOf(TileKind kind)
 {
@@ -75,19 +67,6 @@ std::optional<SwitchKind> SwitchKindOf(TileKind kind)
     default:
         return std::nullopt;
     }
-}
-
-std::string_view TriggerLogicName(TriggerLogic logic)
-{
-    switch (logic) {
-    case TriggerLogic::TileTrigger:
-        return TileTriggerName;
-    case TriggerLogic::TileSecretTrigger:
-        return TileSecretTriggerName;
-    case TriggerLogic::CheckpointTrigger:
-        break;
-    }
-    return CheckpointTriggerName;
 }
 
 KeptTile SwitchWiring::CoverKept(std::int64_t id) const
@@ -186,11 +165,11 @@ void WiringGatherer::Take(const ObjectRecord& object, Logic logic)
         return;
     }
     TriggerLogic trigger;
-    if (name == TileTriggerName) {
+    if (name == TriggerLogicName(TriggerLogic::TileTrigger)) {
         trigger = TriggerLogic::TileTrigger;
-    } else if (name == TileSecretTriggerName) {
+    } else if (name == TriggerLogicName(TriggerLogic::TileSecretTrigger)) {
         trigger = TriggerLogic::TileSecretTrigger;
-    } else if (name == CheckpointTriggerName) {
+    } else if (name == TriggerLogicName(TriggerLogic::CheckpointTrigger)) {
         trigger = TriggerLogic::CheckpointTrigger;
     } else {
         return;

@@ -22,7 +22,12 @@ enum class SwitchType : std::uint8_t { Toggle, Hold, OnceOnly, Multi, UpDown, Se
 constexpr std::size_t SwitchTypeCount = 8;
 
 // "toggle", "hold", "once-only", "multi", "up-down", "secret", "time" or "checkpoint".
-std::string_view SwitchTypeName(SwitchType type);
+constexpr std::string_view SwitchTypeName(SwitchType type)
+{
+    constexpr std::array<std::string_view, SwitchTypeCount> names = {
+        "toggle", "hold", "once-only", "multi", "up-down", "secret", "time", "checkpoint"};
+    return names[static_cast<std::size_t>(type)];
+}
 
 // The switch type of a tile kind, and whether that kind starts pressed; none for a kind that is
 // no switch.
@@ -61,7 +66,12 @@ struct WiredSwitch {
 
 // The logics of the objects that switches run.
 enum class TriggerLogic : std::uint8_t { TileTrigger, TileSecretTrigger, CheckpointTrigger };
-std::string_view TriggerLogicName(TriggerLogic logic);
+constexpr std::string_view TriggerLogicName(TriggerLogic logic)
+{
+    constexpr std::array<std::string_view, 3> names = {"TileTrigger", "TileSecretTrigger",
+                                                       "CheckpointTrigger"};
+    return names[static_cast<std::size_t>(logic)];
+}
 
 // A trigger of the main plane: its logic, tile and pixel, its Damage and Smarts, and the IDs it
 // names (its rectangle values that are not 0, each once, in `SwitchWiring::values`).

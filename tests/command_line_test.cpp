@@ -168,6 +168,22 @@ TEST(Options, ActAsOptionsWithTheirExitCodesAndStreams)
         {{"-?", "-h"}, 2, "", usage("-? takes no argument: -h")},
         {{"--", "-odd.WWD"}, 0, odd, ""},
         {{"-"}, 0, missingDash, ""},
+        {{"--json", "--jobs", "0", "Bomb.WWD"},
+         2,
+         "",
+         usage("--jobs takes a number of jobs from 1 to 1024: 0")},
+        {{"--csv", "--jobs=x", "Bomb.WWD"}, 2, "", usage("--jobs takes a number of jobs from 1 to 1024: x")},
+        {{"--json", "--jobs", "1025", "Bomb.WWD"},
+         2,
+         "",
+         usage("--jobs takes a number of jobs from 1 to 1024: 1025")},
+        {{"--json", "Bomb.WWD", "--jobs"}, 2, "", usage("--jobs takes a number of jobs")},
+        {{"--jobs", "2", "--json", "Bomb.WWD"},
+         2,
+         "",
+         usage("--jobs must come after --json, --csv or --check")},
+        {{"Bomb.WWD", "--jobs=2"}, 2, "", usage("--jobs must come after --json, --csv or --check")},
+        {{"--json", "--jobs", "2"}, 2, "", usage("no map given")},
     };
     TempDir dir;
     dir.Write("Bomb.WWD", wwdwriter::Write(BombMap()));
@@ -190,6 +206,7 @@ TEST(Options, TheCommandLineIsTakenApartOnceForEveryForm)
         std::vector<std::string> arguments;
         Form form;
         std::vector<std::string> maps;
+        unsigned jobs = 0;
     };
     const Case cases[] = {
         {{}, Form::Console, {}},
@@ -202,6 +219,9 @@ TEST(Options, TheCommandLineIsTakenApartOnceForEveryForm)
         {{"--check"}, Form::UsageError, {}},
         {{"--check", "A.WWD", "--json"}, Form::UsageError, {}},
         {{"A.WWD", "--check"}, Form::UsageError, {}},
+        {{"--json", "--jobs", "3", "A.WWD", "B.WWD"}, Form::Json, {"A.WWD", "B.WWD"}, 3},
+        {{"--csv", "A.WWD", "--jobs=12"}, Form::Csv, {"A.WWD"}, 12},
+        {{"--json", "--", "--jobs", "2"}, Form::Json, {"--jobs", "2"}},
         {{"-h"}, Form::Help, {}},
         {{"--version"}, Form::Version, {}},
         {{"--csv"}, Form::UsageError, {}},
@@ -217,6 +237,7 @@ TEST(Options, TheCommandLineIsTakenApartOnceForEveryForm)
         const CommandLine line = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
         EXPECT_EQ(line.form, c.form) << words.size();
         EXPECT_EQ(std::vector<std::string>(line.maps.begin(), line.maps.end()), c.maps);
+        EXPECT_EQ(line.jobs, c.jobs);
     }
 }
 
@@ -335,7 +356,7 @@ TEST(QuietPipes, AReaderThatGoesAwayEndsTheDataFormsWithoutAWord)
 {
     TempDir dir;
     dir.Write("Demo.WWD", wwdwriter::Write(wwdwriter::DemoMap()));
-    for (const char* form : {"--json", "--csv"}) {
+    for (const std::string form : {"--json", "--csv", "--json --jobs 1", "--csv --jobs 4"}) {
         SCOPED_TRACE(form);
         std::string command =
             "cd " + ShellQuote(dir.Path().string()) + " && ( " + ShellQuote(TOVRIK_EXE) + " " + form;
@@ -344,7 +365,7 @@ TEST(QuietPipes, AReaderThatGoesAwayEndsTheDataFormsWithoutAWord)
         }
         command += " </dev/null 2>err; echo $? >status ) | head -c 1";
         const std::string first = CaptureOutput(command);
-        EXPECT_EQ(first, std::string(form) == "--json" ? "{" : "\xEF");
+        EXPECT_EQ(first, form.starts_with("--json") ? "{" : "\xEF");
         EXPECT_EQ(ReadFile(dir.Path() / "err"), "");
         EXPECT_EQ(ReadFile(dir.Path() / "status"), "1\n");
     }

@@ -113,7 +113,7 @@ void MendHeaderCheck(std::string& stream)
 
 // Reader sizes that the runs are made with: the usual ones, and tiny ones that cross every
 // boundary of the inflater.
-const ReaderSizes Sizes[] = {{}, {7, 7, std::uint64_t{1} << 30}, {16, 11, std::uint64_t{1} << 30}};
+const ReaderSizes Sizes[] = {{}, {7, 7, std::uint64_t{1} << 30, 7}, {16, 11, std::uint64_t{1} << 30, 13}};
 
 } // namespace
 
@@ -203,7 +203,8 @@ TEST(CorruptStream, AWrongOrMissingCheckValueOrAPresetDictionaryIsADamagedBody)
         std::string stream = stored.substr(wwdwriter::HeaderSize);
         c.tamper(stream);
         for (const ReaderSizes& sizes : Sizes) {
-            SCOPED_TRACE(testing::Message() << "chunk " << sizes.chunk << ", piece " << sizes.inflatePiece);
+            SCOPED_TRACE(testing::Message() << "chunk " << sizes.chunk << ", piece " << sizes.inflatePiece
+                                            << ", fetch " << sizes.fetch);
             const InProcessResult run = RunInProcess(WithStream(stored, stream), "Demo.WWD", sizes);
             EXPECT_EQ(run.console, DamagedBodyRun(c.reads));
             EXPECT_EQ(run.stats, "");

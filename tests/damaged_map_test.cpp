@@ -177,7 +177,8 @@ std::vector<Case> Cases()
 TEST(DamagedMap, EveryDamageEndsTheRunWithItsReason)
 {
     for (const Case& c : Cases()) {
-        for (const ReaderSizes sizes : {ReaderSizes{}, ReaderSizes{7, 7}, ReaderSizes{16, 11}}) {
+        for (const ReaderSizes sizes : {ReaderSizes{}, ReaderSizes{7, 7, std::uint64_t{1} << 30, 1},
+                                        ReaderSizes{16, 11, std::uint64_t{1} << 30, 9}}) {
             SCOPED_TRACE(testing::Message() << c.what << ", chunk " << sizes.chunk);
             const InProcessResult run = RunInProcess(c.make(), "Level.WWD", sizes);
             const std::string ending = Damaged + c.reason + "\n\n";

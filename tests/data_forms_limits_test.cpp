@@ -28,7 +28,7 @@ std::string RunFormLimited(const fs::path& folder, const std::string& form, long
 
 TEST(DataForms, UnderAMemoryLimitAMapThatNeedsMoreIsOneLineWithItsCodeAndTheNextIsListed)
 {
-#ifdef TOVRIK_SANITIZED
+#if defined(TOVRIK_SANITIZED) || defined(TOVRIK_THREAD_SANITIZED)
     GTEST_SKIP() << "address-space limits do not work with the sanitizers";
 #endif
     // A plain map of 512 MiB, mostly a hole, read under a limit of 256 MiB.

@@ -101,7 +101,8 @@ TEST(DocumentStream, UnfilledRoomIsGivenAgain)
 TEST(DocumentStream, StopsAtItsLimit)
 {
     DocumentStream document(Chunk, 40);
-    document.Append(CountingBytes(100));
+    EXPECT_TRUE(document.Append(CountingBytes(30)));
+    EXPECT_FALSE(document.Append(CountingBytes(70)));
     EXPECT_EQ(document.Size(), 40u);
     EXPECT_EQ(document.Size(), document.Limit());
     std::size_t available = 7;

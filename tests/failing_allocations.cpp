@@ -24,6 +24,9 @@ bool AllocationsCanFail()
 
 } // namespace testing_support
 
+// ThreadSanitizer's runtime brings allocation functions of its own, which cannot be replaced:
+// there, no allocation fails and the tests that need one to are skipped.
+#if !defined(TOVRIK_THREAD_SANITIZED)
 // None of them is inlined, so that the probe above meets whatever a tool put in their place.
 [[gnu::noinline]] void* operator new(std::size_t size)
 {
@@ -61,3 +64,5 @@ bool AllocationsCanFail()
 {
     std::free(memory);
 }
+
+#endif

@@ -28,9 +28,11 @@ std::vector<std::pair<const char*, ReaderSizes>> SizesToTry()
     ReaderSizes tiny;
     tiny.chunk = 64;
     tiny.inflatePiece = 7;
+    tiny.fetch = 5;
     ReaderSizes tiniest;
     tiniest.chunk = 7;
     tiniest.inflatePiece = 1;
+    tiniest.fetch = 1;
     return {{"as a run reads", {}}, {"with tiny buffers", tiny}, {"with the tiniest buffers", tiniest}};
 }
 

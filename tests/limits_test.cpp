@@ -74,7 +74,7 @@ class AddressSpaceLimit : public ::testing::Test {
 protected:
     void SetUp() override
     {
-#ifdef TOVRIK_SANITIZED
+#if defined(TOVRIK_SANITIZED) || defined(TOVRIK_THREAD_SANITIZED)
         GTEST_SKIP() << "address-space limits do not work with the sanitizers";
 #endif
     }

@@ -70,6 +70,7 @@ TEST_F(ObjectList, ReadsConsecutiveRecordsWithAllTheirFields)
         SCOPED_TRACE(chunk);
         ReaderSizes sizes;
         sizes.chunk = chunk;
+        sizes.fetch = chunk;
         Load(MapWithObjects({first, second}), sizes);
         Recorder recorder;
         ASSERT_FALSE(theMap.LoadObjects(recorder).Stops());
