@@ -38,6 +38,9 @@ Form FormOf(std::string_view option)
     if (option == "--csv") {
         return Form::Csv;
     }
+    if (option == "--check") {
+        return Form::Check;
+    }
     if (option == "--version") {
         return Form::Version;
     }
@@ -100,7 +103,8 @@ CommandLine ParseCommandLine(int argc, char** argv)
         }
         if (i > 1) {
             // The forms' options come first; after a data form's, no option is known.
-            const bool dataForm = line.form == Form::Json || line.form == Form::Csv;
+            const bool dataForm =
+                line.form == Form::Json || line.form == Form::Csv || line.form == Form::Check;
             return UsageError(dataForm ? "unknown option: " + ConsoleText(argument)
                                        : ConsoleText(argument) + " must come first");
         }
@@ -109,7 +113,8 @@ CommandLine ParseCommandLine(int argc, char** argv)
             return UsageError(ConsoleText(argument) + " takes no argument: " + ConsoleText(argv[2]));
         }
     }
-    if ((line.form == Form::Json || line.form == Form::Csv) && line.maps.empty()) {
+    if ((line.form == Form::Json || line.form == Form::Csv || line.form == Form::Check) &&
+        line.maps.empty()) {
         return UsageError("no map given");
     }
     return line;

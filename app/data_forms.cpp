@@ -7,6 +7,7 @@
 #include <functional>
 #include <new>
 
+#include "app/check_form.h"
 #include "app/output_buffer.h"
 #include "app/pack_jobs.h"
 #include "map/cmap.h"
@@ -24,6 +25,8 @@ void AppendMap(std::string& text, const std::function<void()>& hand, Form form, 
     if (form == Form::Json) {
         const JsonBlocks blocks{OutputBlock, [&hand](std::string&) { hand(); }};
         AppendJsonLine(text, data, &blocks);
+    } else if (form == Form::Check) {
+        AppendCheckLines(text, data);
     } else {
         AppendCsvLine(text, data);
     }
@@ -31,7 +34,7 @@ void AppendMap(std::string& text, const std::function<void()>& hand, Form form, 
 
 // The map's object or line. This is where the data forms catch memory that runs out, in the
 // reading or in the text: the map then gets the memory line as its error instead of its listing.
-// Answers whether the map was listed.
+// Answers whether the map was listed, and for the check, whether it has no error.
 bool AppendGathered(std::string& text, const std::function<void()>& hand, Form form,
                     std::string_view argument)
 {
@@ -49,7 +52,7 @@ bool AppendGathered(std::string& text, const std::function<void()>& hand, Form f
         TakeOutOfMemory(map, data);
         AppendMap(text, hand, form, data);
     }
-    return !data.error;
+    return !data.error && (form != Form::Check || !HasErrors(data));
 }
 
 } // namespace

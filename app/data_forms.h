@@ -2,7 +2,8 @@
 
 #include "app/command_line.h"
 
-// Lists the command line's maps, in the order given, as JSON Lines or CSV on the standard output
-// and answers the exit code: 0 when every map was listed, 1 when one or more could not be or the
-// output could not all be written.
+// Lists the command line's maps, in the order given, as JSON Lines, CSV or the check's lines on
+// the standard output and answers the exit code: 0 when every map was listed (for the check: and
+// none has an error), 1 when one or more could not be (or has an error) or the output could not
+// all be written.
 int RunDataForm(const CommandLine& line);

@@ -26,6 +26,7 @@ int RunCommandLine(int argc, char** argv)
         return 2;
     case Form::Json:
     case Form::Csv:
+    case Form::Check:
         break;
     }
     return RunDataForm(line);

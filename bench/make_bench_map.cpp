@@ -2,13 +2,18 @@
 //
 //   make_bench_map <output.WWD> <objects> [--compressed]
 //   make_bench_map <output.WWD> <objects> --colliding-tiles | --ordinary-tiles
+//   make_bench_map <output.WWD> <objects> --wired | --plain-objects | --scenery
 //   make_bench_map <folder> <maps> --pack
 //   make_bench_map <output.WWD> <GiB> --bomb
 //
 // The first form is a busy level: icons of every category, megaphones, covered powerups, giant
 // rocks with secret cells, switches, teleporters, and scenery objects with names and animations.
 // The second is half secret switches and half giant rocks, each rock with one secret cell on a
-// switch, on tiles that flood a tile index hashed by its keys alone, or on ordinary tiles.
+// switch, on tiles that flood a tile index hashed by its keys alone, or on ordinary tiles. The
+// third is half toggle switches and half triggers that each name one of them, every switch on a
+// tile of its own and every trigger on a pyramid, with the table that tells the tiles' kinds; or
+// as many objects on the same plane that lie in plain sight: coins, each an entry of the listing,
+// or scenery, which the listing leaves out.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -232,6 +237,61 @@ int WritePack(const std::string& folder, long count)
     return 0;
 }
 
+// What the objects of WiredSwitches are.
+enum class Wiring { Wired, Coins, Scenery };
+
+// Half switches and half triggers that name them, or as many coins or scenery objects, on a plane
+// whose even columns are toggle switch tiles and odd columns pyramids.
+wwdwriter::Document WiredSwitches(long count, Wiring kind)
+{
+    const bool wired = kind == Wiring::Wired;
+    const char* const logic = kind == Wiring::Coins ? "InGameIcon" : "BehindCandy";
+    const char* const imageSet = kind == Wiring::Coins ? "GAME_INGAMEICONZ_POWERUPZ_COIN" : "LEVEL_CANDY";
+    const auto pairs = static_cast<std::uint32_t>(count / 2);
+    const std::uint32_t rows = 256;
+    const std::uint32_t columns = 2 * ((pairs + rows - 1) / rows);
+    wwdwriter::Document map;
+    map.author = "Benchmark";
+    map.storeBodySize = true;
+    wwdwriter::Plane action;
+    action.flags = 1;
+    action.name = "Action";
+    action.width = static_cast<std::int32_t>(columns);
+    action.height = static_cast<std::int32_t>(rows);
+    action.tiles.resize(std::size_t{columns} * rows);
+    for (std::size_t at = 0; at < action.tiles.size(); ++at) {
+        action.tiles[at] = static_cast<std::int32_t>(at % columns % 2);
+    }
+    action.imageSets = {"LEVEL_SWITCHES", "LEVEL_TRIGGERS"};
+    map.planes.push_back(action);
+    // Tile value 0 is a toggle switch, 1 a white pyramid.
+    map.tileAttributes = wwdwriter::UniformTable({0x33, 0x5F});
+    map.objects.reserve(2 * std::size_t{pairs});
+    for (std::uint32_t i = 0; i < pairs; ++i) {
+        const std::uint32_t column = 2 * (i / rows);
+        const std::uint32_t row = i % rows;
+        wwdwriter::Object switchObject;
+        switchObject.logic = wired ? "TileTriggerSwitch" : logic;
+        switchObject.imageSet = wired ? "LEVEL_SWITCHES" : imageSet;
+        switchObject.x = benchmaps::Pixel(column, 16);
+        switchObject.y = benchmaps::Pixel(row, 16);
+        switchObject.id = wwdwriter::CowId(switchObject);
+        switchObject.targetTileX = static_cast<std::int32_t>(column);
+        switchObject.targetTileY = static_cast<std::int32_t>(row);
+        map.objects.push_back(switchObject);
+
+        wwdwriter::Object trigger;
+        trigger.logic = wired ? "TileTrigger" : logic;
+        trigger.imageSet = wired ? "LEVEL_TRIGGERS" : imageSet;
+        trigger.x = benchmaps::Pixel(column + 1, 16);
+        trigger.y = benchmaps::Pixel(row, 16);
+        trigger.damage = 1000;
+        trigger.nearbyTiles[0] = switchObject.id;
+        map.objects.push_back(trigger);
+    }
+    return map;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -239,6 +299,7 @@ int main(int argc, char** argv)
     if (argc < 3) {
         std::cerr << "usage: make_bench_map <output.WWD> <objects> [--compressed | --colliding-tiles | "
                      "--ordinary-tiles]\n"
+                     "       make_bench_map <output.WWD> <objects> --wired | --plain-objects | --scenery\n"
                      "       make_bench_map <folder> <maps> --pack\n"
                      "       make_bench_map <output.WWD> <GiB> --bomb\n";
         return 2;
@@ -247,6 +308,13 @@ int main(int argc, char** argv)
     const char* const mode = argc > 3 ? argv[3] : "";
     if (std::strcmp(mode, "--colliding-tiles") == 0 || std::strcmp(mode, "--ordinary-tiles") == 0) {
         return WriteMap(argv[1], SwitchesUnderRocks(count, std::strcmp(mode, "--colliding-tiles") == 0));
+    }
+    if (std::strcmp(mode, "--wired") == 0) {
+        return WriteMap(argv[1], WiredSwitches(count, Wiring::Wired));
+    }
+    if (std::strcmp(mode, "--plain-objects") == 0 || std::strcmp(mode, "--scenery") == 0) {
+        return WriteMap(argv[1], WiredSwitches(count, std::strcmp(mode, "--scenery") == 0 ? Wiring::Scenery
+                                                                                          : Wiring::Coins));
     }
     if (std::strcmp(mode, "--pack") == 0) {
         return WritePack(argv[1], count);

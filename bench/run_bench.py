@@ -16,9 +16,12 @@ run's time between user and system by its clock ticks, so the split is rough for
 ticks). Peak memory is compared with the logical document's size plus 16 MB. The colliding-tiles
 map, whose switch tiles flood a tile index that hashes keys to themselves, is compared with the
 same objects on ordinary tiles. `--json` is compared with the text run on the same map, if the
-binary knows the option.
+binary knows the option. `--json` on a map of 1,000,000 switches and 1,000,000 triggers that name
+them, which it lists with their wiring, is compared with `--json` on a map of as many objects in
+plain sight on the same plane (coins, each an entry), and, without a goal, with as many scenery
+objects, which the listing leaves out and so write next to nothing.
 
---quick leaves out the 1,000,000-object map. A pack of real-size levels (`--pack N` maps, 1,000 unless
+--quick leaves out the 1,000,000-object map and makes the switches' map 100,000 of each. A pack of real-size levels (`--pack N` maps, 1,000 unless
 told; 0 leaves it out) is timed at one job against a pack floor that reads and inflates each map,
 and at as many jobs as the machine has processors against one job. Peak memory is also shown
 against the logical document on the 100,000-object map, and on a zlib bomb of `--bomb N` GiB (3
@@ -220,6 +223,20 @@ def main():
                                       [bench.text_run("Colliding.WWD"), bench.text_run("Ordinary.WWD")])
         memory.append(("Colliding.WWD", peak, logical))
         colliding_figure = ("colliding tiles / ordinary tiles, same size", ratio, 3.0, "")
+
+        wired_count = 200_000 if quick else 2_000_000
+        bench.make("Wired.WWD", wired_count, "--wired")
+        bench.make("PlainObjects.WWD", wired_count, "--plain-objects")
+        bench.make("Scenery.WWD", wired_count, "--scenery")
+        plain_ratio, scenery_ratio = bench.rounds(
+            f"{wired_count // 2:,} switches with as many triggers, --json",
+            [[tovrik, "--json", "Wired.WWD"], [tovrik, "--json", "PlainObjects.WWD"],
+             [tovrik, "--json", "Scenery.WWD"]])[0]
+        figures.append((f"`--json`, {wired_count // 2:,} switches and triggers / as many coins", plain_ratio, 2.0, ""))
+        figures.append((f"`--json`, {wired_count // 2:,} switches and triggers / as many scenery objects",
+                        scenery_ratio, None, ""))
+        for name in ("Wired.WWD", "PlainObjects.WWD", "Scenery.WWD"):
+            os.remove(os.path.join(folder, name))
 
         worst = max(memory, key=lambda m: m[1] / (m[2] + 16 * MIB))
         figures.append(("peak memory / (logical document + 16 MB)", (worst[1] / (worst[2] + 16 * MIB), None, None),

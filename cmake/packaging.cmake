@@ -1,5 +1,5 @@
 # What a user downloads, made by `cmake --build <folder> --target package`: for Windows a zip
-# with tovrik.exe, the demo map, the README's part for map makers and the licence as text for
+# with tovrik.exe, the command file that checks maps dropped onto it, the demo map, the README's part for map makers and the licence as text for
 # Notepad; elsewhere a Debian package with the program in /usr/bin, its manual page, and the
 # README, the demo map, the copyright file and the changelog in /usr/share/doc/tovrik. Both carry
 # the browser edition's page, tovrik.html (in /usr/share/tovrik in the Debian package), when
@@ -42,6 +42,16 @@ function(tovrik_notepad_text source target)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
 endfunction()
 
+# The text with CR LF line ends and nothing before it, as the command processor reads a command
+# file.
+function(tovrik_command_file source target)
+  file(READ ${source} text)
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE ${target} "${text}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+endfunction()
+
 # The file compressed with `gzip -9n` when the package's files are built: no name and no time in
 # it, so that the same text always gives the same bytes.
 function(tovrik_gzip source target)
@@ -61,10 +71,12 @@ if(WIN32)
   # The zip's README is the README's part for map makers, which ends where building begins.
   tovrik_notepad_text(${PROJECT_SOURCE_DIR}/README.md ${PROJECT_BINARY_DIR}/README.txt "## Build and run")
   tovrik_notepad_text(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt)
+  # Maps dropped onto it are checked by tovrik.exe beside it, in a window that waits for a key.
+  tovrik_command_file("${PROJECT_SOURCE_DIR}/windows/Check maps.cmd" "${PROJECT_BINARY_DIR}/Check maps.cmd")
 
   install(TARGETS tovrik RUNTIME DESTINATION .)
   install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt examples/Demo.WWD
-    DESTINATION .)
+    "${PROJECT_BINARY_DIR}/Check maps.cmd" DESTINATION .)
   if(TOVRIK_PAGE)
     install(FILES ${TOVRIK_PAGE} DESTINATION . RENAME tovrik.html)
   endif()

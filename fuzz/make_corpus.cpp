@@ -88,6 +88,21 @@ std::vector<std::pair<std::string, std::string>> Seeds()
     add("terrain", withTable);
     add("terrain-cut", withTable.substr(0, withTable.size() - 3));
 
+    // The same level wired: every tile a toggle switch, triggers of each logic that name the switch,
+    // a wrong one and nothing, a Brickz off the brick tiles, and its switch with its own ID.
+    Document machinery = secrets;
+    machinery.objects[1].id = 256 * 1 + 1;
+    machinery.objects[1].nearbyTiles[0] = 7842;
+    for (const char* logic : {"TileTrigger", "TileSecretTrigger", "CheckpointTrigger"}) {
+        Object trigger = Make(logic, "LEVEL_TRIGGER", 96, 32);
+        trigger.nearbyTiles = {0, 257, 0, 9999, 257, 0, 0, 0, 0, 0, 0, 0};
+        trigger.laterRectangles[11] = 512;
+        machinery.objects.push_back(trigger);
+    }
+    machinery.objects.push_back(Make("Brickz", "LEVEL_BRICKZ", 96, 96));
+    machinery.tileAttributes = wwdwriter::UniformTable({0x33, 0x3B, 0x22, 0x21});
+    add("machinery", wwdwriter::WriteLogical(machinery));
+
     const std::string whole = wwdwriter::WriteLogical(secrets);
     add("cut-in-objects", whole.substr(0, whole.size() - 40));
     add("cut-in-planes", whole.substr(0, wwdwriter::HeaderSize + 100));

@@ -12,10 +12,12 @@
 #include <ostream>
 #include <string>
 
+#include "app/check_form.h"
 #include "app/program_flow.h"
 #include "fuzz_input.h"
 #include "map/cmap.h"
 #include "map/large_array.h"
+#include "map/map_text.h"
 #include "stats/map_data.h"
 
 namespace {
@@ -62,12 +64,23 @@ std::size_t JsonBound(const MapData& data)
             }
         }
     }
+    if (data.listing) {
+        const SwitchWiring& wiring = data.listing->level.wiring;
+        bound += 200 * wiring.switches.size();
+        for (const WiredSwitch& wired : wiring.switches) {
+            const std::size_t triggers = wiring.TriggersOf(wiring.switchIds.GroupOf(wired.id)).size();
+            bound += 64 * triggers;
+        }
+    }
     for (const QueuedMegaphone& megaphone : data.megaphones) {
         bound += 160 + 6 * megaphone.item.size();
     }
     for (const Finding& finding : data.findings) {
         bound += 256 + 6 * finding.text.size() + 16 * finding.repeated.size() + 64 * finding.entries.size() +
                  100 * finding.switches.size();
+        for (const MachineryPlace& place : finding.places) {
+            bound += 128 + 6 * place.message.size();
+        }
         for (const LogicPlace& object : finding.objects) {
             bound += 64 + 6 * object.logic.size();
         }
@@ -107,8 +120,9 @@ void CheckDataForms(const std::string& document, const ReaderSizes& sizes, std::
     Require(json.size() <= jsonBound && !json.empty() && json.back() == '\n' &&
             json.find('\n') == json.size() - 1);
     const auto object = nlohmann::ordered_json::parse(json);
-    Require(object["schema"] == 3 && object["sections"].size() == (data.listing ? SectionCount : 0) &&
+    Require(object["schema"] == 4 && object["sections"].size() == (data.listing ? SectionCount : 0) &&
             object["megaphones"].size() == (data.listing ? data.megaphones.size() : 0) &&
+            object["switches"].size() == (data.listing ? data.listing->level.wiring.switches.size() : 0) &&
             object["findings"].size() == (data.listing ? data.findings.size() : 0) &&
             object["errorCode"].is_null() == !data.error);
     // The table is read on every input that is listed, and read whole or not at all.
@@ -131,7 +145,15 @@ void CheckDataForms(const std::string& document, const ReaderSizes& sizes, std::
     std::string csv;
     AppendCsvLine(csv, data);
     Require(csv.size() <= CsvBound(data) && csv.size() >= 2 && csv.compare(csv.size() - 2, 2, "\r\n") == 0 &&
-            CsvFields(csv) == 14);
+            CsvFields(csv) == 16);
+
+    // The check's lines: one a place, each safe to show, the last its counts.
+    std::string check;
+    AppendCheckLines(check, data);
+    Require(!check.empty() && check.back() == '\n' && check.find("Fuzz.WWD: ") == 0);
+    for (std::size_t at = 0; at < check.size(); ++at) {
+        Require(UnsafeAt(check, at).length == 0 || check[at] == '\n');
+    }
 }
 
 } // namespace

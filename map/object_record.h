@@ -14,6 +14,8 @@ struct ObjectRecord {
     std::string_view logic;
     std::string_view imageSet;
 
+    // The object's ID: for a switch, the tile it answers to as 256 × column + row.
+    std::int32_t Id() const { return I32(wwd::ObjectId); }
     std::int32_t NameLength() const { return I32(wwd::ObjectNameLength); }
     std::int32_t LogicLength() const { return I32(wwd::ObjectNameLength + 4); }
     std::int32_t ImageSetLength() const { return I32(wwd::ObjectNameLength + 8); }
@@ -24,9 +26,16 @@ struct ObjectRecord {
     std::int32_t Score() const { return I32(wwd::ObjectScore); }
     std::int32_t MegaphoneItem() const { return I32(wwd::ObjectMegaphoneItem); }
     std::int32_t HeldItem() const { return I32(wwd::ObjectMegaphoneItem + 4); }
+    std::int32_t Damage() const { return I32(wwd::ObjectDamage); }
+    // The Smarts field: the tile value that a covering object keeps.
     std::int32_t CoveredTile() const { return I32(wwd::ObjectCoveredTile); }
     // One of the twelve tiles around the object, 0 to 11.
     std::int32_t NearbyTile(std::size_t i) const
+    {
+        return I32(wwd::ObjectNearbyTiles + 4 * static_cast<std::uint32_t>(i));
+    }
+    // One of the 24 rectangle values, 0 to 23, the first twelve of which are the nearby tiles.
+    std::int32_t RectangleValue(std::size_t i) const
     {
         return I32(wwd::ObjectNearbyTiles + 4 * static_cast<std::uint32_t>(i));
     }

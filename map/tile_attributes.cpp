@@ -29,18 +29,18 @@ std::optional<std::uint64_t> RecordLength(const char* fixed)
     }
 }
 
-// The kind of ground of the record at `at`, whose fixed part is `fixed`: a uniform record's value
-// tells it, any other record is mixed; none where the value is not in the document.
-std::optional<TileKind> RecordKind(const DocumentStream& input, std::uint64_t at, const char* fixed)
+// The attribute of the record at `at`, whose fixed part is `fixed`: a uniform record's value, and
+// MixedAttribute for any other record; none where the value is not in the document.
+std::optional<std::uint32_t> RecordAttribute(const DocumentStream& input, std::uint64_t at, const char* fixed)
 {
     if (U32(fixed) != wwd::UniformAttributeTag) {
-        return TileKind::Mixed;
+        return TileAttributes::MixedAttribute;
     }
     const char* value = input.View(at + wwd::AttributeRecordValue, 4);
     if (value == nullptr) {
         return std::nullopt;
     }
-    return KindOfAttribute(U32(value));
+    return U32(value);
 }
 
 } // namespace
@@ -69,6 +69,7 @@ TileAttributes ReadTileAttributes(const DocumentStream& input, std::uint64_t aft
     }
     TileAttributes table;
     table.kinds.reserve(std::min<std::size_t>(count, TileAttributes::NamedRecords));
+    table.attributes.reserve(table.kinds.capacity());
     std::uint64_t at = first;
     for (std::uint32_t record = 0; record < count; ++record) {
         const char* fixed = input.View(at, wwd::PixelAttributeStart);
@@ -80,11 +81,13 @@ TileAttributes ReadTileAttributes(const DocumentStream& input, std::uint64_t aft
             return {};
         }
         if (table.kinds.size() < TileAttributes::NamedRecords) {
-            const std::optional<TileKind> kind = RecordKind(input, at, fixed);
-            if (!kind) {
+            const std::optional<std::uint32_t> attribute = RecordAttribute(input, at, fixed);
+            if (!attribute) {
                 return {};
             }
-            table.kinds.push_back(*kind);
+            table.kinds.push_back(U32(fixed) == wwd::UniformAttributeTag ? KindOfAttribute(*attribute)
+                                                                         : TileKind::Mixed);
+            table.attributes.push_back(*attribute);
         }
         at += *length;
     }

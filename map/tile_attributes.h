@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "map/document_stream.h"
@@ -20,6 +21,10 @@ struct TileAttributes {
     std::uint32_t count = 0;
     // The kind of each record that a tile value can name, by its index.
     std::vector<TileKind> kinds;
+    // The attribute of each such record of one attribute, by its index; MixedAttribute for one
+    // that mixes them.
+    std::vector<std::uint32_t> attributes;
+    static constexpr std::uint32_t MixedAttribute = 0xFFFFFFFF;
 
     TileKind KindOf(std::uint32_t value) const
     {
@@ -31,6 +36,18 @@ struct TileAttributes {
         }
         const std::uint32_t index = value & 0xFFFF;
         return index < kinds.size() ? kinds[index] : TileKind::Unknown;
+    }
+
+    // The one attribute of the record that a tile value names; none for the special values, a
+    // record that mixes attributes or one the map does not have.
+    std::optional<std::uint32_t> AttributeOf(std::uint32_t value) const
+    {
+        const std::uint32_t index = value & 0xFFFF;
+        if (value == wwd::NoTileValue || value == wwd::FilledTileValue || index >= attributes.size() ||
+            attributes[index] == MixedAttribute) {
+            return std::nullopt;
+        }
+        return attributes[index];
     }
 };
 

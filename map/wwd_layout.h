@@ -33,14 +33,18 @@ constexpr std::uint32_t PlaneObjectCount = 128;
 constexpr std::uint32_t MainPlaneFlag = 1;
 
 constexpr std::uint32_t ObjectFixedSize = 284;
+constexpr std::uint32_t ObjectId = 0;
 constexpr std::uint32_t ObjectNameLength = 4;
 constexpr std::uint32_t ObjectX = 20;
 constexpr std::uint32_t ObjectScore = 52;
 constexpr std::uint32_t ObjectMegaphoneItem = 56;
+constexpr std::uint32_t ObjectDamage = 64;
 constexpr std::uint32_t ObjectCoveredTile = 68;
 constexpr std::uint32_t ObjectNearbyTiles = 76;
 constexpr std::uint32_t ObjectTargetTile = 220;
 constexpr std::size_t NearbyTileCount = 12;
+// The four rectangles from offset 76 as 24 values, in which triggers name their switches.
+constexpr std::size_t RectangleValueCount = 24;
 
 constexpr std::uint32_t TileSize = 4;
 constexpr std::uint32_t NoTileValue = 0xFFFFFFFF;

@@ -56,7 +56,7 @@ void AppendCsvHeader(std::string& out)
         out.push_back(',');
         AppendField(out, section.name);
     }
-    out.append(",error,title,date,tileSet,errorCode,findings\r\n");
+    out.append(",error,title,date,tileSet,errorCode,findings,errors,warnings\r\n");
 }
 
 void AppendCsvLine(std::string& out, const MapData& data)
@@ -80,5 +80,9 @@ void AppendCsvLine(std::string& out, const MapData& data)
     out.append(ErrorCode(data.reason));
     out.push_back(',');
     out.append(std::to_string(data.listing ? data.findings.size() : 0));
+    for (const Severity severity : {Severity::Error, Severity::Warning}) {
+        out.push_back(',');
+        out.append(std::to_string(data.listing ? PlacesOf(data.findings, severity) : 0));
+    }
     out.append("\r\n");
 }

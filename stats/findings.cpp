@@ -43,7 +43,8 @@ void FindWarpLetters(const Entries& letters, std::vector<Finding>& findings)
             counts[letter] += entry.item == warpLetterItems[letter].displayName ? 1 : 0;
         }
     }
-    Finding finding{FindingKind::WarpLetters, {}, {}, {}, {}, {}, 0};
+    Finding finding;
+    finding.kind = FindingKind::WarpLetters;
     std::vector<std::string> repeated;
     for (std::size_t letter = 0; letter < Letters.size(); ++letter) {
         if (counts[letter] > 1) {
@@ -64,7 +65,8 @@ void FindOffPlane(const Listing& listing, std::int32_t width, std::int32_t heigh
 {
     // With no tiles across or down, no tile is on the plane.
     const bool noTiles = width <= 0 || height <= 0;
-    Finding finding{FindingKind::OffPlane, {}, {}, {}, {}, {}, 0};
+    Finding finding;
+    finding.kind = FindingKind::OffPlane;
     for (std::size_t section = 0; section < SectionCount; ++section) {
         for (const Entry& entry : listing.sections[section]) {
             if (noTiles || entry.column >= static_cast<std::uint32_t>(width) ||
@@ -94,7 +96,8 @@ void FindNoItems(const Listing& listing, std::int32_t objects, std::vector<Findi
             return;
         }
     }
-    Finding finding{FindingKind::NoItems, {}, {}, {}, {}, {}, 0};
+    Finding finding;
+    finding.kind = FindingKind::NoItems;
     finding.text = "No Gruntz item, coin, letter or secret on this map: is it a Gruntz level?";
     findings.push_back(std::move(finding));
 }
@@ -104,7 +107,10 @@ void FindOnArrow(const LevelFacts& level, std::vector<Finding>& findings)
     if (level.onArrow.count == 0) {
         return;
     }
-    Finding finding{FindingKind::OnArrow, {}, {}, level.onArrow.named, {}, {}, level.onArrow.count};
+    Finding finding;
+    finding.kind = FindingKind::OnArrow;
+    finding.entries = level.onArrow.named;
+    finding.count = level.onArrow.count;
     finding.text =
         level.onArrow.count == 1
             ? "1 entry lies on an arrow tile, where a Grunt is carried along and can never pick it up."
@@ -119,7 +125,9 @@ void FindUnknownLogic(const LevelFacts& level, std::vector<Finding>& findings)
     if (level.unknownLogics.count == 0) {
         return;
     }
-    Finding finding{FindingKind::UnknownLogic, {}, {}, {}, {}, {}, level.unknownLogics.count};
+    Finding finding;
+    finding.kind = FindingKind::UnknownLogic;
+    finding.count = level.unknownLogics.count;
     for (const UnknownLogicObject& object : level.unknownLogics.named) {
         finding.objects.push_back({TextAsUtf8(object.logic), object.column, object.row});
     }
@@ -137,8 +145,10 @@ void FindSwitchTile(const LevelFacts& level, std::vector<Finding>& findings)
     if (level.straySwitches.count == 0) {
         return;
     }
-    Finding finding{FindingKind::SwitchTile,  {}, {}, {}, {}, level.straySwitches.named,
-                    level.straySwitches.count};
+    Finding finding;
+    finding.kind = FindingKind::SwitchTile;
+    finding.switches = level.straySwitches.named;
+    finding.count = level.straySwitches.count;
     finding.text = level.straySwitches.count == 1
                        ? "1 switch names a tile other than its own in Speed X and Speed Y, so pressing it "
                          "changes that tile; CalcCowID sets them to the switch's own tile."
@@ -150,38 +160,48 @@ void FindSwitchTile(const LevelFacts& level, std::vector<Finding>& findings)
 
 } // namespace
 
-std::string_view FindingCode(FindingKind kind)
+std::size_t PlaceCount(const Finding& finding)
 {
-    switch (kind) {
+    switch (finding.kind) {
     case FindingKind::WarpLetters:
-        return "warp-letters";
-    case FindingKind::OffPlane:
-        return "off-plane";
     case FindingKind::NoItems:
-        return "no-items";
-    case FindingKind::OnArrow:
-        return "on-arrow";
-    case FindingKind::UnknownLogic:
-        return "unknown-logic";
-    case FindingKind::SwitchTile:
-        break;
+        return 1;
+    default:
+        return finding.count;
     }
-    return "switch-tile";
+}
+
+std::size_t PlacesOf(const std::vector<Finding>& findings, Severity severity)
+{
+    std::size_t places = 0;
+    for (const Finding& finding : findings) {
+        places += SeverityOf(finding.kind) == severity ? PlaceCount(finding) : 0;
+    }
+    return places;
 }
 
 std::vector<Finding> FindFindings(const Listing& listing, std::int32_t width, std::int32_t height,
                                   std::int32_t objects)
 {
     std::vector<Finding> findings;
+    const LevelFacts& level = listing.level;
+    for (FindingKind kind = FindingKind::SwitchOnUnknownTile; kind <= FindingKind::SecretTriggerWithoutTile;
+         kind = static_cast<FindingKind>(static_cast<int>(kind) + 1)) {
+        AddMachineryFinding(kind, level.machinery, findings);
+    }
+    FindSwitchTile(level, findings);
+    FindOffPlane(listing, width, height, findings);
+    FindUnknownLogic(level, findings);
+    FindOnArrow(level, findings);
     for (std::size_t section = 0; section < SectionCount; ++section) {
         if (listingSections[section].items.rows == warpLetterItems) {
             FindWarpLetters(listing.sections[section], findings);
         }
     }
-    FindOffPlane(listing, width, height, findings);
+    for (FindingKind kind = FindingKind::TriggerNamesNoSwitch; kind <= FindingKind::SwitchIdNotOwnTile;
+         kind = static_cast<FindingKind>(static_cast<int>(kind) + 1)) {
+        AddMachineryFinding(kind, level.machinery, findings);
+    }
     FindNoItems(listing, objects, findings);
-    FindOnArrow(listing.level, findings);
-    FindUnknownLogic(listing.level, findings);
-    FindSwitchTile(listing.level, findings);
     return findings;
 }

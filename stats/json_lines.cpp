@@ -12,6 +12,7 @@
 #include "stats/map_data.h"
 #include "stats/note.h"
 #include "stats/sections.h"
+#include "stats/switch_json.h"
 
 using namespace json;
 
@@ -145,11 +146,36 @@ void AppendEntryPlaces(std::string& out, const std::vector<EntryPlace>& places)
     });
 }
 
-// A finding's code first, its own data by name, and its sentence last.
+// A place of a fault of the machinery: its tile, the ID it concerns, and where the game shows a
+// message, the pixel it names and the message.
+void AppendMachineryPlace(std::string& out, const MachineryPlace& place)
+{
+    out.append("{\"column\":");
+    AppendNumber(out, place.column);
+    out.append(",\"row\":");
+    AppendNumber(out, place.row);
+    if (place.id) {
+        out.append(",\"id\":");
+        AppendNumber(out, *place.id);
+    }
+    if (!place.message.empty()) {
+        out.append(",\"x\":");
+        AppendNumber(out, place.x.value_or(0));
+        out.append(",\"y\":");
+        AppendNumber(out, place.y.value_or(0));
+        out.append(",\"message\":");
+        AppendJsonString(out, place.message);
+    }
+    out.push_back('}');
+}
+
+// A finding's code and severity first, its own data by name, and its sentence last.
 void AppendFinding(std::string& out, const Finding& finding)
 {
     out.append("{\"finding\":");
     AppendJsonString(out, FindingCode(finding.kind));
+    out.append(",\"severity\":");
+    AppendJsonString(out, SeverityName(SeverityOf(finding.kind)));
     switch (finding.kind) {
     case FindingKind::WarpLetters:
         out.append(",\"repeated\":");
@@ -193,6 +219,12 @@ void AppendFinding(std::string& out, const Finding& finding)
             AppendNumber(into, stray.targetRow);
             into.push_back('}');
         });
+        break;
+    default:
+        out.append(",\"count\":");
+        AppendNumber(out, finding.count);
+        out.append(",\"places\":");
+        AppendArray(out, finding.places, AppendMachineryPlace);
         break;
     }
     out.append(",\"text\":");
@@ -299,7 +331,7 @@ void AppendJsonLine(std::string& out, const MapData& data)
 
 void AppendJsonLine(std::string& out, const MapData& data, const JsonBlocks* blocks)
 {
-    out.append("{\"schema\":3,\"map\":");
+    out.append("{\"schema\":4,\"map\":");
     AppendJsonString(out, data.map);
     out.append(",\"name\":");
     AppendOptionalString(out, data.name);
@@ -325,6 +357,9 @@ void AppendJsonLine(std::string& out, const MapData& data, const JsonBlocks* blo
     static const MegaphoneQueue noMegaphones;
     out.append(",\"megaphones\":");
     AppendMegaphones(out, data.listing ? data.megaphones : noMegaphones, blocks);
+    static const SwitchWiring noSwitches;
+    out.append(",\"switches\":");
+    AppendJsonSwitches(out, data.listing ? data.listing->level.wiring : noSwitches, blocks);
     out.append(",\"findings\":");
     static const std::vector<Finding> none;
     AppendJsonFindings(out, data.listing ? data.findings : none);

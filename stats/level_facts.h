@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "map/tile_attributes.h"
+#include "stats/first_named.h"
+#include "stats/machinery_findings.h"
+#include "stats/switch_wiring.h"
 
 // A megaphone of the main plane: its place in the Grunt Machine's queue (its Score), the code of
 // the item it calls for, that item's display name (the catalogue's own text; empty for a code that
@@ -47,31 +50,17 @@ struct EntryPlace {
     std::int32_t number;
 };
 
-// The most things of one kind that a finding names; its count tells of them all.
-constexpr std::size_t FindingNamed = 100;
-
-// How many things of one kind there are, and the first FindingNamed of them.
-template <typename Thing> struct FirstNamed {
-    std::vector<Thing> named;
-    std::size_t count = 0;
-
-    template <typename Make> void Add(Make make)
-    {
-        if (named.size() < FindingNamed) {
-            named.push_back(make());
-        }
-        ++count;
-    }
-};
-
 // What the map holds as the game plays it, found in the pass over its objects and in the table
 // after them: the Grunt Machine's queue, the objects the game leaves out for their logic, the
 // switches that change a tile not their own, the kind of every tile value, and the entries on
-// arrow tiles (only with a table that could be read).
+// arrow tiles (only with a table that could be read), how its switches and triggers are wired
+// and where that wiring fails.
 struct LevelFacts {
     MegaphoneQueue megaphones;
     FirstNamed<UnknownLogicObject> unknownLogics;
     FirstNamed<StraySwitch> straySwitches;
     TileAttributes terrain;
     FirstNamed<EntryPlace> onArrow;
+    SwitchWiring wiring;
+    MachineryFacts machinery;
 };

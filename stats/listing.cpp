@@ -12,7 +12,10 @@
 #include "map/tile_attributes.h"
 #include "stats/item_lookup.h"
 #include "stats/known_logics.h"
+#include "stats/machinery_findings.h"
 #include "stats/object_roles.h"
+#include "stats/rock_cells.h"
+#include "stats/switch_wiring.h"
 #include "stats/tile_set.h"
 
 namespace {
@@ -20,17 +23,6 @@ namespace {
 constexpr std::string_view MegaphoneImageSet = "GAME_INGAMEICONZ_POWERUPZ_MEGAPHONEZ";
 constexpr std::string_view SecretTeleporter = "Secret Teleporter";
 constexpr std::string_view SecretSwitch = "Secret Switch";
-
-// The nine tiles under and around a giant rock, as (which of its nearby tiles, column offset,
-// row offset), in the order in which they are tried.
-struct RockCell {
-    std::size_t element;
-    std::int32_t columnOffset;
-    std::int32_t rowOffset;
-};
-constexpr RockCell RockCells[] = {
-    {0, -1, -1}, {1, 0, -1}, {2, 1, -1}, {4, -1, 0}, {5, 0, 0}, {6, 1, 0}, {8, -1, 1}, {9, 0, 1}, {10, 1, 1},
-};
 
 void Add(Entries& entries, std::string_view item, Note note, std::uint32_t column, std::uint32_t row)
 {
@@ -251,7 +243,8 @@ class ListingMaker : public ObjectSink {
 public:
     // The map's main plane is known by the time the first record comes.
     ListingMaker(Listing& listing, const CMap& map, bool gatherLevel)
-        : listing(listing), map(map), items(CatalogueTables()), gatherLevel(gatherLevel), level(listing.level)
+        : listing(listing), map(map), items(CatalogueTables()), gatherLevel(gatherLevel),
+          level(listing.level), wiring(listing.level.wiring)
     {
     }
 
@@ -262,6 +255,9 @@ public:
         }
         secrets.Reserve(count, map);
         recordsEnd = map.objectsOffset;
+        if (gatherLevel) {
+            wiring.Begin(map.mainWidth, map.mainHeight, count);
+        }
     }
 
     void Take(const ObjectRecord& object) override
@@ -269,6 +265,7 @@ public:
         const Logic logic = LogicOf(object);
         if (gatherLevel) {
             recordsEnd += RecordSize(object);
+            wiring.Take(object, logic);
             if (logic == Logic::Other) {
                 level.TakeOther(object);
             }
@@ -292,6 +289,8 @@ public:
         listing.sections[SecretsSection] = secrets.List(map);
         if (gatherLevel) {
             level.Finish(map, recordsEnd, listing);
+            wiring.Finish(map, listing.level.terrain);
+            FindMachinery(map, listing.level.terrain, listing.level.wiring, listing.level.machinery);
         }
     }
 
@@ -311,6 +310,7 @@ private:
     SecretsFinder secrets;
     const bool gatherLevel;
     LevelFinder level;
+    WiringGatherer wiring;
     std::uint64_t recordsEnd = 0;
 };
 

@@ -103,9 +103,10 @@ struct JsonBlocks {
 void AppendJsonLine(std::string& out, const MapData& data, const JsonBlocks* blocks);
 // The start of the CSV: the UTF-8 byte order mark, so that spreadsheets read it as UTF-8, and
 // "map,author,Tools,Toys,Powerups,Coins,WARP Letters,Secrets,error,title,date,tileSet,errorCode,
-// findings\r\n".
+// findings,errors,warnings\r\n".
 void AppendCsvHeader(std::string& out);
 // One RFC 4180 line, ending in "\r\n"; the counts are empty for a map that was not listed, and
-// the last field is the number of findings. A field that a spreadsheet would take for a formula
+// the last three fields are the number of findings and the places of the errors and warnings
+// among them. A field that a spreadsheet would take for a formula
 // (one that starts with '=', '+', '-', '@', a tab or a carriage return) starts with a ' first.
 void AppendCsvLine(std::string& out, const MapData& data);

@@ -63,7 +63,7 @@ TEST(DataForms, UnderAMemoryLimitAMapThatNeedsMoreIsOneLineWithItsCodeAndTheNext
     const auto records = ReadCsv(csv.substr(3));
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[1], (std::vector<std::string>{"Big.WWD", "Tester", "", "", "", "", "", "", memoryLine,
-                                                    "", "", "", "out-of-memory", "0"}));
+                                                    "", "", "", "out-of-memory", "0", "0", "0"}));
     EXPECT_EQ(records[2][12], "");
     EXPECT_EQ(records[2][7], "4");
     EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"Big.WWD", "Demo.WWD"}));

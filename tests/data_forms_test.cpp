@@ -210,7 +210,7 @@ TEST(DataForms, JsonGivesEachMapOfAPackItsObjectInOrderWithTheReasonForEveryBadO
     for (std::size_t at = 0; at < pack.size(); ++at) {
         SCOPED_TRACE(pack[at].name);
         const Json object = Json::parse(lines[at]);
-        EXPECT_EQ(object["schema"], 3);
+        EXPECT_EQ(object["schema"], 4);
         EXPECT_EQ(object["map"], pack[at].name);
         EXPECT_EQ(object["name"], pack[at].name.substr(0, pack[at].name.size() - 4));
         if (pack[at].error) {
@@ -264,28 +264,29 @@ TEST(DataForms, CsvGivesAHeaderAndOneLineAMapWithEmptyCountsForEveryBadOne)
     const std::string expected =
         "\xef\xbb\xbfmap,author,Tools,Toys,Powerups,Coins,WARP "
         "Letters,Secrets,error,title,date,tileSet,errorCode,"
-        "findings\r\n"
-        "Demo.WWD,Tovrik demo,5,4,5,4,4,4,,,,,,1\r\n"
-        "Missing.WWD,,,,,,,,The file cannot be opened: No such file or directory,,,,cannot-open,0\r\n"
-        "J\xc3\xbcrgen.WWD,J\xc3\xbcrgen,1,0,0,0,0,0,,,,,,0\r\n"
-        "Notes.WWD,,,,,,,,The file is not a WapWorldDocument!,,,,not-a-map,0\r\n"
+        "findings,errors,warnings\r\n"
+        "Demo.WWD,Tovrik demo,5,4,5,4,4,4,,,,,,2,0,8\r\n"
+        "Missing.WWD,,,,,,,,The file cannot be opened: No such file or directory,,,,cannot-open,0,0,0\r\n"
+        "J\xc3\xbcrgen.WWD,J\xc3\xbcrgen,1,0,0,0,0,0,,,,,,0,0,0\r\n"
+        "Notes.WWD,,,,,,,,The file is not a WapWorldDocument!,,,,not-a-map,0,0,0\r\n"
         "NoMain.WWD,Tester,,,,,,,\"No Main plane have been found, thus no objects can be retrieved.\",,,,"
-        "no-main-plane,0\r\n"
-        "Evil?]0;owned?.WWD,A?2J?]0;owned?,1,0,0,0,0,0,,,,,,0\r\n"
-        "Cut.WWD,Tester,,,,,,,The map document is damaged: its plane records end early.,,,,damaged,0\r\n"
+        "no-main-plane,0,0,0\r\n"
+        "Evil?]0;owned?.WWD,A?2J?]0;owned?,1,0,0,0,0,0,,,,,,0,0,0\r\n"
+        "Cut.WWD,Tester,,,,,,,The map document is damaged: its plane records end early.,,,,damaged,0,0,0\r\n"
         "Empty.WWD,Tester,,,,,,,CMap is unable to load the objects. Application is being "
         "terminated.,,,,no-objects,"
-        "0\r\n"
+        "0,0,0\r\n"
         "\xc5\x81\xc4\x85ka.WWD,\xc5\x81\xc4\x85ka "
-        "\xd0\x9a\xd0\xb0\xd1\x80\xd1\x82\xd1\x8b,1,0,0,0,0,0,,,,,,0\r\n"
-        "Huge.WWD,Tester,,,,,,,The map is too large to read: it holds more than 1024 MiB.,,,,too-large,0\r\n"
-        "Level2.WWD,Tester,1,0,0,0,1,0,,Gruntz - Level 2,\"February 18, 2007\",\\AREA1\\TILEZ,,0\r\n";
+        "\xd0\x9a\xd0\xb0\xd1\x80\xd1\x82\xd1\x8b,1,0,0,0,0,0,,,,,,0,0,0\r\n"
+        "Huge.WWD,Tester,,,,,,,The map is too large to read: it holds more than 1024 "
+        "MiB.,,,,too-large,0,0,0\r\n"
+        "Level2.WWD,Tester,1,0,0,0,1,0,,Gruntz - Level 2,\"February 18, 2007\",\\AREA1\\TILEZ,,0,0,0\r\n";
     EXPECT_EQ(run.out, expected);
     const auto records = ReadCsv(run.out.substr(3));
     ASSERT_EQ(records.size(), pack.size() + 1);
     for (std::size_t at = 0; at < pack.size(); ++at) {
         SCOPED_TRACE(pack[at].name);
-        EXPECT_EQ(records[at + 1].size(), 14u);
+        EXPECT_EQ(records[at + 1].size(), 16u);
         EXPECT_EQ(records[at + 1][12], pack[at].errorCode.value_or(""));
     }
     ExpectNoControlCharacters(run.out, "\r\n");
@@ -324,19 +325,23 @@ TEST(DataForms, JsonListsTheSameEntriesNumbersAndTilesAsTheConsole)
         EXPECT_EQ(object["size"], fs::file_size(dir.Path() / "Level.WWD"));
         EXPECT_EQ(object["errorCode"], Json());
         // Once each, the demo's letters say nothing; forty times over, each is repeated. Its four
-        // switches name other tiles than their own, forty times over too.
+        // switches name other tiles than their own and have the ID 0, forty times over too.
         const bool once = map.objects.size() == wwdwriter::DemoMap().objects.size();
         const Json& findings = object["findings"];
-        ASSERT_EQ(findings.size(), once ? 1u : 2u);
+        ASSERT_EQ(findings.size(), once ? 2u : 3u);
         if (!once) {
-            EXPECT_EQ(findings[0],
-                      Json::parse(R"({"finding":"warp-letters","repeated":["W","A","R","P"],)"
-                                  R"("text":"WARP letters: W is placed 40 times, A 40 times, R 40 times and )"
-                                  R"(P 40 times on this map."})"));
+            EXPECT_EQ(
+                findings[1],
+                Json::parse(R"({"finding":"warp-letters","severity":"warning","repeated":["W","A","R","P"],)"
+                            R"("text":"WARP letters: W is placed 40 times, A 40 times, R 40 times and )"
+                            R"(P 40 times on this map."})"));
         }
-        EXPECT_EQ(findings.back()["finding"], "switch-tile");
+        EXPECT_EQ(findings.front()["finding"], "switch-tile");
+        EXPECT_EQ(findings.front()["count"], once ? 4 : 160);
+        EXPECT_EQ(findings.front()["switches"].size(), once ? 4u : 100u);
+        EXPECT_EQ(findings.back()["finding"], "switch-id-not-own-tile");
         EXPECT_EQ(findings.back()["count"], once ? 4 : 160);
-        EXPECT_EQ(findings.back()["switches"].size(), once ? 4u : 100u);
+        EXPECT_EQ(object["switches"].size(), once ? 4u : 160u);
         EXPECT_EQ(object["megaphones"].size(), once ? 10u : 400u);
     }
 }
@@ -350,7 +355,7 @@ TEST(DataForms, ExitCodesAndWhereTheTextGoes)
         std::string out;
         std::string err;
     };
-    const std::string listed = "{\"schema\":3,\"map\":\"Demo.WWD\"";
+    const std::string listed = "{\"schema\":4,\"map\":\"Demo.WWD\"";
     const std::string table = "\xef\xbb\xbfmap,author,";
     const Case cases[] = {
         {{"--json", "Demo.WWD"}, 0, listed, ""},
@@ -358,8 +363,8 @@ TEST(DataForms, ExitCodesAndWhereTheTextGoes)
         {{"--csv", "Demo.WWD", "Bomb.WWD"}, 0, table, ""},
         {{"--json", "Demo.WWD", "Missing.WWD"}, 1, listed, ""},
         {{"--csv", "Missing.WWD"}, 1, table, ""},
-        {{"--json", "--", "-dash.WWD"}, 0, "{\"schema\":3,\"map\":\"-dash.WWD\"", ""},
-        {{"--json", "-"}, 1, "{\"schema\":3,\"map\":\"-\"", ""},
+        {{"--json", "--", "-dash.WWD"}, 0, "{\"schema\":4,\"map\":\"-dash.WWD\"", ""},
+        {{"--json", "-"}, 1, "{\"schema\":4,\"map\":\"-\"", ""},
         {{"--json"}, 2, "", "tovrik: no map given\n\n" + std::string(HelpText)},
         {{"--csv", "--"}, 2, "", "tovrik: no map given\n\n"},
         {{"--json", "--bogus", "Demo.WWD"}, 2, "", "tovrik: unknown option: --bogus\n\n"},
@@ -432,4 +437,7 @@ TEST(DataForms, TheReadmesExamplesAreWhatTheProgramWrites)
     // The byte order mark that starts the CSV is not shown in the README.
     EXPECT_EQ(RunStreams(dir.Path(), {"--csv", "Demo.WWD", "Missing.WWD"}).out,
               "\xef\xbb\xbf" + WithCrLf(csv));
+    const Streams check = RunStreams(dir.Path(), {"--check", "Demo.WWD", "Missing.WWD"});
+    EXPECT_EQ(check.out, block("```text\n", "`tovrik --check Demo.WWD Missing.WWD` writes"));
+    EXPECT_EQ(check.exitCode, 1);
 }

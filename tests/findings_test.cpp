@@ -174,8 +174,9 @@ TEST(Findings, FindingsComeInTheirOrder)
     listing.sections[0].push_back({2, "Shovel", Note::Plain, 50, 50});
     const std::vector<Finding> findings = FindFindings(listing, 8, 8, 4);
     ASSERT_EQ(findings.size(), 2u);
-    EXPECT_EQ(findings[0].kind, FindingKind::WarpLetters);
-    EXPECT_EQ(findings[1].kind, FindingKind::OffPlane);
+    // The warnings come in their order: off-plane before warp-letters.
+    EXPECT_EQ(findings[0].kind, FindingKind::OffPlane);
+    EXPECT_EQ(findings[1].kind, FindingKind::WarpLetters);
     EXPECT_EQ(FindingCode(FindingKind::NoItems), "no-items");
 }
 
@@ -199,7 +200,7 @@ TEST_F(GatheredFindings, AMapReadInProcessHasTheFindingsOfItsListing)
         {"one letter twice, once off the plane",
          {icon("GAME_INGAMEICONZ_SECRETW", 9), icon("GAME_INGAMEICONZ_SECRETW", 2)},
          8,
-         {"warp-letters", "off-plane"}},
+         {"off-plane", "warp-letters"}},
         {"nothing to list", {MakeObject("BehindCandy", "LEVEL_CANDY", 0, 0)}, 8, {"no-items"}},
     };
     for (const Case& c : cases) {

@@ -97,6 +97,9 @@ std::map<std::string, SeedOutcome> ExpectedOutcomes()
         {"terrain.deflate", {"", secretsWalk, "", secrets}},
         {"terrain-cut.plain", {"", secretsWalk, "", secrets}},
         {"terrain-cut.deflate", {"", secretsWalk, "", secrets}},
+        // Its switches, triggers, covers and bricks wired change nothing that a run shows either.
+        {"machinery.plain", {"", MainPlane(1, 9), "", secrets}},
+        {"machinery.deflate", {"", MainPlane(1, 9), "", secrets}},
         {"two-main-planes.plain", {"", twoMainWalk, "", twoMain}},
         {"two-main-planes.deflate", {"", twoMainWalk, "", twoMain}},
         {"no-planes.plain", {"", noPlanes, noMainPlane, ""}},

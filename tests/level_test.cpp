@@ -286,9 +286,12 @@ TEST_F(TileAttributeTable, IsReadWholeOrNotAtAll)
                 EXPECT_EQ(terrain.KindOf(0xEEEEEEEEu), TileKind::Filled);
                 // A value names its record by its low 16 bits.
                 EXPECT_EQ(terrain.KindOf(0x00070002u), c.kinds[2]);
-                // Nothing of the table reaches the listing.
+                // Nothing of the table reaches the listing. A secret switch tile that no switch
+                // answers ends the game, a finding that only a table read tells.
                 EXPECT_EQ(data.listing->sections[0].size(), 1u);
-                EXPECT_TRUE(data.findings.empty());
+                const bool loneSwitchTile = c.readable && c.kinds[3] == TileKind::SecretSwitch;
+                EXPECT_EQ(Codes(data.findings), loneSwitchTile ? std::vector<std::string>{"no-switch-logic"}
+                                                               : std::vector<std::string>{});
             }
         }
     }
@@ -465,6 +468,7 @@ TEST_F(LevelFindings, ASwitchThatNamesATileNotItsOwnIsFound)
     const auto switchAt = [](const std::string& logic, std::uint32_t column, std::uint32_t row,
                              std::int32_t x, std::int32_t y) {
         wwdwriter::Object object = MakeObject(logic, "LEVEL_SWITCH", Px(column), Px(row));
+        object.id = wwdwriter::CowId(object);
         object.targetTileX = x;
         object.targetTileY = y;
         return object;
@@ -521,10 +525,10 @@ TEST_F(LevelFindings, ASwitchThatNamesATileNotItsOwnIsFound)
         many.push_back(switchAt("TileTriggerSwitch", 1, 1, at, 0));
     }
     const MapData data = Gather(wwdwriter::Write(PlaneOfEight(many)));
-    ASSERT_EQ(Codes(data.findings), (std::vector<std::string>{"no-items", "switch-tile"}));
-    EXPECT_EQ(data.findings[1].count, 120u);
-    ASSERT_EQ(data.findings[1].switches.size(), 100u);
-    EXPECT_EQ(data.findings[1].switches[99].targetColumn, 99);
+    ASSERT_EQ(Codes(data.findings), (std::vector<std::string>{"switch-tile", "no-items"}));
+    EXPECT_EQ(data.findings[0].count, 120u);
+    ASSERT_EQ(data.findings[0].switches.size(), 100u);
+    EXPECT_EQ(data.findings[0].switches[99].targetColumn, 99);
 }
 
 TEST_F(LevelFindings, AllComeInTheirOrderWithTheirKeys)
@@ -537,16 +541,23 @@ TEST_F(LevelFindings, AllComeInTheirOrderWithTheirKeys)
     map.tileAttributes = wwdwriter::UniformTable({0, Arrow});
     theMap = CMap();
     const MapData data = Gather(wwdwriter::Write(map));
-    EXPECT_EQ(Codes(data.findings), (std::vector<std::string>{"warp-letters", "off-plane", "on-arrow",
-                                                              "unknown-logic", "switch-tile"}));
+    // The switch stands on clear ground, which is no switch: an error, first.
+    EXPECT_EQ(Codes(data.findings),
+              (std::vector<std::string>{"switch-on-unknown-tile", "switch-tile", "off-plane", "unknown-logic",
+                                        "on-arrow", "warp-letters"}));
     std::string line;
     AppendJsonLine(line, data);
     const Json object = Json::parse(line);
     const std::vector<std::vector<std::string>> keys = {
-        {"finding", "repeated", "text"},          {"finding", "count", "entries", "text"},
-        {"finding", "count", "entries", "text"},  {"finding", "count", "objects", "text"},
-        {"finding", "count", "switches", "text"},
+        {"finding", "severity", "count", "places", "text"},
+        {"finding", "severity", "count", "switches", "text"},
+        {"finding", "severity", "count", "entries", "text"},
+        {"finding", "severity", "count", "objects", "text"},
+        {"finding", "severity", "count", "entries", "text"},
+        {"finding", "severity", "repeated", "text"},
     };
+    const std::vector<std::string> severities = {"error",   "warning", "warning",
+                                                 "warning", "warning", "warning"};
     ASSERT_EQ(object["findings"].size(), keys.size());
     for (std::size_t at = 0; at < keys.size(); ++at) {
         std::vector<std::string> found;
@@ -554,14 +565,19 @@ TEST_F(LevelFindings, AllComeInTheirOrderWithTheirKeys)
             found.push_back(item.key());
         }
         EXPECT_EQ(found, keys[at]);
+        EXPECT_EQ(object["findings"][at]["severity"], severities[at]);
         const std::string text = object["findings"][at]["text"];
         EXPECT_EQ(text.back(), '.');
     }
-    EXPECT_EQ(object["findings"][0]["text"], "WARP letters: W is placed 2 times on this map.");
-    EXPECT_EQ(object["findings"][2]["entries"], Json::parse(R"([{"section":"WARP Letters","number":1},)"
+    EXPECT_EQ(
+        object["findings"][0]["places"],
+        Json::parse(
+            R"([{"column":0,"row":0,"x":16,"y":16,"message":"Switch on an unknown tile at: x=16, y=16"}])"));
+    EXPECT_EQ(object["findings"][5]["text"], "WARP letters: W is placed 2 times on this map.");
+    EXPECT_EQ(object["findings"][4]["entries"], Json::parse(R"([{"section":"WARP Letters","number":1},)"
                                                             R"({"section":"WARP Letters","number":2}])"));
     EXPECT_EQ(object["findings"][3]["objects"], Json::parse(R"([{"logic":"BrickWall","column":0,"row":0}])"));
-    EXPECT_EQ(object["findings"][4]["switches"],
+    EXPECT_EQ(object["findings"][1]["switches"],
               Json::parse(R"([{"column":0,"row":0,"targetColumn":3,"targetRow":0}])"));
 }
 

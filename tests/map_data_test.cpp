@@ -83,7 +83,7 @@ TEST(JsonLine, AListedMapHasEveryKeyInOrderAndEveryEntry)
     const std::string line = JsonLine(data);
     EXPECT_EQ(
         line,
-        "{\"schema\":3,\"map\":\"Pack/\xc5\x81\xc4\x85ka.WWD\",\"name\":\"\xc5\x81\xc4\x85ka\","
+        "{\"schema\":4,\"map\":\"Pack/\xc5\x81\xc4\x85ka.WWD\",\"name\":\"\xc5\x81\xc4\x85ka\","
         "\"title\":\"Gruntz - Level 2\",\"date\":\"February 18, 2007\",\"tileSet\":\"\\\\AREA1\\\\TILEZ\","
         "\"size\":5000000000,\"compressed\":true,\"author\":\"J\xc3\xbcrgen\",\"planes\":3,"
         "\"mainPlane\":{\"name\":\"Action\",\"width\":24,\"height\":16,\"objects\":3},\"sections\":["
@@ -107,27 +107,30 @@ TEST(JsonLine, AListedMapHasEveryKeyInOrderAndEveryEntry)
         "\"megaphones\":["
         "{\"order\":-2,\"itemCode\":8,\"item\":\"Gravity Boots\",\"column\":5,\"row\":4,\"hidden\":false},"
         "{\"order\":3,\"itemCode\":77,\"item\":null,\"column\":0,\"row\":9,\"hidden\":true}],"
+        "\"switches\":[],"
         "\"findings\":["
-        "{\"finding\":\"off-plane\",\"count\":1,\"entries\":[{\"section\":\"Tools\",\"number\":2}],"
+        "{\"finding\":\"switch-tile\",\"severity\":\"warning\",\"count\":1,\"switches\":[{\"column\":1,"
+        "\"row\":12,\"targetColumn\":3,\"targetRow\":-1}],"
+        "\"text\":\"1 switch names a tile other than its own in Speed X and Speed Y, so pressing it changes "
+        "that tile; CalcCowID sets them to the switch's own tile.\"},"
+        "{\"finding\":\"off-plane\",\"severity\":\"warning\",\"count\":1,\"entries\":[{\"section\":"
+        "\"Tools\",\"number\":2}],"
         "\"text\":\"1 entry lies outside the main plane of 24 by 16 tiles.\"},"
-        "{\"finding\":\"on-arrow\",\"count\":1,\"entries\":[{\"section\":\"Tools\",\"number\":1}],"
-        "\"text\":\"1 entry lies on an arrow tile, where a Grunt is carried along and can never pick it "
-        "up.\"},"
-        "{\"finding\":\"unknown-logic\",\"count\":1,\"objects\":[{\"logic\":\"Brick\xe2\x82\xacWall\","
-        "\"column\":7,\"row\":8}],"
+        "{\"finding\":\"unknown-logic\",\"severity\":\"warning\",\"count\":1,\"objects\":[{\"logic\":"
+        "\"Brick\xe2\x82\xacWall\",\"column\":7,\"row\":8}],"
         "\"text\":\"1 object has a logic that the game does not know, so the game leaves it out of the "
         "level.\"},"
-        "{\"finding\":\"switch-tile\",\"count\":1,\"switches\":[{\"column\":1,\"row\":12,"
-        "\"targetColumn\":3,\"targetRow\":-1}],"
-        "\"text\":\"1 switch names a tile other than its own in Speed X and Speed Y, so pressing it changes "
-        "that tile; CalcCowID sets them to the switch's own tile.\"}],"
+        "{\"finding\":\"on-arrow\",\"severity\":\"warning\",\"count\":1,\"entries\":[{\"section\":"
+        "\"Tools\",\"number\":1}],"
+        "\"text\":\"1 entry lies on an arrow tile, where a Grunt is carried along and can never pick it "
+        "up.\"}],"
         "\"errorCode\":null,\"error\":null}\n");
 
     const Json object = Json::parse(line);
     EXPECT_EQ(Keys(object),
               (std::vector<std::string>{"schema", "map", "name", "title", "date", "tileSet", "size",
                                         "compressed", "author", "planes", "mainPlane", "sections",
-                                        "megaphones", "findings", "errorCode", "error"}));
+                                        "megaphones", "switches", "findings", "errorCode", "error"}));
     EXPECT_EQ(Keys(object["mainPlane"]), (std::vector<std::string>{"name", "width", "height", "objects"}));
     for (const char* key : {"map", "name", "title", "date", "tileSet", "author"}) {
         EXPECT_TRUE(object[key].is_string()) << key;
@@ -160,13 +163,16 @@ TEST(JsonLine, AListedMapHasEveryKeyInOrderAndEveryEntry)
     ASSERT_EQ(findings.size(), 4u);
     for (const Json& finding : findings) {
         EXPECT_EQ(Keys(finding).front(), "finding");
+        EXPECT_EQ(Keys(finding)[1], "severity");
         EXPECT_EQ(Keys(finding).back(), "text");
     }
-    EXPECT_EQ(Keys(findings[0]), (std::vector<std::string>{"finding", "count", "entries", "text"}));
-    EXPECT_EQ(Keys(findings[0]["entries"][0]), (std::vector<std::string>{"section", "number"}));
-    EXPECT_EQ(Keys(findings[1]), (std::vector<std::string>{"finding", "count", "entries", "text"}));
+    EXPECT_EQ(Keys(findings[1]),
+              (std::vector<std::string>{"finding", "severity", "count", "entries", "text"}));
+    EXPECT_EQ(Keys(findings[1]["entries"][0]), (std::vector<std::string>{"section", "number"}));
+    EXPECT_EQ(Keys(findings[3]),
+              (std::vector<std::string>{"finding", "severity", "count", "entries", "text"}));
     EXPECT_EQ(Keys(findings[2]["objects"][0]), (std::vector<std::string>{"logic", "column", "row"}));
-    EXPECT_EQ(Keys(findings[3]["switches"][0]),
+    EXPECT_EQ(Keys(findings[0]["switches"][0]),
               (std::vector<std::string>{"column", "row", "targetColumn", "targetRow"}));
     for (const Json& megaphone : object["megaphones"]) {
         EXPECT_EQ(Keys(megaphone),
@@ -182,7 +188,7 @@ TEST(JsonLine, AMapThatStoppedKeepsWhatWasReadAndTheRestIsNull)
         std::function<void(MapData&)> stop;
         std::string line;
     };
-    const std::string start = "{\"schema\":3,\"map\":\"Pit.WWD\",\"name\":\"Pit\",";
+    const std::string start = "{\"schema\":4,\"map\":\"Pit.WWD\",\"name\":\"Pit\",";
     const std::string header = "\"title\":\"T\",\"date\":\"\",\"tileSet\":\"\\\\AREA1\",\"size\":2000,";
     const Case cases[] = {
         {"not opened",
@@ -243,7 +249,7 @@ TEST(JsonLine, AMapThatStoppedKeepsWhatWasReadAndTheRestIsNull)
         c.stop(data);
         const std::string line = JsonLine(data);
         EXPECT_EQ(line, c.line +
-                            "\"megaphones\":[],\"findings\":[],\"errorCode\":\"damaged\","
+                            "\"megaphones\":[],\"switches\":[],\"findings\":[],\"errorCode\":\"damaged\","
                             "\"error\":\"The map document is damaged: its plane records end early.\"}\n");
         EXPECT_EQ(Json::parse(line)["error"], *data.error);
     }
@@ -274,7 +280,7 @@ TEST(JsonLine, EveryReasonHasItsErrorCode)
         EXPECT_EQ(object["error"].is_null(), code.is_null());
         const std::string csv = CsvLine(data);
         const std::string expected = code.is_null() ? "" : code.get<std::string>();
-        EXPECT_EQ(csv.substr(csv.size() - expected.size() - 4), expected + ",0\r\n");
+        EXPECT_EQ(csv.substr(csv.size() - expected.size() - 8), expected + ",0,0,0\r\n");
     }
 }
 
@@ -346,7 +352,7 @@ TEST(CsvLine, HeaderAndLinesAsRfc4180Has)
     AppendCsvHeader(header);
     EXPECT_EQ(header,
               "\xef\xbb\xbfmap,author,Tools,Toys,Powerups,Coins,WARP Letters,Secrets,error,title,date,"
-              "tileSet,errorCode,findings\r\n");
+              "tileSet,errorCode,findings,errors,warnings\r\n");
 
     // A map's data and its line.
     struct Case {
@@ -357,15 +363,15 @@ TEST(CsvLine, HeaderAndLinesAsRfc4180Has)
     const std::string headerTexts = "Gruntz - Level 2,\"February 18, 2007\",\\AREA1\\TILEZ";
     const Case cases[] = {
         {"listed", [](MapData&) {},
-         "Pack/\xc5\x81\xc4\x85ka.WWD,J\xc3\xbcrgen,2,0,0,0,1,2,," + headerTexts + ",,1\r\n"},
+         "Pack/\xc5\x81\xc4\x85ka.WWD,J\xc3\xbcrgen,2,0,0,0,1,2,," + headerTexts + ",,1,0,1\r\n"},
         {"commas and quotes",
          [](MapData& data) {
              data.map = "a,b.WWD";
              data.author = "The \"Best\", really";
          },
-         "\"a,b.WWD\",\"The \"\"Best\"\", really\",2,0,0,0,1,2,," + headerTexts + ",,1\r\n"},
+         "\"a,b.WWD\",\"The \"\"Best\"\", really\",2,0,0,0,1,2,," + headerTexts + ",,1,0,1\r\n"},
         {"line breaks", [](MapData& data) { data.author = "two\r\nlines\n"; },
-         "Pack/\xc5\x81\xc4\x85ka.WWD,\"two\r\nlines\n\",2,0,0,0,1,2,," + headerTexts + ",,1\r\n"},
+         "Pack/\xc5\x81\xc4\x85ka.WWD,\"two\r\nlines\n\",2,0,0,0,1,2,," + headerTexts + ",,1,0,1\r\n"},
         {"control characters",
          [](MapData& data) {
              data.map = "\x1b]0;t\x07.WWD";
@@ -373,7 +379,7 @@ TEST(CsvLine, HeaderAndLinesAsRfc4180Has)
                            "2J\x7f\ttab\xc2\xa0\xc2\x9f";
              data.title = "\x1b[2J";
          },
-         "?]0;t?.WWD,A?2J??tab\xc2\xa0?,2,0,0,0,1,2,,?[2J,\"February 18, 2007\",\\AREA1\\TILEZ,,1\r\n"},
+         "?]0;t?.WWD,A?2J??tab\xc2\xa0?,2,0,0,0,1,2,,?[2J,\"February 18, 2007\",\\AREA1\\TILEZ,,1,0,1\r\n"},
         {"not listed",
          [](MapData& data) {
              data.listing.reset();
@@ -384,7 +390,7 @@ TEST(CsvLine, HeaderAndLinesAsRfc4180Has)
              data.tileSet.reset();
          },
          "Pack/\xc5\x81\xc4\x85ka.WWD,J\xc3\xbcrgen,,,,,,,The file is not a "
-         "WapWorldDocument!,,,,not-a-map,0\r\n"},
+         "WapWorldDocument!,,,,not-a-map,0,0,0\r\n"},
         {"not opened",
          [](MapData& data) {
              data = MapData();
@@ -392,7 +398,7 @@ TEST(CsvLine, HeaderAndLinesAsRfc4180Has)
              data.reason = StopReason::CannotOpen;
              data.error = "The file cannot be opened: No such file or directory";
          },
-         "Pit.WWD,,,,,,,,The file cannot be opened: No such file or directory,,,,cannot-open,0\r\n"},
+         "Pit.WWD,,,,,,,,The file cannot be opened: No such file or directory,,,,cannot-open,0,0,0\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -442,7 +448,7 @@ TEST(CsvLine, AFieldThatASpreadsheetWouldTakeForAFormulaStartsWithAQuote)
         data.listing.reset();
         const std::string line = CsvLine(data);
         const std::string f = c.field;
-        EXPECT_EQ(line, f + "," + f + ",,,,,,," + f + "," + f + "," + f + "," + f + ",,0\r\n");
+        EXPECT_EQ(line, f + "," + f + ",,,,,,," + f + "," + f + "," + f + "," + f + ",,0,0,0\r\n");
         const auto records = ReadCsv(header.substr(3) + line);
         ASSERT_EQ(records.size(), 2u);
         ASSERT_EQ(records[1].size(), records[0].size());
@@ -480,19 +486,22 @@ TEST(CsvLine, TheNewColumnsReadBackByName)
         return record.at(static_cast<std::size_t>(at - names.begin()));
     };
     for (const auto& record : records) {
-        EXPECT_EQ(record.size(), 14u);
+        EXPECT_EQ(record.size(), 16u);
     }
     EXPECT_EQ(field(records[1], "title"), "Gruntz - Level 2");
     EXPECT_EQ(field(records[1], "date"), "February 18, 2007");
     EXPECT_EQ(field(records[1], "tileSet"), "\\AREA1\\TILEZ");
     EXPECT_EQ(field(records[1], "errorCode"), "");
     EXPECT_EQ(field(records[1], "findings"), "1");
+    EXPECT_EQ(field(records[1], "errors"), "0");
+    EXPECT_EQ(field(records[1], "warnings"), "1");
     EXPECT_EQ(field(records[1], "Secrets"), "2");
     EXPECT_EQ(field(records[2], "title"), "Pit, the deep one");
     EXPECT_EQ(field(records[2], "date"), "");
     EXPECT_EQ(field(records[2], "tileSet"), "\\AREA4\\TILEZ");
     EXPECT_EQ(field(records[2], "errorCode"), "no-main-plane");
     EXPECT_EQ(field(records[2], "findings"), "0");
+    EXPECT_EQ(field(records[2], "errors"), "0");
     EXPECT_EQ(field(records[2], "Tools"), "");
     EXPECT_EQ(field(records[2], "error"), *stopped.error);
 }
@@ -681,14 +690,15 @@ TEST_F(GatheredData, EveryMapKeepsWhatWasReadBeforeItStoppedAndNothingReachesThe
         EXPECT_EQ(data.title, empty);
         EXPECT_EQ(data.date, empty);
         EXPECT_EQ(data.tileSet, empty);
-        // Of these maps only the demo map has a finding: its four switches name tiles not their own.
+        // Of these maps only the demo map has findings: its four switches name tiles not their own
+        // and have the ID 0.
         std::vector<std::string> codes;
         for (const Finding& finding : data.findings) {
             codes.emplace_back(FindingCode(finding.kind));
         }
-        EXPECT_EQ(codes, std::string_view(c.what).starts_with("the demo map")
-                             ? std::vector<std::string>{"switch-tile"}
-                             : std::vector<std::string>{});
+        const std::vector<std::string> demoCodes = {"switch-tile", "switch-id-not-own-tile"};
+        EXPECT_EQ(codes, std::string_view(c.what).starts_with("the demo map") ? demoCodes
+                                                                              : std::vector<std::string>{});
     }
 }
 

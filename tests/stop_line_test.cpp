@@ -52,7 +52,7 @@ TEST(StopLine, AReadErrorIsToldWithItsReason)
         std::string::npos)
         << json.out;
     const Streams csv = RunStreams(dir.Path(), {"--csv", "/proc/self/mem"});
-    EXPECT_NE(csv.out.find(",The file cannot be read: Input/output error,,,,cannot-read,0\r\n"),
+    EXPECT_NE(csv.out.find(",The file cannot be read: Input/output error,,,,cannot-read,0,0,0\r\n"),
               std::string::npos)
         << csv.out;
 }

@@ -239,8 +239,12 @@ TEST_F(WindowsZip, UnzippedIntoFoldersWithSpacesAndLettersBeyondAsciiTheDemoMapI
         fs::create_directories(where);
         CaptureOutput("cd " + ShellQuote(where.string()) + " && " + ShellQuote(TOVRIK_CMAKE) + " -E tar xf " +
                       ShellQuote(std::getenv("TOVRIK_WINE_ZIP")));
-        EXPECT_EQ(FilesIn(where), (std::vector<std::string>{"Demo.WWD", "LICENSE.txt", "README.txt",
-                                                            "tovrik.exe", "tovrik.html"}));
+        EXPECT_EQ(FilesIn(where), (std::vector<std::string>{"Check maps.cmd", "Demo.WWD", "LICENSE.txt",
+                                                            "README.txt", "tovrik.exe", "tovrik.html"}));
+        const std::string commandFile = ReadFile(where / "Check maps.cmd");
+        EXPECT_EQ(commandFile.rfind("@echo off\r\n", 0), 0U);
+        EXPECT_NE(commandFile.find("\r\n\"%~dp0tovrik.exe\" --check -- %*\r\n"), std::string::npos);
+        EXPECT_NE(commandFile.find("\r\npause\r\n"), std::string::npos);
         // The browser edition as one page, opened by a double-click.
         EXPECT_EQ(ReadFile(where / "tovrik.html").rfind("<!doctype html>\n<html lang=\"en\">", 0), 0U);
         const std::string readme = ReadFile(fs::path(TOVRIK_SOURCE_DIR) / "README.md");
@@ -261,6 +265,21 @@ TEST_F(WindowsZip, UnzippedIntoFoldersWithSpacesAndLettersBeyondAsciiTheDemoMapI
                      "  " + WindowsPath(where / "Demo_statz.txt") + "\n");
         EXPECT_EQ(console.substr(0, console.rfind("\r\n\r\n") + 4), WithCrLf(expected));
         EXPECT_EQ(ReadFile(where / "Demo_statz.txt"), WithCrLf(expectedStats));
+
+        // The demo map dropped onto the command file: checked, then a key is waited for. A drop has
+        // the command processor run the whole command line quoted once more; here `call` keeps the
+        // quotes of a name with blanks as that does.
+        std::string check = "cd / && WINEDEBUG=-all wine cmd /c call ";
+        check.append(ShellQuote(WindowsPath(where / "Check maps.cmd")))
+            .append(" ")
+            .append(ShellQuote(WindowsPath(where / "Demo.WWD")))
+            .append(" </dev/null 2>/dev/null");
+        const std::string checked = CaptureOutput(check);
+        EXPECT_NE(checked.find(WindowsPath(where / "Demo.WWD") + ": 0 errors, 8 warnings, 0 notes\n"),
+                  std::string::npos)
+            << checked;
+        EXPECT_NE(checked.find("Press any key to continue"), std::string::npos) << checked;
+        EXPECT_NE(checked.find("[switch-id-not-own-tile]\n"), std::string::npos) << checked;
     }
 }
 
@@ -356,11 +375,11 @@ TEST_F(WindowsEndToEnd, DataFormsGiveWhatTheyGiveOnLinuxInUtf8WithTheirOwnLineEn
     EXPECT_EQ(table.exitCode, 1);
     EXPECT_EQ(table.out,
               "\xef\xbb\xbfmap,author,Tools,Toys,Powerups,Coins,WARP Letters,Secrets,error,title,date,"
-              "tileSet,errorCode,findings\r\n" +
-                  windowsMaps[0] + ",J\u00fcrgen,1,0,0,0,0,0,,,,,,0\r\n" + windowsMaps[1] +
-                  ",Tovrik demo,5,4,5,4,4,4,,,,,,1\r\n" + windowsMaps[2] +
-                  ",,,,,,,,The file cannot be opened: No such file or directory,,,,cannot-open,0\r\n" +
-                  windowsMaps[3] + ",,,,,,,,The file is not a WapWorldDocument!,,,,not-a-map,0\r\n");
+              "tileSet,errorCode,findings,errors,warnings\r\n" +
+                  windowsMaps[0] + ",J\u00fcrgen,1,0,0,0,0,0,,,,,,0,0,0\r\n" + windowsMaps[1] +
+                  ",Tovrik demo,5,4,5,4,4,4,,,,,,2,0,8\r\n" + windowsMaps[2] +
+                  ",,,,,,,,The file cannot be opened: No such file or directory,,,,cannot-open,0,0,0\r\n" +
+                  windowsMaps[3] + ",,,,,,,,The file is not a WapWorldDocument!,,,,not-a-map,0,0,0\r\n");
     EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"Demo.WWD", "Notes.WWD", folder}));
 }
 

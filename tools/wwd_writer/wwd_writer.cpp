@@ -46,6 +46,7 @@ void AppendObject(std::string& bytes, const Object& object)
 {
     const std::size_t start = bytes.size();
     bytes.resize(start + 284, '\0');
+    PutU32(bytes, start, static_cast<std::uint32_t>(object.id));
     PutU32(bytes, start + 4, static_cast<std::uint32_t>(object.name.size()));
     PutU32(bytes, start + 8, static_cast<std::uint32_t>(object.logic.size()));
     PutU32(bytes, start + 12, static_cast<std::uint32_t>(object.imageSet.size()));
@@ -55,7 +56,12 @@ void AppendObject(std::string& bytes, const Object& object)
     PutU32(bytes, start + 52, static_cast<std::uint32_t>(object.score));
     PutU32(bytes, start + 56, static_cast<std::uint32_t>(object.megaphoneItem));
     PutU32(bytes, start + 60, static_cast<std::uint32_t>(object.heldItem));
+    PutU32(bytes, start + 64, static_cast<std::uint32_t>(object.damage));
     PutU32(bytes, start + 68, static_cast<std::uint32_t>(object.coveredTile));
+    PutU32(bytes, start + 72, static_cast<std::uint32_t>(object.health));
+    for (std::size_t i = 0; i < object.laterRectangles.size(); ++i) {
+        PutU32(bytes, start + 124 + 4 * i, static_cast<std::uint32_t>(object.laterRectangles[i]));
+    }
     for (std::size_t i = 0; i < object.nearbyTiles.size(); ++i) {
         PutU32(bytes, start + 76 + 4 * i, static_cast<std::uint32_t>(object.nearbyTiles[i]));
     }
@@ -102,6 +108,11 @@ TileAttributeTable UniformTable(const std::vector<std::uint32_t>& attributes)
         table.records.push_back(record);
     }
     return table;
+}
+
+std::int32_t CowId(const Object& object)
+{
+    return static_cast<std::int32_t>(256 * (object.x >> 5) + (object.y >> 5));
 }
 
 void PutU32(std::string& bytes, std::size_t offset, std::uint32_t value)

@@ -12,6 +12,7 @@ namespace wwdwriter {
 
 // One object record of the main plane.
 struct Object {
+    std::int32_t id = 0; // a switch's ID: the tile it answers to, as 256 * column + row
     std::string name;
     std::string logic;
     std::string imageSet;
@@ -21,8 +22,13 @@ struct Object {
     std::int32_t score = 0; // a megaphone's place in the Grunt Machine's queue
     std::int32_t megaphoneItem = 0;
     std::int32_t heldItem = 0;
-    std::int32_t coveredTile = 0;
+    std::int32_t damage = 0;
+    std::int32_t coveredTile = 0; // Smarts: the tile value a cover keeps, a secret trigger's other tile
+    std::int32_t health = 0;
+    // The first 12 of the 24 rectangle values, in which a giant rock keeps its tiles and triggers
+    // and up-down switches name switches; the other 12 follow.
     std::array<std::int32_t, 12> nearbyTiles{};
+    std::array<std::int32_t, 12> laterRectangles{};
     std::int32_t targetTileX = 0;
     std::int32_t targetTileY = 0;
 };
@@ -57,6 +63,9 @@ struct TileAttributeTable {
     std::optional<std::uint32_t> count;  // as stored; defaults to records.size()
     std::optional<std::uint32_t> offset; // as stored at 740; defaults to where the table starts
 };
+
+// An object's ID as the editor's CalcCowID sets it from its pixel position: 256 * column + row.
+std::int32_t CowId(const Object& object);
 
 // The uniform records of the given attributes, one a tile index from 0.
 TileAttributeTable UniformTable(const std::vector<std::uint32_t>& attributes);
