@@ -11,8 +11,9 @@
 namespace {
 
 constexpr std::uint32_t Base = 65521;
-// The most bytes, in whole blocks, whose sums fit in 32 bits before they are reduced.
-constexpr std::size_t Run = 5552 / 16 * 16;
+constexpr std::size_t Block = 32;
+// The most bytes whose column sums stay below 32768, as the weighting takes them signed.
+constexpr std::size_t Run = 128 * Block;
 
 std::uint64_t Sum(__m128i lanes)
 {
@@ -23,28 +24,37 @@ std::uint64_t Sum(__m128i lanes)
 
 } // namespace
 
-// Sixteen bytes at a time: their sum, and their sum weighted 16 down to 1, in vector lanes.
+// Thirty-two bytes at a time: their sum, and each column's sum, weighted 32 down to 1 once a run
+// of blocks is summed.
 std::uint32_t Adler32(std::uint32_t adler, const unsigned char* bytes, std::size_t size)
 {
     std::uint64_t a = adler & 0xFFFF;
     std::uint64_t b = adler >> 16;
     const __m128i zero = _mm_setzero_si128();
-    const __m128i firstWeights = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
-    const __m128i lastWeights = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
-    while (size >= 16) {
-        const std::size_t run = size < Run ? size / 16 * 16 : Run;
+    const __m128i weights[4] = {
+        _mm_setr_epi16(32, 31, 30, 29, 28, 27, 26, 25), _mm_setr_epi16(24, 23, 22, 21, 20, 19, 18, 17),
+        _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9), _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1)};
+    while (size >= Block) {
+        const std::size_t run = size < Run ? size / Block * Block : Run;
         // Each block's sum is counted again for every block after it in the run.
         __m128i sums = zero;
         __m128i earlier = zero;
-        __m128i weighted = zero;
-        for (std::size_t at = 0; at < run; at += 16) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        __m128i columns[4] = {zero, zero, zero, zero};
+        for (std::size_t at = 0; at < run; at += Block) {
+            const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+            const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + 16));
             earlier = _mm_add_epi32(earlier, sums);
-            sums = _mm_add_epi32(sums, _mm_sad_epu8(block, zero));
-            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(block, zero), firstWeights));
-            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(block, zero), lastWeights));
+            sums = _mm_add_epi32(sums, _mm_add_epi32(_mm_sad_epu8(first, zero), _mm_sad_epu8(second, zero)));
+            columns[0] = _mm_add_epi16(columns[0], _mm_unpacklo_epi8(first, zero));
+            columns[1] = _mm_add_epi16(columns[1], _mm_unpackhi_epi8(first, zero));
+            columns[2] = _mm_add_epi16(columns[2], _mm_unpacklo_epi8(second, zero));
+            columns[3] = _mm_add_epi16(columns[3], _mm_unpackhi_epi8(second, zero));
         }
-        b = (b + a * run + 16 * Sum(earlier) + Sum(weighted)) % Base;
+        __m128i weighted = zero;
+        for (int c = 0; c < 4; ++c) {
+            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(columns[c], weights[c]));
+        }
+        b = (b + a * run + Block * Sum(earlier) + Sum(weighted)) % Base;
         a = (a + Sum(sums)) % Base;
         bytes += run;
         size -= run;

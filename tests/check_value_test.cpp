@@ -17,7 +17,8 @@ TEST(CheckValue, Adler32IsZlibsForEveryLengthStartAndByte)
     // All bytes at their largest make the sums grow fastest.
     const std::vector<std::vector<unsigned char>> contents = {noise, std::vector<unsigned char>(70000, 0xFF),
                                                               std::vector<unsigned char>(70000, 0)};
-    const std::size_t lengths[] = {0, 1, 15, 16, 17, 31, 5551, 5552, 5553, 11104, 11105, 65536, 69990};
+    const std::size_t lengths[] = {0,  1,    15,   16,   17,   31,   32,    33,
+                                   63, 4095, 4096, 4097, 5552, 8193, 65536, 69990};
     // A check value carried on from earlier bytes has both halves as large as they can be.
     const std::uint32_t starts[] = {1, 0xFFF0FFF0, 0x1234 | std::uint32_t{0x9ABC} << 16};
     for (const std::vector<unsigned char>& bytes : contents) {
