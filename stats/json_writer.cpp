@@ -2,6 +2,8 @@
 
 #include "stats/json_writer.h"
 
+#include <memory>
+
 #include "map/map_text.h"
 
 namespace {
@@ -27,6 +29,18 @@ char* PutEscape(char* at, char32_t code)
 } // namespace
 
 namespace json {
+
+char* WritingRoom(std::size_t bound)
+{
+    // The room a thread's writers share: it grows to the largest bound and is kept.
+    thread_local std::unique_ptr<char[]> room;
+    thread_local std::size_t size = 0;
+    if (size < bound) {
+        room = std::make_unique_for_overwrite<char[]>(bound);
+        size = bound;
+    }
+    return room.get();
+}
 
 // The most bytes that the text takes as a JSON string, quotes included.
 std::size_t StringBound(std::string_view text)
