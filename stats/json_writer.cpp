@@ -2,8 +2,7 @@
 
 #include "stats/json_writer.h"
 
-#include <memory>
-
+#include "map/large_array.h"
 #include "map/map_text.h"
 
 namespace {
@@ -33,10 +32,10 @@ namespace json {
 char* WritingRoom(std::size_t bound)
 {
     // The room a thread's writers share: it grows to the largest bound and is kept.
-    thread_local std::unique_ptr<char[]> room;
+    thread_local LargeArray<char> room;
     thread_local std::size_t size = 0;
     if (size < bound) {
-        room = std::make_unique_for_overwrite<char[]>(bound);
+        room = MakeLargeArrayForOverwrite<char>(bound);
         size = bound;
     }
     return room.get();
