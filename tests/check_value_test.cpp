@@ -1,4 +1,5 @@
-// The program's Adler-32 against zlib's, over lengths on both sides of every block and run edge.
+// The check value the inflater compares against zlib's, over lengths on both sides of the edges
+// where a fast Adler-32 changes its step.
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <random>
