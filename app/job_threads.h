@@ -82,6 +82,14 @@ public:
         signal.notify_all();
 #endif
     }
+    void WakeOne()
+    {
+#ifdef _WIN32
+        WakeConditionVariable(&signal);
+#else
+        signal.notify_one();
+#endif
+    }
 
 private:
 #ifdef _WIN32

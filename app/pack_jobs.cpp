@@ -36,8 +36,10 @@ public:
     }
 
     // The next map for a job to make, or false when there is none or the run has ended. A job
-    // waits while the maps made and not yet written fill the window ahead of the writer.
-    bool Take(std::size_t& index)
+    // waits while the maps made and not yet written fill the window ahead of the writer. `text`
+    // is given an empty string to make the map's text in, one that an earlier map's text was
+    // written from where there is one, so that its room is not grown again.
+    bool Take(std::size_t& index, std::string& text)
     {
         const HeldLock held(lock);
         room.Wait(lock, [this] { return ended || next >= texts.size() || next < written + ahead; });
@@ -45,29 +47,48 @@ public:
             return false;
         }
         index = next++;
+        if (!spare.empty()) {
+            text = std::move(spare.back());
+            spare.pop_back();
+        }
+        text.clear();
         return true;
     }
 
-    void Give(std::size_t index, std::string text, bool wasListed)
+    // Takes the text of map `index`, leaving `text` empty.
+    void Give(std::size_t index, std::string& text, bool wasListed)
     {
-        const HeldLock held(lock);
-        texts[index] = std::move(text);
-        listed[index] = wasListed;
-        made[index] = true;
-        ready.WakeAll();
+        bool wanted = false;
+        {
+            const HeldLock held(lock);
+            texts[index].swap(text);
+            listed[index] = wasListed;
+            made[index] = true;
+            wanted = index == written;
+        }
+        // Only the writer waits for a text, and only for the next one it writes; it is woken
+        // once the lock is free, so that it does not wake only to wait for the lock.
+        if (wanted) {
+            ready.WakeOne();
+        }
     }
 
-    // The text of map `index` once it is made; the maps before it have been taken.
-    std::string TakeText(std::size_t index, bool& wasListed)
+    // Puts the text of map `index` into `text` once it is made, keeping what `text` held for a
+    // job to make another map's text in; the maps before it have been taken.
+    void TakeText(std::size_t index, bool& wasListed, std::string& text)
     {
-        const HeldLock held(lock);
-        ready.Wait(lock, [this, index] { return made[index]; });
-        written = index + 1;
-        wasListed = listed[index];
-        std::string text = std::move(texts[index]);
-        texts[index] = std::string();
-        room.WakeAll();
-        return text;
+        {
+            const HeldLock held(lock);
+            ready.Wait(lock, [this, index] { return made[index]; });
+            written = index + 1;
+            wasListed = listed[index];
+            text.clear();
+            spare.push_back(std::move(text));
+            text = std::move(texts[index]);
+            texts[index] = std::string();
+        }
+        // One place in the window is free: one job can begin a map.
+        room.WakeOne();
     }
 
     // No map is begun from now on.
@@ -83,6 +104,8 @@ private:
     JobSignal room;
     JobSignal ready;
     std::vector<std::string> texts;
+    // Strings that texts were written from, for the jobs' next texts.
+    std::vector<std::string> spare;
     std::vector<bool> made;
     std::vector<bool> listed;
     const std::size_t ahead;
@@ -110,10 +133,10 @@ public:
         const bool started = thread->Start([this, &maps, &make] {
             const std::function<void()> keep = [] {};
             std::size_t index = 0;
-            while (texts.Take(index)) {
-                std::string text;
+            std::string text;
+            while (texts.Take(index, text)) {
                 const bool listed = make(maps[index], text, keep);
-                texts.Give(index, std::move(text), listed);
+                texts.Give(index, text, listed);
             }
         });
         if (started) {
@@ -160,9 +183,16 @@ bool RunPack(const std::vector<std::string_view>& maps, unsigned jobs, const Map
         if (running.Count() == 0) {
             texts.End();
         } else {
+            std::string text;
             for (std::size_t index = 0; index < maps.size(); ++index) {
                 bool listed = true;
-                output.Text() += texts.TakeText(index, listed);
+                texts.TakeText(index, listed, text);
+                // A text is written from where it was made, not copied, when nothing is held.
+                if (output.Text().empty()) {
+                    output.Text().swap(text);
+                } else {
+                    output.Text() += text;
+                }
                 allListed = listed && allListed;
                 output.WriteFullBlock();
                 if (!output.Written()) {

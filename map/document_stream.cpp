@@ -54,7 +54,7 @@ bool DocumentStream::TakeMore(std::uint64_t wanted)
     return true;
 }
 
-bool DocumentStream::Holds(std::uint64_t end)
+bool DocumentStream::TakeUntil(std::uint64_t end)
 {
     while (end > size && TakeMore(end - size)) {
     }

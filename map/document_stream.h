@@ -34,7 +34,7 @@ public:
     std::uint64_t Most() const { return source ? most : size; }
     // Whether the document holds its first `end` bytes, taking more from the source until it does
     // or the source ends.
-    bool Holds(std::uint64_t end);
+    bool Holds(std::uint64_t end) { return end <= size || TakeUntil(end); }
     // Takes the rest from the source and answers how the source ended: the stop that ended it, if
     // one did. Idempotent.
     Outcome Finish();
@@ -86,6 +86,8 @@ private:
     char* Data() const { return adopted ? adopted.get() : room.Data(); }
     // Takes `wanted` more bytes, at least a fetch, from the source; false once it has ended.
     bool TakeMore(std::uint64_t wanted);
+    // Holds for bytes that are not there yet; the walk asks for bytes already there far more often.
+    bool TakeUntil(std::uint64_t end);
 
     std::size_t step;
     std::uint64_t limit;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <zlib.h>
 
+#include "map/check_value.h"
 #include "map/damage.h"
 
 namespace {
@@ -46,11 +48,61 @@ Outcome OutcomeOf(Step step)
 
 } // namespace
 
-// The inflater, ended however the inflation ends.
+// zlib still reads the stream's check value, and skips comparing it, when it is told not to
+// compute it; the program's own Adler32 then compares it.
+#if ZLIB_VERNUM >= 0x1290
+constexpr bool OwnCheck = OwnAdler32;
+#else
+constexpr bool OwnCheck = false;
+#endif
+
+// The inflater, ended however the inflation ends, and the check value of what it has inflated
+// where the program checks it itself.
 struct BodyInflater::Stream {
     z_stream zs{};
     int initialised = Z_STREAM_ERROR;
-    Stream() { initialised = inflateInit(&zs); }
+    std::uint32_t check = 1;
+    // The last bytes of the pieces before the current one, where a check value that spans two
+    // pieces begins.
+    unsigned char before[4] = {};
+    const unsigned char* piece = nullptr;
+    Stream()
+    {
+        initialised = inflateInit(&zs);
+#if ZLIB_VERNUM >= 0x1290
+        if (OwnCheck && initialised == Z_OK) {
+            inflateValidate(&zs, 0);
+        }
+#endif
+    }
+    // Keeps the last bytes of the piece read, before the next is read where it lay.
+    void KeepLastBytes()
+    {
+        const std::size_t kept = piece == nullptr ? 0 : std::min<std::size_t>(zs.next_in - piece, 4);
+        if (kept > 0) {
+            std::memmove(before, before + kept, 4 - kept);
+            std::memcpy(before + 4 - kept, zs.next_in - kept, kept);
+        }
+        piece = nullptr;
+    }
+    void TakePiece(std::string_view next)
+    {
+        piece = reinterpret_cast<const unsigned char*>(next.data());
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(next.data()));
+        zs.avail_in = static_cast<uInt>(next.size());
+    }
+    // The check value the stream ends with: the four bytes read last, most significant first.
+    std::uint32_t StatedCheck() const
+    {
+        unsigned char last[8];
+        std::memcpy(last, before, 4);
+        const std::size_t read = piece == nullptr ? 0 : static_cast<std::size_t>(zs.next_in - piece);
+        const std::size_t kept = std::min<std::size_t>(read, 4);
+        std::memcpy(last + 4, zs.next_in - kept, kept);
+        const unsigned char* value = last + kept;
+        return std::uint32_t{value[0]} << 24 | std::uint32_t{value[1]} << 16 | std::uint32_t{value[2]} << 8 |
+               value[3];
+    }
     ~Stream()
     {
         if (initialised == Z_OK) {
@@ -85,13 +137,13 @@ Outcome BodyInflater::Inflate(DocumentStream& document, std::uint64_t bytes, boo
     const std::uint64_t until = document.Size() + std::min(bytes, UINT64_MAX / 2);
     while (document.Size() < until) {
         if (zs.avail_in == 0 && !sourceEnded) {
+            stream->KeepLastBytes();
             std::string_view piece;
             if (Outcome read = nextPiece(piece); read.Stops()) {
                 return read;
             }
             sourceEnded = piece.empty();
-            zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
-            zs.avail_in = static_cast<uInt>(piece.size());
+            stream->TakePiece(piece);
         }
         std::size_t available = 0;
         char* space = document.AppendSpace(available);
@@ -107,10 +159,15 @@ Outcome BodyInflater::Inflate(DocumentStream& document, std::uint64_t bytes, boo
                 return TooLarge(document.Limit(), " once inflated");
             }
         } else {
+            if (OwnCheck) {
+                stream->check = Adler32(stream->check, reinterpret_cast<const unsigned char*>(space),
+                                        room - zs.avail_out);
+            }
             document.Commit(room - zs.avail_out);
         }
         if (step == Step::Ended) {
-            return Outcome::GoOn();
+            // A check value that does not match what the stream holds damages it, as zlib has it.
+            return !OwnCheck || stream->check == stream->StatedCheck() ? Outcome::GoOn() : DamagedBody();
         }
         if (step == Step::Damaged || step == Step::OutOfMemory) {
             return OutcomeOf(step);

@@ -54,11 +54,9 @@ char* ReserveAddresses(std::size_t bytes)
         munmap(reinterpret_cast<void*>(aligned + bytes), tail);
     }
 #if defined(MADV_HUGEPAGE)
-    // The first huge page's worth keeps small pages: a small document touches only a few of
-    // them, and gives back and takes again single pages of them as it is read.
-    if (bytes > HugePage) {
-        madvise(reinterpret_cast<void*>(aligned + HugePage), bytes - HugePage, MADV_HUGEPAGE);
-    }
+    // Huge pages from the start: a room is kept from document to document, and a fault for each
+    // 4 KiB of a real level's first megabytes costs more than clearing its huge page once.
+    madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
 #endif
     return reinterpret_cast<char*>(aligned);
 #else

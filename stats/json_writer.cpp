@@ -2,6 +2,7 @@
 
 #include "stats/json_writer.h"
 
+#include "map/large_array.h"
 #include "map/map_text.h"
 
 namespace {
@@ -27,6 +28,18 @@ char* PutEscape(char* at, char32_t code)
 } // namespace
 
 namespace json {
+
+char* WritingRoom(std::size_t bound)
+{
+    // The room a thread's writers share: it grows to the largest bound and is kept.
+    thread_local LargeArray<char> room;
+    thread_local std::size_t size = 0;
+    if (size < bound) {
+        room = MakeLargeArrayForOverwrite<char>(bound);
+        size = bound;
+    }
+    return room.get();
+}
 
 // The most bytes that the text takes as a JSON string, quotes included.
 std::size_t StringBound(std::string_view text)

@@ -61,12 +61,29 @@ template <typename Integer> char* PutNumber(char* at, Integer value)
     return std::to_chars(at, at + NumberWidth<Integer>, value).ptr;
 }
 
+// From this bound on, AppendWritten writes into WritingRoom first.
+constexpr std::size_t LargeBound = 256;
+// Room for `bound` bytes that this thread's writers write into before the bytes are copied;
+// its bytes are not cleared.
+char* WritingRoom(std::size_t bound);
+
 // Makes room for `bound` more bytes at the end of `out`, has `put` write them from where it
 // ends, and keeps what was written. Every bound is worked out before writing from the widest
 // value of each field; a writer that still went past it ends the program at once, so that a
 // fuzzer finds it.
 template <typename Writer> void AppendWritten(std::string& out, std::size_t bound, Writer put)
 {
+    // Room made in `out` is cleared first; most of a large bound is never written, so it is
+    // written elsewhere and only what was written is copied.
+    if (bound >= LargeBound) {
+        char* const room = WritingRoom(bound);
+        const auto written = static_cast<std::size_t>(put(room) - room);
+        if (written > bound) {
+            std::abort();
+        }
+        out.append(room, written);
+        return;
+    }
     const std::size_t start = out.size();
     out.resize(start + bound);
     char* const begin = out.data();

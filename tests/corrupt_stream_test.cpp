@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <zlib.h>
 
+#include "map/damage.h"
 #include "test_support.h"
 #include "wwd_writer/demo_map.h"
 
@@ -210,4 +212,33 @@ TEST(CorruptStream, AWrongOrMissingCheckValueOrAPresetDictionaryIsADamagedBody)
             EXPECT_EQ(run.stats, "");
         }
     }
+}
+
+// A map read from its file takes each piece of the stream into the same buffer, over the one
+// before it: the check value is found whole wherever the pieces split it.
+TEST(CorruptStream, ACheckValueSplitAcrossPiecesOfAFileIsReadWhole)
+{
+    const std::string stored = CompressedDemo(9);
+    std::string wrong = stored;
+    wrong[wrong.size() - 3] = static_cast<char>(wrong[wrong.size() - 3] ^ 1);
+    TempDir dir;
+    const std::string sound = dir.Write("Sound.WWD", stored).string();
+    const std::string damaged = dir.Write("Wrong.WWD", wrong).string();
+    for (std::size_t piece = 1; piece <= 13; ++piece) {
+        SCOPED_TRACE(testing::Message() << "piece " << piece);
+        ReaderSizes sizes;
+        sizes.inflatePiece = piece;
+        sizes.fetch = 1 + piece % 5;
+        for (const auto& [path, stops] : {std::pair{sound, false}, std::pair{damaged, true}}) {
+            theMap = CMap();
+            theMap.sizes = sizes;
+            ASSERT_FALSE(theMap.Load(path.c_str()).Stops());
+            const Outcome read = theMap.ReadBody();
+            EXPECT_EQ(read.Stops(), stops) << path;
+            if (stops) {
+                EXPECT_EQ(read.stopLine, DamagedBody().stopLine);
+            }
+        }
+    }
+    theMap = CMap();
 }
