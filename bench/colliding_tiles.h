@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "stats/rock_cells.h"
+
 // Tiles on which many objects make a tile index work hard: the benchmark's colliding-tiles map
 // and the test that it lists like any other are built on them.
 namespace benchmaps {
@@ -58,18 +60,6 @@ inline std::vector<Tile> OrdinaryTiles(std::size_t count, std::uint32_t seed)
     }
     return tiles;
 }
-
-// A cell of a giant rock: the element of its nearby tiles and the tile it stands for, as column
-// and row offsets from the rock's own tile.
-struct RockCell {
-    std::size_t element;
-    std::int32_t columnOffset;
-    std::int32_t rowOffset;
-};
-// The nine cells in the order in which a listing tries them.
-inline constexpr RockCell RockCells[] = {
-    {0, -1, -1}, {1, 0, -1}, {2, 1, -1}, {4, -1, 0}, {5, 0, 0}, {6, 1, 0}, {8, -1, 1}, {9, 0, 1}, {10, 1, 1},
-};
 
 // The pixel at which an object stands on `tile`, `offset` pixels (below 32) into it.
 inline std::uint32_t Pixel(std::uint32_t tile, std::uint32_t offset)

@@ -79,7 +79,7 @@ wwdwriter::Document SwitchesUnderRocks(long count, bool colliding)
         switchObject.y = benchmaps::Pixel(tile.row, offset);
         map.objects.push_back(switchObject);
 
-        const benchmaps::RockCell& cell = benchmaps::RockCells[i % std::size(benchmaps::RockCells)];
+        const RockCell& cell = RockCells[i % std::size(RockCells)];
         wwdwriter::Object rock;
         rock.logic = "GiantRock";
         rock.imageSet = "LEVEL_GIANTROCK";

@@ -4,14 +4,16 @@
 
 #include <cstdlib>
 
-#if defined(__linux__)
+#if defined(__linux__) || defined(__APPLE__)
 #include <sys/mman.h>
 #endif
 
 namespace {
 
-#if defined(__linux__)
+#if defined(__linux__) || defined(__APPLE__)
 constexpr std::size_t HugePage = std::size_t{2} << 20;
+#endif
+#if defined(__linux__)
 // From this size on an array gets huge pages of its own: a fault on a 4 KiB page costs about as
 // much as clearing a huge page, so even a half-used huge page is the cheaper way to fill it.
 constexpr std::size_t OwnPagesFrom = std::size_t{128} << 10;
@@ -57,26 +59,8 @@ void* TryAllocateLarge(std::size_t bytes, LargeFree& free) noexcept
 {
     free = LargeFreeFor(bytes);
 #if defined(__linux__)
-    // Pages of their own, on a huge-page boundary: a little more is mapped, and what lies
-    // before the boundary and after the end is given back at once.
     if (free.mapped != 0) {
-        const std::size_t rounded = free.mapped;
-        void* region =
-            mmap(nullptr, rounded + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (region == MAP_FAILED) {
-            return nullptr;
-        }
-        const auto start = reinterpret_cast<std::uintptr_t>(region);
-        const std::uintptr_t aligned = (start + HugePage - 1) / HugePage * HugePage;
-        if (aligned > start) {
-            munmap(region, aligned - start);
-        }
-        if (const std::uintptr_t tail = start + rounded + HugePage - (aligned + rounded); tail > 0) {
-            munmap(reinterpret_cast<void*>(aligned + rounded), tail);
-        }
-        void* memory = reinterpret_cast<void*>(aligned);
-        madvise(memory, rounded, MADV_HUGEPAGE);
-        return memory;
+        return MapOnHugePageBoundary(free.mapped, false);
     }
 #endif
     return std::malloc(bytes == 0 ? 1 : bytes);
@@ -94,5 +78,35 @@ void ReleasePages(void* begin, std::size_t bytes)
 #else
     (void)begin;
     (void)bytes;
+#endif
+}
+
+void* MapOnHugePageBoundary([[maybe_unused]] std::size_t bytes, [[maybe_unused]] bool reserveOnly) noexcept
+{
+#if defined(__linux__) || defined(__APPLE__)
+    if (bytes > SIZE_MAX - HugePage) {
+        return nullptr;
+    }
+    // A little more is mapped, and what lies before the boundary and after the end is given back
+    // at once.
+    const int flags = MAP_PRIVATE | MAP_ANONYMOUS | (reserveOnly ? MAP_NORESERVE : 0);
+    void* region = mmap(nullptr, bytes + HugePage, PROT_READ | PROT_WRITE, flags, -1, 0);
+    if (region == MAP_FAILED) {
+        return nullptr;
+    }
+    const auto start = reinterpret_cast<std::uintptr_t>(region);
+    const std::uintptr_t aligned = (start + HugePage - 1) / HugePage * HugePage;
+    if (aligned > start) {
+        munmap(region, aligned - start);
+    }
+    if (const std::uintptr_t tail = start + bytes + HugePage - (aligned + bytes); tail > 0) {
+        munmap(reinterpret_cast<void*>(aligned + bytes), tail);
+    }
+#if defined(MADV_HUGEPAGE)
+    madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+#endif
+    return reinterpret_cast<void*>(aligned);
+#else
+    return nullptr;
 #endif
 }

@@ -38,6 +38,10 @@ LargeFree LargeFreeFor(std::size_t bytes);
 // can take it back (Linux); elsewhere (Windows, the WebAssembly build) the memory stays taken.
 // Either way, reading there afterwards is not allowed.
 void ReleasePages(void* begin, std::size_t bytes);
+// Fresh pages for `bytes` bytes, starting on a huge-page boundary and advised for huge pages where
+// the system has them; with `reserveOnly` no swap is set aside for them. nullptr when the system
+// gives none, and always where it has no mmap (Windows, the WebAssembly build).
+void* MapOnHugePageBoundary(std::size_t bytes, bool reserveOnly) noexcept;
 
 // Room for `count` elements, none of them made yet: the caller makes each one (std::construct_at)
 // before it is used, so that no page is touched before it is needed.

@@ -1,8 +1,12 @@
+// Room for a document: address space reserved once, filled in place, and kept for the next map.
+
 #include "map/reserved_room.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
+
+#include "map/large_array.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -14,11 +18,6 @@
 namespace {
 
 constexpr std::size_t Page = 4096;
-#if defined(TOVRIK_RESERVES_BY_MMAP)
-// Reservations start on a huge-page boundary and are advised for huge pages where the system has
-// them, so that filling one costs a few faults rather than one per 4 KiB.
-constexpr std::size_t HugePage = std::size_t{2} << 20;
-#endif
 #if defined(_WIN32)
 // Windows commits memory in steps of this size as the room is filled.
 constexpr std::uint64_t CommitStep = std::uint64_t{1} << 20;
@@ -38,27 +37,9 @@ char* ReserveAddresses(std::size_t bytes)
 #if defined(_WIN32)
     return static_cast<char*>(VirtualAlloc(nullptr, bytes, MEM_RESERVE, PAGE_NOACCESS));
 #elif defined(TOVRIK_RESERVES_BY_MMAP)
-    // A little more is mapped so that the room can start on a huge-page boundary; what lies
-    // before the boundary and after the end is given back at once.
-    void* region = mmap(nullptr, bytes + HugePage, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (region == MAP_FAILED) {
-        return nullptr;
-    }
-    const auto start = reinterpret_cast<std::uintptr_t>(region);
-    const std::uintptr_t aligned = (start + HugePage - 1) / HugePage * HugePage;
-    if (aligned > start) {
-        munmap(region, aligned - start);
-    }
-    if (const std::uintptr_t tail = start + bytes + HugePage - (aligned + bytes); tail > 0) {
-        munmap(reinterpret_cast<void*>(aligned + bytes), tail);
-    }
-#if defined(MADV_HUGEPAGE)
     // Huge pages from the start: a room is kept from document to document, and a fault for each
     // 4 KiB of a real level's first megabytes costs more than clearing its huge page once.
-    madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
-#endif
-    return reinterpret_cast<char*>(aligned);
+    return static_cast<char*>(MapOnHugePageBoundary(bytes, true));
 #else
     (void)bytes;
     return nullptr;

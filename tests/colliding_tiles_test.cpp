@@ -50,12 +50,12 @@ std::vector<Object> SecretsOn(const std::vector<Tile>& tiles)
         switchObject.targetTileY = static_cast<std::int32_t>(target.row);
         objects.push_back(switchObject);
 
-        const benchmaps::RockCell& cell = benchmaps::RockCells[i % 9];
+        const RockCell& cell = RockCells[i % 9];
         const Tile rockTile = {tiles[i].column - static_cast<std::uint32_t>(cell.columnOffset),
                                tiles[i].row - static_cast<std::uint32_t>(cell.rowOffset)};
         Object rock = At("GiantRock", rockTile, i);
         rock.nearbyTiles[cell.element] = 241;
-        rock.nearbyTiles[benchmaps::RockCells[(i + 4) % 9].element] = 241;
+        rock.nearbyTiles[RockCells[(i + 4) % 9].element] = 241;
         objects.push_back(rock);
     }
     objects.push_back(At("TileTriggerSwitch", tiles[0], 31));
@@ -94,7 +94,7 @@ std::string ExpectedSecrets(const std::vector<Object>& objects)
         if (rock.logic != "GiantRock") {
             continue;
         }
-        for (const benchmaps::RockCell& cell : benchmaps::RockCells) {
+        for (const RockCell& cell : RockCells) {
             const Tile named = {TileOf(rock).column + static_cast<std::uint32_t>(cell.columnOffset),
                                 TileOf(rock).row + static_cast<std::uint32_t>(cell.rowOffset)};
             const auto found = std::find_if(objects.begin(), objects.end(), [&](const Object& other) {
