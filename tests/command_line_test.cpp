@@ -13,6 +13,7 @@
 #include "app/program_flow.h"
 #include "bomb_map.h"
 #include "failing_allocations.h"
+#include "stats/finding_kind.h"
 #include "test_support.h"
 #include "wwd_writer/demo_map.h"
 
@@ -379,43 +380,14 @@ TEST(Help, FitsEightyColumnsAndNamesTheSchemaWithItsCodes)
         EXPECT_LE(line.size(), 80u) << line;
     }
     EXPECT_GT(count, 10u);
-    for (const char* text : {"schema 4",
-                             "cannot-open",
-                             "cannot-read",
-                             "not-a-map",
-                             "too-large",
-                             "damaged",
-                             "out-of-memory",
-                             "no-main-plane",
-                             "no-objects",
-                             "megaphones",
-                             "warp-letters",
-                             "off-plane",
-                             "no-items",
-                             "on-arrow",
-                             "unknown-logic",
-                             "switch-tile",
-                             "Schema 3",
-                             "-h",
-                             "-?",
-                             "--check",
-                             "switches",
-                             "error",
-                             "warning",
-                             "note",
-                             "switch-on-unknown-tile",
-                             "bad-switch",
-                             "bad-up-down-switch",
-                             "bad-trigger",
-                             "bad-brickz",
-                             "no-switch-logic",
-                             "no-trigger-logic",
-                             "up-down-partner-missing",
-                             "secret-trigger-without-tile",
-                             "trigger-names-no-switch",
-                             "trigger-never-fires",
-                             "trigger-tile-unchangeable",
-                             "switch-id-not-own-tile"}) {
+    for (const char* text : {"schema 4", "cannot-open", "cannot-read", "not-a-map", "too-large", "damaged",
+                             "out-of-memory", "no-main-plane", "no-objects", "megaphones", "Schema 3", "-h",
+                             "-?", "--check", "switches", "error", "warning", "note"}) {
         EXPECT_NE(std::string(HelpText).find(text), std::string::npos) << text;
+    }
+    // Every finding's code, so that a new one cannot be left out of the help.
+    for (std::size_t kind = 0; kind < FindingKindCount; ++kind) {
+        const std::string_view code = FindingCode(static_cast<FindingKind>(kind));
+        EXPECT_NE(std::string(HelpText).find(code), std::string::npos) << code;
     }
 }
