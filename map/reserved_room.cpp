@@ -158,28 +158,27 @@ bool ReservedRoom::Reserve(std::uint64_t bytes, std::uint64_t guess, std::uint64
     Free();
     if (const KeptRooms::Room room = keptGone ? KeptRooms::Room{} : kept.Take(static_cast<std::size_t>(span));
         room.data != nullptr) {
-        data = room.data;
-        mapped = room.mapped;
-#if defined(_WIN32)
-        usable = 0;
-#else
-        usable = mapped;
-#endif
+        Adopt(room.data, room.mapped);
         return true;
     }
     if (span <= SIZE_MAX / 2) {
-        data = ReserveAddresses(static_cast<std::size_t>(span));
-        if (data != nullptr) {
-            mapped = static_cast<std::size_t>(span);
-#if defined(_WIN32)
-            usable = 0;
-#else
-            usable = mapped;
-#endif
+        if (char* reserved = ReserveAddresses(static_cast<std::size_t>(span)); reserved != nullptr) {
+            Adopt(reserved, static_cast<std::size_t>(span));
             return true;
         }
     }
     return Commit(std::min(guess, most)) >= std::min(guess, most);
+}
+
+void ReservedRoom::Adopt(char* reservation, std::size_t bytes) noexcept
+{
+    data = reservation;
+    mapped = bytes;
+#if defined(_WIN32)
+    usable = 0;
+#else
+    usable = mapped;
+#endif
 }
 
 std::uint64_t ReservedRoom::Commit(std::uint64_t bytes)

@@ -37,6 +37,9 @@ public:
 private:
     // Frees the room, or keeps a reservation for the thread's next document when it keeps none.
     void Free() noexcept;
+    // Takes a reservation of `bytes` bytes as the room: on Windows none of it is committed yet,
+    // elsewhere all of it is usable.
+    void Adopt(char* reservation, std::size_t bytes) noexcept;
 
     char* data = nullptr;
     // The size of the reservation (0: a heap block), its usable part and the most it may hold.
