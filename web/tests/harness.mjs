@@ -118,6 +118,22 @@ export async function choose(page, file, button = '#map') {
   await page.waitForSelector('body[data-state="done"], body[data-state="error"]');
 }
 
+// The width `selector` is laid out at once it has stayed the same over several frames: a plan
+// is fitted again after the window changes size, one frame or more later.
+export async function settledWidth(page, selector) {
+  return page.$eval(selector, async (element) => {
+    const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+    let width = element.getBoundingClientRect().width;
+    for (let same = 0; same < 3; ) {
+      await frame();
+      const now = element.getBoundingClientRect().width;
+      same = now === width ? same + 1 : 0;
+      width = now;
+    }
+    return width;
+  });
+}
+
 // What the native program prints and writes for `bytes` stored as `name` in an empty folder.
 export function nativeRun(bytes, name) {
   const folder = mkdtempSync(join(tmpdir(), 'tovrik-native-'));

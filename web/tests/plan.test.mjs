@@ -6,7 +6,7 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { describe, test } from 'node:test';
 
-import { browserSuite, choose, hugePlaneLines, nativeData, nativeRun, planMap, sourceDir, withoutPause } from './harness.mjs';
+import { browserSuite, choose, hugePlaneLines, nativeData, nativeRun, planMap, settledWidth, sourceDir, withoutPause } from './harness.mjs';
 
 const demoPath = join(sourceDir, 'examples', 'Demo.WWD');
 const MaxSide = 4096;
@@ -474,9 +474,9 @@ describe('the heading and the picture', () => {
       if (process.env.TOVRIK_SCREENSHOT) {
         // The README's picture: the level with its toggle switch chosen, its links drawn.
         await page.setViewportSize({ width: 1400, height: 900 });
-        const tile = await page.$eval('#plan-stage', (e) => e.getBoundingClientRect().width / 64);
+        const tile = (await settledWidth(page, '#plan-stage')) / 64;
         await page.click('#plan-stage', { position: { x: tile * 26.5, y: tile * 16.5 }, force: true });
-        assert.equal((await page.textContent('#tile-info')).startsWith('column 26, row 16: toggle switch 6672'), true);
+        assert.match(await page.textContent('#tile-info'), /^column 26, row 16: toggle switch 6672/);
         await page.screenshot({ path: join(dirname(process.env.TOVRIK_SCREENSHOT), 'plan-level.png') });
       }
     });
