@@ -30,16 +30,14 @@ Outcome TakeObject(DocumentStream& input, std::uint64_t start, ObjectRecord& rec
     const std::uint64_t logicStart = start + wwd::ObjectFixedSize + std::uint64_t(nameLength);
     const std::uint64_t end = logicStart + std::uint64_t(logicLength) + std::uint64_t(imageSetLength) +
                               std::uint64_t(animationLength);
-    // The texts up to the record's end must all be there, the animation's too.
-    if (!input.Holds(end)) {
+    // The texts up to the record's end must all be there, the animation's too. Where the document
+    // could not reserve its room, taking more may have moved it, so the record is viewed again.
+    const char* whole = input.Holds(end) ? input.View(start, static_cast<std::size_t>(end - start)) : nullptr;
+    if (whole == nullptr) {
         return Damaged(RecordsEndEarly);
     }
-    // Where the document could not reserve its room, taking more may have moved it.
-    record.fixed = reinterpret_cast<const unsigned char*>(input.View(start, wwd::ObjectFixedSize));
-    const char* logic = input.View(logicStart, static_cast<std::size_t>(end - logicStart));
-    if (logic == nullptr) {
-        return Damaged(RecordsEndEarly);
-    }
+    record.fixed = reinterpret_cast<const unsigned char*>(whole);
+    const char* logic = whole + (logicStart - start);
     record.logic = std::string_view(logic, static_cast<std::size_t>(logicLength));
     record.imageSet = std::string_view(logic + logicLength, static_cast<std::size_t>(imageSetLength));
     next = end;

@@ -17,10 +17,29 @@ constexpr char DigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-char* Put(char* out, std::string_view text)
+// Copies `text`, which is mostly a short name or note, in fixed-size moves that overlap where
+// its length falls between them, so that no call is made for a few bytes.
+[[gnu::always_inline]] inline char* Put(char* out, std::string_view text)
 {
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
+    const char* from = text.data();
+    const std::size_t n = text.size();
+    if (n >= 8 && n <= 16) {
+        std::memcpy(out, from, 8);
+        std::memcpy(out + n - 8, from + n - 8, 8);
+    } else if (n > 16 && n <= 32) {
+        std::memcpy(out, from, 16);
+        std::memcpy(out + n - 16, from + n - 16, 16);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(out, from, 4);
+        std::memcpy(out + n - 4, from + n - 4, 4);
+    } else if (n > 0 && n < 4) {
+        out[0] = from[0];
+        out[n / 2] = from[n / 2];
+        out[n - 1] = from[n - 1];
+    } else if (n > 32) {
+        std::memcpy(out, text.data(), n);
+    }
+    return out + n;
 }
 
 // The texts of the line that never change, copied in one fixed-size move each.
@@ -36,32 +55,32 @@ void PutTwoDigits(char* out, std::uint32_t value)
     std::memcpy(out, DigitPairs + 2 * value, 2);
 }
 
-// The decimal digits of `value`: up to four written at once, more four at a time from the last.
+// How many decimal digits `value` has.
+int DigitCount(std::uint32_t value)
+{
+    int digits = 1;
+    for (std::uint32_t bound = 10; digits < 10 && value >= bound; bound *= 10) {
+        ++digits;
+    }
+    return digits;
+}
+
+// The decimal digits of `value`, written two at a time from the last.
 char* PutNumber(char* out, std::uint32_t value)
 {
-    if (value >= 10000) {
-        out = PutNumber(out, value / 10000);
-        const std::uint32_t last = value % 10000;
-        PutTwoDigits(out, last / 100);
-        PutTwoDigits(out + 2, last % 100);
-        return out + 4;
+    char* const end = out + DigitCount(value);
+    char* at = end;
+    while (value >= 100) {
+        at -= 2;
+        PutTwoDigits(at, value % 100);
+        value /= 100;
     }
-    if (value < 10) {
-        *out = static_cast<char>('0' + value);
-        return out + 1;
+    if (value >= 10) {
+        PutTwoDigits(at - 2, value);
+    } else {
+        at[-1] = static_cast<char>('0' + value);
     }
-    if (value < 100) {
-        PutTwoDigits(out, value);
-        return out + 2;
-    }
-    if (value < 1000) {
-        *out = static_cast<char>('0' + value / 100);
-        PutTwoDigits(out + 1, value % 100);
-        return out + 3;
-    }
-    PutTwoDigits(out, value / 100);
-    PutTwoDigits(out + 2, value % 100);
-    return out + 4;
+    return end;
 }
 
 char* PutNumber(char* out, std::int32_t value)

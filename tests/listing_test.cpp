@@ -161,6 +161,21 @@ TEST(EntryLines, NumbersOfEveryWidthAreWrittenInDecimal)
     }
 }
 
+TEST(EntryLines, NamesOfEveryLengthAreCopiedWhole)
+{
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    for (std::size_t length = 0; length <= 40; ++length) {
+        const std::string item = letters.substr(0, length);
+        for (const Note note : {Note::Bare, Note::Plain, Note::HiddenMegaphone}) {
+            const Entry entry{7, item, note, 3, 4};
+            std::string line(EntryLineRoom(entry), '\0');
+            line.resize(static_cast<std::size_t>(WriteEntryLine(line.data(), entry) - line.data()));
+            EXPECT_EQ(line, "#7  " + item + std::string(NoteAnnotation(note)) + "  |  Tile: (3,4)\n")
+                << length;
+        }
+    }
+}
+
 TEST(ListingSections, EachSectionListsItsOwnCatalogueTable)
 {
     const std::vector<std::pair<std::string, const ItemEntry*>> expected = {{"Tools", toolItems},
