@@ -243,8 +243,8 @@ class ListingMaker : public ObjectSink {
 public:
     // The map's main plane is known by the time the first record comes.
     ListingMaker(Listing& listing, const CMap& map, bool gatherLevel)
-        : listing(listing), map(map), items(CatalogueTables()), gatherLevel(gatherLevel),
-          level(listing.level), wiring(listing.level.wiring)
+        : listing(listing), map(map), items(Catalogue()), gatherLevel(gatherLevel), level(listing.level),
+          wiring(listing.level.wiring)
     {
     }
 
@@ -295,6 +295,14 @@ public:
     }
 
 private:
+    // The catalogue's rows are the same for every map, so they are looked up in one index, made
+    // when the first map is listed.
+    static const ItemLookup& Catalogue()
+    {
+        static const ItemLookup lookup(CatalogueTables());
+        return lookup;
+    }
+
     static std::array<ItemTable, SecretsSection> CatalogueTables()
     {
         std::array<ItemTable, SecretsSection> tables;
@@ -306,7 +314,7 @@ private:
 
     Listing& listing;
     const CMap& map;
-    const ItemLookup items;
+    const ItemLookup& items;
     SecretsFinder secrets;
     const bool gatherLevel;
     LevelFinder level;

@@ -307,11 +307,20 @@ TEST(StatsFiles, RunningOutOfMemoryAnywhereLeavesTheWholeListingOrNothing)
     RunMaps(maps, whole);
     const std::string listing = ReadFile(dir.Path() / "Demo_statz(2).txt");
     fs::remove(dir.Path() / "Demo_statz(2).txt");
+    // How many allocations a whole run makes, once what a process makes only once is made.
+    constexpr long Plenty = long{1} << 30;
+    allocationsLeft = Plenty;
+    std::ostringstream counted;
+    RunMaps(maps, counted);
+    const long made = Plenty - allocationsLeft.exchange(-1);
+    theMap = CMap();
+    fs::remove(dir.Path() / "Demo_statz(2).txt");
     bool listed = false;
     long failures = 0;
     // Until a run makes every allocation it needs: one that fails can be met another way and
     // leave the whole listing all the same, and the allocations after it are tried too.
-    for (long allowed = 0, left = -1; left < 0 && !HasFailure() && allowed < 100000; ++allowed) {
+    long allowed = 0;
+    for (long left = -1; left < 0 && !HasFailure() && allowed < 100000; ++allowed) {
         std::ostringstream console;
         allocationsLeft = allowed;
         RunMaps(maps, console);
@@ -333,7 +342,10 @@ TEST(StatsFiles, RunningOutOfMemoryAnywhereLeavesTheWholeListingOrNothing)
     }
     fs::current_path(before);
     EXPECT_TRUE(listed);
-    EXPECT_GT(failures, 50);
+    // Each of the run's allocations was the one that failed, in turn, and most of them end the
+    // listing.
+    EXPECT_EQ(allowed, made + 1);
+    EXPECT_GT(failures, made / 2);
 }
 
 TEST(SafeTexts, BidirectionalControlsAreEscapedInJsonAndShownAsQuestionMarksInCsv)
