@@ -5,7 +5,8 @@
 // served page and on the one-file tovrik.html opened from disk:
 // - one generated map, against one whole native run in an empty folder; the page's time split
 //   into reading the file, the module, taking its results and the page's own work once they
-//   came, with the time it took to show the console text, which comes before them;
+//   came, with the time it took to show the console text, which comes before them, and the
+//   browser's processor time by the kind of thread;
 // - a level pack of small generated maps, against one native `--json` run over the same files,
 //   and against the floor (tests/floor/), a page that hands the File objects to a worker, which
 //   only reads their bytes, with both sides' processor time by the kind of thread;
@@ -127,14 +128,14 @@ async function pageRun(page, files) {
 }
 
 // The medians of the processor time of `web` runs by the kind of thread, beside those of `base`
-// runs, for the kinds that took at least 5 ms in either; the largest first.
-function threadLine(web, base) {
+// runs if given, for the kinds that took at least 5 ms in either; the largest first.
+function threadLine(web, base = null) {
   const of = (taken, thread) => median(taken.map((run) => run.threads[thread] ?? 0));
-  const threads = [...new Set([...web, ...base].flatMap((run) => Object.keys(run.threads)))]
-    .map((thread) => [thread, of(web, thread), of(base, thread)])
+  const threads = [...new Set([...web, ...(base ?? [])].flatMap((run) => Object.keys(run.threads)))]
+    .map((thread) => [thread, of(web, thread), base ? of(base, thread) : 0])
     .filter(([, a, b]) => Math.max(a, b) >= 5)
     .sort((x, y) => y[1] - x[1]);
-  return threads.map(([thread, a, b]) => `${thread} ${a.toFixed(0)} (${b.toFixed(0)})`).join('; ');
+  return threads.map(([thread, a, b]) => `${thread} ${a.toFixed(0)}${base ? ` (${b.toFixed(0)})` : ''}`).join('; ');
 }
 
 // Each run starts on a quiet machine: what the page does after a run (drawing, collecting garbage)
@@ -197,6 +198,7 @@ async function measure(label, open) {
   );
   console.log(`    ${ratios(web, native, 2)}`);
   console.log(`    module / native run: ${(median(web.map((t) => t.module)) / median(native.map((t) => t.wall))).toFixed(2)}`);
+  console.log(`    by thread, ms: ${threadLine(web)}`);
   console.log(`  level pack: ${packSize} maps of 20 to 219 objects`);
   console.log(timeLine('    native --json:', nativePack));
   console.log(timeLine('    browser:      ', webPack));
