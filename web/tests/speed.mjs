@@ -5,10 +5,11 @@
 // served page and on the one-file tovrik.html opened from disk:
 // - one generated map, against one whole native run in an empty folder; the page's time split
 //   into reading the file, the module, taking its results and the page's own work once they
-//   came, with the time it took to show the console text, which comes before them;
+//   came, with the time it took to show the console text, which comes before them, and the
+//   browser's processor time by the kind of thread;
 // - a level pack of small generated maps, against one native `--json` run over the same files,
 //   and against the floor (tests/floor/), a page that hands the File objects to a worker, which
-//   only reads their bytes;
+//   only reads their bytes, with both sides' processor time by the kind of thread;
 // - the largest plane the page draws, 8192 x 8192 tiles: the plan's time and each zoom step's, in
 //   and out, the script's time for the click and the time to the frame after it (goal: 100 ms);
 // - one switch's links chosen by the `s` key on that plane with 1,000 switches and on a map of
@@ -64,7 +65,10 @@ function nativeOnce() {
 }
 
 // The processor time (user and system) that the browser has had so far, in ms: the system's
-// count, in nanoseconds, for every thread of every process started under this one.
+// count, in nanoseconds, for every thread of every process started under this one; in all
+// (`total`) and by the kind of thread (`byThread`): the process's type (browser, renderer,
+// gpu-process, utility) and the thread's name, such as "renderer chromium" for a page's own
+// thread or "renderer DedicatedWorker thread" for its worker.
 function browserCpu() {
   const parents = new Map();
   for (const name of readdirSync('/proc')) {
@@ -83,36 +87,55 @@ function browserCpu() {
     }
     return false;
   };
-  let nanoseconds = 0;
+  let total = 0;
+  const byThread = new Map();
   for (const pid of [...parents.keys()].filter(ours)) {
     try {
+      const type = readFileSync(`/proc/${pid}/cmdline`, 'utf8').match(/--type=([a-z-]+)/)?.[1] ?? 'browser';
       for (const task of readdirSync(`/proc/${pid}/task`)) {
-        nanoseconds += Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+        const ms = Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]) / 1e6;
+        const thread = `${type} ${readFileSync(`/proc/${pid}/task/${task}/comm`, 'utf8').trim().replace(/[0-9]+$/, '')}`;
+        byThread.set(thread, (byThread.get(thread) ?? 0) + ms);
+        total += ms;
       }
     } catch {
       // A process that has ended meanwhile.
     }
   }
-  return nanoseconds / 1e6;
+  return { total, byThread };
 }
 
 // Chooses `files` on a page that is not busy, and answers the page's timings of the run with its
 // processor time (`cpu`): the browser's, from the choice until a pause after the run, so that what
-// the page does once it is done counts too, less what the browser spends idle in as long.
+// the page does once it is done counts too, less what the browser spends idle in as long; and the
+// same time by the kind of thread (`threads`), idle time included.
 async function pageRun(page, files) {
   await page.evaluate(() => {
     document.body.dataset.state = 'ready';
   });
-  const idleFrom = browserCpu();
+  const idleFrom = browserCpu().total;
   await settle();
-  const idlePerMs = (browserCpu() - idleFrom) / SettleMs;
+  const idlePerMs = (browserCpu().total - idleFrom) / SettleMs;
   const from = browserCpu();
   const started = performance.now();
   await page.setInputFiles('#map', files);
   await page.waitForSelector('body[data-state="done"]');
   const timings = await page.evaluate(() => window.tovrikTimings);
   await settle();
-  return { ...timings, wall: timings.total, cpu: browserCpu() - from - idlePerMs * (performance.now() - started) };
+  const to = browserCpu();
+  const threads = Object.fromEntries([...to.byThread].map(([thread, ms]) => [thread, ms - (from.byThread.get(thread) ?? 0)]));
+  return { ...timings, wall: timings.total, cpu: to.total - from.total - idlePerMs * (performance.now() - started), threads };
+}
+
+// The medians of the processor time of `web` runs by the kind of thread, beside those of `base`
+// runs if given, for the kinds that took at least 5 ms in either; the largest first.
+function threadLine(web, base = null) {
+  const of = (taken, thread) => median(taken.map((run) => run.threads[thread] ?? 0));
+  const threads = [...new Set([...web, ...(base ?? [])].flatMap((run) => Object.keys(run.threads)))]
+    .map((thread) => [thread, of(web, thread), base ? of(base, thread) : 0])
+    .filter(([, a, b]) => Math.max(a, b) >= 5)
+    .sort((x, y) => y[1] - x[1]);
+  return threads.map(([thread, a, b]) => `${thread} ${a.toFixed(0)}${base ? ` (${b.toFixed(0)})` : ''}`).join('; ');
 }
 
 // Each run starts on a quiet machine: what the page does after a run (drawing, collecting garbage)
@@ -175,6 +198,7 @@ async function measure(label, open) {
   );
   console.log(`    ${ratios(web, native, 2)}`);
   console.log(`    module / native run: ${(median(web.map((t) => t.module)) / median(native.map((t) => t.wall))).toFixed(2)}`);
+  console.log(`    by thread, ms: ${threadLine(web)}`);
   console.log(`  level pack: ${packSize} maps of 20 to 219 objects`);
   console.log(timeLine('    native --json:', nativePack));
   console.log(timeLine('    browser:      ', webPack));
@@ -187,6 +211,7 @@ async function measure(label, open) {
   console.log(timeLine('    the floor:    ', floorPack));
   console.log(`    the floor against native --json: ${ratios(floorPack, nativePack)}`);
   console.log(`    the page against the floor: ${ratios(webPack, floorPack)}`);
+  console.log(`    by thread, ms (the floor's in brackets): ${threadLine(webPack, floorPack)}`);
 }
 
 await measure('the served page', () => openPage(chromium.browser, served.origin));
