@@ -196,7 +196,7 @@ async function measure(label, open) {
       ` taking the results ${part('extract')}, page ${part('page')} (of which the plan ${part('plan')}); the console text` +
       ` shown meanwhile in ${part('listing')}`,
   );
-  console.log(`    ${ratios(web, native, 2)}`);
+  console.log(`    ${ratios(web, native, 1.5)}`);
   console.log(`    module / native run: ${(median(web.map((t) => t.module)) / median(native.map((t) => t.wall))).toFixed(2)}`);
   console.log(`    by thread, ms: ${threadLine(web)}`);
   console.log(`  level pack: ${packSize} maps of 20 to 219 objects`);
@@ -210,7 +210,7 @@ async function measure(label, open) {
   console.log(`    ${ratios(webPack, nativePack, 5)}`);
   console.log(timeLine('    the floor:    ', floorPack));
   console.log(`    the floor against native --json: ${ratios(floorPack, nativePack)}`);
-  console.log(`    the page against the floor: ${ratios(webPack, floorPack)}`);
+  console.log(`    the page against the floor: ${ratios(webPack, floorPack, 1.3)}`);
   console.log(`    by thread, ms (the floor's in brackets): ${threadLine(webPack, floorPack)}`);
 }
 
