@@ -46,6 +46,11 @@ LargeFree LargeFreeFor(std::size_t bytes)
     return free;
 }
 
+bool UntouchedRoomIsFree(std::size_t bytes)
+{
+    return LargeFreeFor(bytes).mapped != 0;
+}
+
 void* AllocateLarge(std::size_t bytes, LargeFree& free)
 {
     void* memory = TryAllocateLarge(bytes, free);

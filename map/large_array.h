@@ -19,14 +19,12 @@ struct LargeFree {
 // destroyed one by one, so they must need no destruction.
 template <typename T> using LargeArray = std::unique_ptr<T[], LargeFree>;
 
-// Whether room in a large array that is never written costs no memory: where the system gives
-// large arrays pages of their own, only the pages written are ever taken. Elsewhere (the
-// WebAssembly build among them) all of it is memory taken at once.
-#if defined(__linux__)
-constexpr bool UntouchedRoomIsFree = true;
-#else
-constexpr bool UntouchedRoomIsFree = false;
-#endif
+// Whether room for `bytes` bytes in a large array that is never written costs no memory: where
+// the system gives an array of that size pages of its own, only the pages written are ever taken.
+// A smaller array shares the heap's pages, which the next map's arrays are laid over, so that its
+// unwritten room is memory taken all the same. Elsewhere (the WebAssembly build among them) all of
+// it is memory taken at once.
+bool UntouchedRoomIsFree(std::size_t bytes);
 
 // Memory for `bytes` bytes and how to free it; throws std::bad_alloc when there is none.
 void* AllocateLarge(std::size_t bytes, LargeFree& free);
@@ -100,3 +98,13 @@ template <typename T> struct LargeAllocator {
 
 // A list whose elements are kept in large-array memory.
 template <typename T> using LargeVector = std::vector<T, LargeAllocator<T>>;
+
+// Room for `count` elements in a list at once where that room costs nothing until it is written
+// (an object is listed at most once in each list), so that the list is never copied as it grows;
+// elsewhere the list grows as it fills.
+template <typename T> void ReserveWhereFree(LargeVector<T>& list, std::size_t count)
+{
+    if (count <= SIZE_MAX / sizeof(T) && UntouchedRoomIsFree(count * sizeof(T))) {
+        list.reserve(count);
+    }
+}
