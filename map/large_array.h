@@ -8,9 +8,11 @@
 #include <type_traits>
 #include <vector>
 
-// Frees the memory of a large array: mapped pages when `mapped` is not 0, else the heap's.
+// Frees the memory of a large array: mapped pages when `mapped` is not 0, else the heap's; and
+// whether the memory came all bits zero from the system.
 struct LargeFree {
     std::size_t mapped = 0;
+    bool zeroed = false;
     void operator()(void* memory) const noexcept;
 };
 
@@ -26,7 +28,10 @@ template <typename T> using LargeArray = std::unique_ptr<T[], LargeFree>;
 // it is memory taken at once.
 bool UntouchedRoomIsFree(std::size_t bytes);
 
-// Memory for `bytes` bytes and how to free it; throws std::bad_alloc when there is none.
+// Memory for `bytes` bytes and how to free it; throws std::bad_alloc when there is none. Pages of
+// its own of at most a huge page that this thread freed are taken again where it keeps some, as a
+// pack's maps each take and free such arrays, and mapping them afresh would cost the system calls
+// and the faults of fresh pages each time.
 void* AllocateLarge(std::size_t bytes, LargeFree& free);
 // The same, answering nullptr when there is none.
 void* TryAllocateLarge(std::size_t bytes, LargeFree& free) noexcept;
@@ -72,7 +77,7 @@ template <typename T> LargeArray<T> MakeLargeArrayZeroed(std::size_t count)
 {
     static_assert(std::is_trivially_destructible_v<T> && std::is_trivially_default_constructible_v<T>);
     LargeArray<T> array = MakeLargeArrayForOverwrite<T>(count);
-    if (array.get_deleter().mapped == 0 && count > 0) {
+    if (!array.get_deleter().zeroed && count > 0) {
         std::memset(static_cast<void*>(array.get()), 0, count * sizeof(T));
     }
     return array;
