@@ -172,9 +172,9 @@ bool RunPack(const std::vector<std::string_view>& maps, unsigned jobs, const Map
     if (count <= 1) {
         return RunInTurn(maps, make, output);
     }
-    // Each job may be a few maps ahead of the writer, so that one slow map holds up no job for
-    // long, and no more, so that the texts held stay few.
-    PackTexts texts(maps.size(), 4 * count);
+    // Each job may be a map or two ahead of the writer, so that one slow map holds up no job for
+    // long, and no more, so that the texts held, each in memory that had to be taken, stay few.
+    PackTexts texts(maps.size(), 2 * count);
     bool allListed = true;
     {
         Jobs running(texts);
