@@ -21,6 +21,8 @@ public:
             Write();
         }
     }
+    // Writes what is held, however little.
+    void WriteHeld() { Write(); }
     // Writes what is held and flushes the stream; false once any write has failed.
     bool Finish();
     bool Written() const { return written; }

@@ -172,9 +172,9 @@ bool RunPack(const std::vector<std::string_view>& maps, unsigned jobs, const Map
     if (count <= 1) {
         return RunInTurn(maps, make, output);
     }
-    // Each job may be a few maps ahead of the writer, so that one slow map holds up no job for
-    // long, and no more, so that the texts held stay few.
-    PackTexts texts(maps.size(), 4 * count);
+    // Each job may be a map or two ahead of the writer, so that one slow map holds up no job for
+    // long, and no more, so that the texts held, each in memory that had to be taken, stay few.
+    PackTexts texts(maps.size(), 2 * count);
     bool allListed = true;
     {
         Jobs running(texts);
@@ -187,8 +187,11 @@ bool RunPack(const std::vector<std::string_view>& maps, unsigned jobs, const Map
             for (std::size_t index = 0; index < maps.size(); ++index) {
                 bool listed = true;
                 texts.TakeText(index, listed, text);
-                // A text is written from where it was made, not copied, when nothing is held.
-                if (output.Text().empty()) {
+                // A text of a block or more is written from where it was made, not copied, after
+                // what is held; a shorter one is held with the texts before it until they fill a
+                // block, in room that seldom has to grow.
+                if (text.size() >= OutputBlock) {
+                    output.WriteHeld();
                     output.Text().swap(text);
                 } else {
                     output.Text() += text;

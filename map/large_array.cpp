@@ -18,6 +18,30 @@ constexpr std::size_t HugePage = std::size_t{2} << 20;
 // much as clearing a huge page, so even a half-used huge page is the cheaper way to fill it.
 constexpr std::size_t OwnPagesFrom = std::size_t{128} << 10;
 constexpr std::size_t Page = 4096;
+
+// Whether the thread's kept mappings are gone: the thread is ending, and mappings are unmapped
+// from now on.
+thread_local bool keptGone = false;
+
+// The mappings of one huge page that a thread freed, kept for its next arrays of that size; so few
+// that what they hold stays small beside a map's own memory.
+struct KeptMappings {
+    static constexpr std::size_t Most = 4;
+    void* kept[Most] = {};
+    std::size_t count = 0;
+    KeptMappings() = default;
+    KeptMappings(const KeptMappings&) = delete;
+    KeptMappings& operator=(const KeptMappings&) = delete;
+    ~KeptMappings()
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            munmap(kept[i], HugePage);
+        }
+        keptGone = true;
+    }
+};
+
+thread_local KeptMappings keptMappings;
 #endif
 
 } // namespace
@@ -26,7 +50,11 @@ void LargeFree::operator()(void* memory) const noexcept
 {
 #if defined(__linux__)
     if (mapped != 0) {
-        munmap(memory, mapped);
+        if (mapped == HugePage && !keptGone && keptMappings.count < KeptMappings::Most) {
+            keptMappings.kept[keptMappings.count++] = memory;
+        } else {
+            munmap(memory, mapped);
+        }
         return;
     }
 #endif
@@ -46,6 +74,11 @@ LargeFree LargeFreeFor(std::size_t bytes)
     return free;
 }
 
+bool UntouchedRoomIsFree(std::size_t bytes)
+{
+    return LargeFreeFor(bytes).mapped != 0;
+}
+
 void* AllocateLarge(std::size_t bytes, LargeFree& free)
 {
     void* memory = TryAllocateLarge(bytes, free);
@@ -60,6 +93,10 @@ void* TryAllocateLarge(std::size_t bytes, LargeFree& free) noexcept
     free = LargeFreeFor(bytes);
 #if defined(__linux__)
     if (free.mapped != 0) {
+        if (free.mapped == HugePage && !keptGone && keptMappings.count > 0) {
+            return keptMappings.kept[--keptMappings.count];
+        }
+        free.zeroed = true;
         return MapOnHugePageBoundary(free.mapped, false);
     }
 #endif

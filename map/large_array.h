@@ -8,9 +8,11 @@
 #include <type_traits>
 #include <vector>
 
-// Frees the memory of a large array: mapped pages when `mapped` is not 0, else the heap's.
+// Frees the memory of a large array: mapped pages when `mapped` is not 0, else the heap's; and
+// whether the memory came all bits zero from the system.
 struct LargeFree {
     std::size_t mapped = 0;
+    bool zeroed = false;
     void operator()(void* memory) const noexcept;
 };
 
@@ -19,16 +21,17 @@ struct LargeFree {
 // destroyed one by one, so they must need no destruction.
 template <typename T> using LargeArray = std::unique_ptr<T[], LargeFree>;
 
-// Whether room in a large array that is never written costs no memory: where the system gives
-// large arrays pages of their own, only the pages written are ever taken. Elsewhere (the
-// WebAssembly build among them) all of it is memory taken at once.
-#if defined(__linux__)
-constexpr bool UntouchedRoomIsFree = true;
-#else
-constexpr bool UntouchedRoomIsFree = false;
-#endif
+// Whether room for `bytes` bytes in a large array that is never written costs no memory: where
+// the system gives an array of that size pages of its own, only the pages written are ever taken.
+// A smaller array shares the heap's pages, which the next map's arrays are laid over, so that its
+// unwritten room is memory taken all the same. Elsewhere (the WebAssembly build among them) all of
+// it is memory taken at once.
+bool UntouchedRoomIsFree(std::size_t bytes);
 
-// Memory for `bytes` bytes and how to free it; throws std::bad_alloc when there is none.
+// Memory for `bytes` bytes and how to free it; throws std::bad_alloc when there is none. Pages of
+// its own of at most a huge page that this thread freed are taken again where it keeps some, as a
+// pack's maps each take and free such arrays, and mapping them afresh would cost the system calls
+// and the faults of fresh pages each time.
 void* AllocateLarge(std::size_t bytes, LargeFree& free);
 // The same, answering nullptr when there is none.
 void* TryAllocateLarge(std::size_t bytes, LargeFree& free) noexcept;
@@ -74,7 +77,7 @@ template <typename T> LargeArray<T> MakeLargeArrayZeroed(std::size_t count)
 {
     static_assert(std::is_trivially_destructible_v<T> && std::is_trivially_default_constructible_v<T>);
     LargeArray<T> array = MakeLargeArrayForOverwrite<T>(count);
-    if (array.get_deleter().mapped == 0 && count > 0) {
+    if (!array.get_deleter().zeroed && count > 0) {
         std::memset(static_cast<void*>(array.get()), 0, count * sizeof(T));
     }
     return array;
@@ -100,3 +103,13 @@ template <typename T> struct LargeAllocator {
 
 // A list whose elements are kept in large-array memory.
 template <typename T> using LargeVector = std::vector<T, LargeAllocator<T>>;
+
+// Room for `count` elements in a list at once where that room costs nothing until it is written
+// (an object is listed at most once in each list), so that the list is never copied as it grows;
+// elsewhere the list grows as it fills.
+template <typename T> void ReserveWhereFree(LargeVector<T>& list, std::size_t count)
+{
+    if (count <= SIZE_MAX / sizeof(T) && UntouchedRoomIsFree(count * sizeof(T))) {
+        list.reserve(count);
+    }
+}

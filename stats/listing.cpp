@@ -54,15 +54,6 @@ ItemRole ItemRoleOf(const ObjectRecord& object, Logic logic, const ItemLookup& i
     }
 }
 
-// Room for every object in a list (an object is listed at most once in each) where untouched room
-// is free; elsewhere the list grows as it fills.
-void ReserveFor(auto& list, std::size_t count)
-{
-    if constexpr (UntouchedRoomIsFree) {
-        list.reserve(count);
-    }
-}
-
 // What the secrets listing keeps of a switch: its tile and the tile it targets.
 struct SwitchObject {
     std::uint32_t column;
@@ -86,9 +77,9 @@ public:
     // they fill, as their keys are few.
     void Reserve(std::size_t count, const CMap& map)
     {
-        ReserveFor(teleporters, count);
-        ReserveFor(switches, count);
-        ReserveFor(rocks, count);
+        ReserveWhereFree(teleporters, count);
+        ReserveWhereFree(switches, count);
+        ReserveWhereFree(rocks, count);
         switchTiles.Cover(map.mainWidth, map.mainHeight);
         coveredSecretTiles.Cover(map.mainWidth, map.mainHeight);
     }
@@ -251,7 +242,7 @@ public:
     void Begin(std::size_t count) override
     {
         for (Entries& entries : listing.sections) {
-            ReserveFor(entries, count);
+            ReserveWhereFree(entries, count);
         }
         secrets.Reserve(count, map);
         recordsEnd = map.objectsOffset;

@@ -103,6 +103,7 @@ public:
     {
         out.push_back('[');
         for (std::size_t s = 0; s < wiring.switches.size(); ++s) {
+            left = wiring.switches.size() - s;
             const WiredSwitch& wired = wiring.switches[s];
             const std::uint32_t group = wiring.switchIds.GroupOf(wired.id);
             const std::span<const std::uint32_t> triggers = wiring.TriggersOf(group);
@@ -133,7 +134,10 @@ private:
             return;
         }
         Close();
-        const std::size_t batch = std::max(bound, ItemBatch * TriggerRoom);
+        // A batch for the switches left, each with a trigger, and more only if they need it, so
+        // that the text is not made to grow for room that the last batch never writes.
+        const std::size_t batch =
+            std::max(bound, std::min(ItemBatch, left) * (SwitchHeadRoom + TriggerRoom + SwitchTailRoom));
         start = out.size();
         out.resize(start + batch);
         at = out.data() + start;
@@ -160,6 +164,8 @@ private:
     const SwitchWiring& wiring;
     const JsonBlocks* blocks;
     std::vector<bool> listedGroup;
+    // The switches not yet written, the one being written among them.
+    std::size_t left = 0;
     std::size_t start = 0;
     char* at = nullptr;
     char* end = nullptr;

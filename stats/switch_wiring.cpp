@@ -102,12 +102,10 @@ void WiringGatherer::Begin(std::int32_t planeWidth, std::int32_t planeHeight, st
 {
     width = planeWidth;
     height = planeHeight;
-    // Where room that is never written costs nothing, each list gets room for every object at
-    // once, so that none is ever copied as it grows.
-    if constexpr (UntouchedRoomIsFree) {
-        wiring.switches.reserve(count);
-        wiring.triggers.reserve(count);
-        wiring.values.reserve(count * wwd::RectangleValueCount);
+    ReserveWhereFree(wiring.switches, count);
+    ReserveWhereFree(wiring.triggers, count);
+    if (count <= SIZE_MAX / wwd::RectangleValueCount) {
+        ReserveWhereFree(wiring.values, count * wwd::RectangleValueCount);
     }
 }
 
