@@ -21,6 +21,7 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <vector>
 #include <zlib.h>
 
 #include "bench/colliding_tiles.h"
@@ -41,14 +42,41 @@ const char* const Scenery[][3] = {
 };
 const std::int32_t ItemCodes[] = {1, 4, 13, 19, 22, 24, 29, 50, 55, 59, 80, 90, 93, 0, 20};
 
-// Writes the document to `path` and prints the size of its logical document.
-int WriteMap(const char* path, const wwdwriter::Document& map)
+// Writes the document to `path`; false when it cannot be written whole.
+bool WriteDocument(const std::string& path, const wwdwriter::Document& map)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     const std::string bytes = wwdwriter::Write(map);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+// Writes the document to `path` and prints the size of its logical document.
+int WriteMap(const char* path, const wwdwriter::Document& map)
+{
     std::cout << wwdwriter::WriteLogical(map).size() << "\n";
-    return out ? 0 : 1;
+    return WriteDocument(path, map) ? 0 : 1;
+}
+
+// A document of the benchmark's own, its body's size stored in its header.
+wwdwriter::Document BenchDocument()
+{
+    wwdwriter::Document map;
+    map.author = "Benchmark";
+    map.storeBodySize = true;
+    return map;
+}
+
+// The main plane of `width` × `height` tiles, its tiles not yet set.
+wwdwriter::Plane ActionPlane(std::int32_t width, std::int32_t height, std::vector<std::string> imageSets)
+{
+    wwdwriter::Plane action;
+    action.flags = 1;
+    action.name = "Action";
+    action.width = width;
+    action.height = height;
+    action.imageSets = std::move(imageSets);
+    return action;
 }
 
 // Half switches, half rocks that each name one switch through one of their nine cells in turn.
@@ -57,16 +85,9 @@ wwdwriter::Document SwitchesUnderRocks(long count, bool colliding)
     const auto pairs = static_cast<std::size_t>(count / 2);
     const std::vector<benchmaps::Tile> tiles =
         colliding ? benchmaps::CollidingTiles(pairs) : benchmaps::OrdinaryTiles(pairs, 12345);
-    wwdwriter::Document map;
-    map.author = "Benchmark";
-    map.storeBodySize = true;
-    wwdwriter::Plane action;
-    action.flags = 1;
-    action.name = "Action";
-    action.width = 64;
-    action.height = 64;
+    wwdwriter::Document map = BenchDocument();
+    wwdwriter::Plane action = ActionPlane(64, 64, {"LEVEL_SWITCHES", "LEVEL_GIANTROCK"});
     action.tiles.assign(64 * 64, 12);
-    action.imageSets = {"LEVEL_SWITCHES", "LEVEL_GIANTROCK"};
     map.planes.push_back(action);
     map.objects.reserve(2 * pairs);
     for (std::size_t i = 0; i < pairs; ++i) {
@@ -97,9 +118,7 @@ wwdwriter::Document BusyLevel(long count, std::int32_t side, bool compressed, st
 {
     auto below = [&random](std::uint32_t n) { return static_cast<std::uint32_t>(random() % n); };
 
-    wwdwriter::Document map;
-    map.author = "Benchmark";
-    map.storeBodySize = true;
+    wwdwriter::Document map = BenchDocument();
     map.flags = compressed ? 2 : 0;
     wwdwriter::Plane back;
     back.name = "Background";
@@ -107,17 +126,13 @@ wwdwriter::Document BusyLevel(long count, std::int32_t side, bool compressed, st
     back.height = side / 4;
     back.imageSets = {"LEVEL_BACK"};
     map.planes.push_back(back);
-    wwdwriter::Plane action;
-    action.flags = 1;
-    action.name = "Action";
-    action.width = side;
-    action.height = side;
+    wwdwriter::Plane action =
+        ActionPlane(side, side, {"LEVEL_ACTION", "GAME", "LEVEL_SWITCHES", "LEVEL_GIANTROCK"});
     action.tiles.resize(std::size_t(side) * std::size_t(side));
     for (auto& tile : action.tiles) {
         const std::uint32_t roll = below(100);
         tile = roll == 0 ? 241 : static_cast<std::int32_t>(roll);
     }
-    action.imageSets = {"LEVEL_ACTION", "GAME", "LEVEL_SWITCHES", "LEVEL_GIANTROCK"};
     map.planes.push_back(action);
 
     map.objects.reserve(static_cast<std::size_t>(count));
@@ -225,10 +240,7 @@ int WritePack(const std::string& folder, long count)
         const wwdwriter::Document map = BusyLevel(objects, 80, true, random);
         char name[32];
         std::snprintf(name, sizeof name, "/Pack%04ld.WWD", i);
-        std::ofstream out(folder + name, std::ios::binary | std::ios::trunc);
-        const std::string bytes = wwdwriter::Write(map);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
+        if (!WriteDocument(folder + name, map)) {
             return 1;
         }
         logical += wwdwriter::WriteLogical(map).size();
@@ -250,19 +262,13 @@ wwdwriter::Document WiredSwitches(long count, Wiring kind)
     const auto pairs = static_cast<std::uint32_t>(count / 2);
     const std::uint32_t rows = 256;
     const std::uint32_t columns = 2 * ((pairs + rows - 1) / rows);
-    wwdwriter::Document map;
-    map.author = "Benchmark";
-    map.storeBodySize = true;
-    wwdwriter::Plane action;
-    action.flags = 1;
-    action.name = "Action";
-    action.width = static_cast<std::int32_t>(columns);
-    action.height = static_cast<std::int32_t>(rows);
+    wwdwriter::Document map = BenchDocument();
+    wwdwriter::Plane action = ActionPlane(static_cast<std::int32_t>(columns), static_cast<std::int32_t>(rows),
+                                          {"LEVEL_SWITCHES", "LEVEL_TRIGGERS"});
     action.tiles.resize(std::size_t{columns} * rows);
     for (std::size_t at = 0; at < action.tiles.size(); ++at) {
         action.tiles[at] = static_cast<std::int32_t>(at % columns % 2);
     }
-    action.imageSets = {"LEVEL_SWITCHES", "LEVEL_TRIGGERS"};
     map.planes.push_back(action);
     // Tile value 0 is a toggle switch, 1 a white pyramid.
     map.tileAttributes = wwdwriter::UniformTable({0x33, 0x5F});
