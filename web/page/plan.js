@@ -394,27 +394,41 @@ export class Plan {
     }
     this.highlighted = index;
     marker.classList.add('highlight');
-    if (this.state.tile < SmallestMarked) {
-      this.setZoom(this.steps.findIndex((size) => size >= SmallestMarked));
-    }
+    this.zoomToMarks();
     this.makeCurrent(index, false);
     marker.scrollIntoView({ block: 'center', inline: 'center' });
     showTip(this, marker);
     describeEntry(this, this.state, index);
   }
 
-  // Shows tile (column, row) on the plan: a ring round it, brought into view, and what lies there.
-  showTile(column, row) {
-    if (!this.hasPlane || column < 0 || row < 0 || column >= this.width || row >= this.height) {
-      return;
-    }
-    const { spot } = this.parts;
-    this.position(spot, column, row);
-    spot.hidden = false;
+  // Zooms in as far as the first step that draws marks, where the plan is zoomed out further.
+  zoomToMarks() {
     if (this.state.tile < SmallestMarked) {
       this.setZoom(this.steps.findIndex((size) => size >= SmallestMarked));
     }
-    spot.scrollIntoView({ block: 'center', inline: 'center' });
+  }
+
+  // Whether tile (column, row) lies on the plane.
+  holdsTile(column, row) {
+    return column >= 0 && row >= 0 && column < this.width && row < this.height;
+  }
+
+  // Rings tile (column, row), zoomed in far enough for marks, and scrolls it into view, to the
+  // view's centre or to its nearest edge as `place` says.
+  ringTile(column, row, place) {
+    const { spot } = this.parts;
+    this.position(spot, column, row);
+    spot.hidden = false;
+    this.zoomToMarks();
+    spot.scrollIntoView({ block: place, inline: place });
+  }
+
+  // Shows tile (column, row) on the plan: a ring round it, brought into view, and what lies there.
+  showTile(column, row) {
+    if (!this.hasPlane || !this.holdsTile(column, row)) {
+      return;
+    }
+    this.ringTile(column, row, 'center');
     describeTile(this, this.state, column, row);
   }
 
@@ -427,7 +441,7 @@ export class Plan {
     const box = this.parts.stage.getBoundingClientRect();
     const column = Math.floor((event.clientX - box.left) / this.state.tile);
     const row = Math.floor((event.clientY - box.top) / this.state.tile);
-    if (column < 0 || row < 0 || column >= this.width || row >= this.height) {
+    if (!this.holdsTile(column, row)) {
       return;
     }
     const [first] = this.machinery.switchesOn(column, row);
@@ -452,13 +466,7 @@ export class Plan {
     this.parts.tileInfo.textContent = describeSwitch(machinery, s);
     this.parts.tileInfo.dataset.switch = String(s);
     if (bring) {
-      const { spot } = this.parts;
-      this.position(spot, column, row);
-      spot.hidden = false;
-      if (this.state.tile < SmallestMarked) {
-        this.setZoom(this.steps.findIndex((size) => size >= SmallestMarked));
-      }
-      spot.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+      this.ringTile(column, row, 'nearest');
     }
   }
 
