@@ -37,7 +37,7 @@ constexpr char DigitPairs[] =
         out[n / 2] = from[n / 2];
         out[n - 1] = from[n - 1];
     } else if (n > 32) {
-        std::memcpy(out, text.data(), n);
+        std::memcpy(out, from, n);
     }
     return out + n;
 }
