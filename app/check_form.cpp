@@ -10,18 +10,18 @@
 
 namespace {
 
-std::string Tile(std::uint32_t column, std::uint32_t row)
-{
-    std::string tile = "(";
-    tile.append(std::to_string(column)).append(",").append(std::to_string(row)).append("): ");
-    return tile;
-}
-
-std::string Tile(std::int32_t column, std::int32_t row)
+// A tile as a line names it: "(column,row)".
+std::string Tile(std::int64_t column, std::int64_t row)
 {
     std::string tile = "(";
     tile.append(std::to_string(column)).append(",").append(std::to_string(row)).append(")");
     return tile;
+}
+
+// The tile that a line is about, which begins its text: "(column,row): ".
+std::string PlaceOfLine(std::uint32_t column, std::uint32_t row)
+{
+    return Tile(column, row) + ": ";
 }
 
 // The entry that a finding names, as the listing holds it.
@@ -62,7 +62,7 @@ public:
         case FindingKind::SwitchTile:
             for (const StraySwitch& stray : finding.switches) {
                 Line(severity,
-                     Tile(stray.column, stray.row) + "The switch names the tile " +
+                     PlaceOfLine(stray.column, stray.row) + "The switch names the tile " +
                          Tile(stray.targetColumn, stray.targetRow) +
                          " in Speed X and Speed Y, so pressing it changes that tile; CalcCowID sets them to "
                          "the switch's own tile.",
@@ -84,7 +84,7 @@ public:
                                                                std::to_string(data.mainPlane->height)
                                                          : std::string("0 by 0");
                 Line(severity,
-                     Tile(entry->column, entry->row) + what +
+                     PlaceOfLine(entry->column, entry->row) + what +
                          (finding.kind == FindingKind::OffPlane
                               ? " lies outside the main plane of " + plane +
                                     " tiles, so the game leaves it out."
@@ -98,7 +98,7 @@ public:
         case FindingKind::UnknownLogic:
             for (const LogicPlace& object : finding.objects) {
                 Line(severity,
-                     Tile(object.column, object.row) + "The object's logic \"" + object.logic +
+                     PlaceOfLine(object.column, object.row) + "The object's logic \"" + object.logic +
                          "\" is not one the game knows, so the game leaves it out of the level.",
                      code);
             }
@@ -106,7 +106,7 @@ public:
             break;
         default:
             for (const MachineryPlace& place : finding.places) {
-                Line(severity, Tile(place.column, place.row) + place.text, code);
+                Line(severity, PlaceOfLine(place.column, place.row) + place.text, code);
             }
             named = finding.places.size();
             break;
