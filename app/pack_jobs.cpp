@@ -27,16 +27,18 @@ bool RunInTurn(const std::vector<std::string_view>& maps, const MapTextMaker& ma
     return allListed;
 }
 
-// The texts of a pack being made on several threads, and what the writer has taken of them.
+// The texts of a pack being made on several threads, and how far they are written. No thread
+// waits to write: the job that makes the text the output waits for writes it, and every later
+// one made meanwhile, in order; one job at a time writes.
 class PackTexts {
 public:
-    PackTexts(std::size_t count, std::size_t ahead)
-        : texts(count), made(count, false), listed(count, true), ahead(ahead)
+    PackTexts(std::size_t count, std::size_t ahead, OutputBuffer& output)
+        : output(output), texts(count), made(count, false), listed(count, true), ahead(ahead)
     {
     }
 
     // The next map for a job to make, or false when there is none or the run has ended. A job
-    // waits while the maps made and not yet written fill the window ahead of the writer. `text`
+    // waits while the maps made and not yet written fill the window ahead of the output. `text`
     // is given an empty string to make the map's text in, one that an earlier map's text was
     // written from where there is one, so that its room is not grown again.
     bool Take(std::size_t& index, std::string& text)
@@ -55,43 +57,43 @@ public:
         return true;
     }
 
-    // Takes the text of map `index`, leaving `text` empty.
+    // Takes the text of map `index`, leaving `text` empty; writes it, and the texts after it that
+    // are made meanwhile, when it is the output's turn and no other job is writing.
     void Give(std::size_t index, std::string& text, bool wasListed)
     {
-        bool wanted = false;
+        std::string turn;
         {
             const HeldLock held(lock);
             texts[index].swap(text);
             listed[index] = wasListed;
             made[index] = true;
-            wanted = index == written;
+            if (writing || ended || index != written) {
+                return;
+            }
+            writing = true;
+            TakeTurn(turn);
         }
-        // Only the writer waits for a text, and only for the next one it writes; it is woken
-        // once the lock is free, so that it does not wake only to wait for the lock.
-        if (wanted) {
-            ready.WakeOne();
-        }
-    }
-
-    // Puts the text of map `index` into `text` once it is made, keeping what `text` held for a
-    // job to make another map's text in; the maps before it have been taken.
-    void TakeText(std::size_t index, bool& wasListed, std::string& text)
-    {
-        {
+        for (;;) {
+            // One place in the window is free: one job can begin a map.
+            room.WakeOne();
+            const bool wrote = Write(turn);
             const HeldLock held(lock);
-            ready.Wait(lock, [this, index] { return made[index]; });
-            written = index + 1;
-            wasListed = listed[index];
-            text.clear();
-            spare.push_back(std::move(text));
-            text = std::move(texts[index]);
-            texts[index] = std::string();
+            turn.clear();
+            spare.push_back(std::move(turn));
+            turn = std::string();
+            if (!wrote) {
+                ended = true;
+                room.WakeAll();
+            }
+            if (ended || written >= texts.size() || !made[written]) {
+                writing = false;
+                return;
+            }
+            TakeTurn(turn);
         }
-        // One place in the window is free: one job can begin a map.
-        room.WakeOne();
     }
 
-    // No map is begun from now on.
+    // No map is begun from now on, and no text is written.
     void End()
     {
         const HeldLock held(lock);
@@ -99,10 +101,38 @@ public:
         room.WakeAll();
     }
 
+    // Whether every map written was listed; asked once the jobs have ended.
+    bool AllListed() const { return allListed; }
+
 private:
+    // Moves the text of the map whose turn it is into `turn`.
+    void TakeTurn(std::string& turn)
+    {
+        allListed = listed[written] && allListed;
+        turn.swap(texts[written]);
+        texts[written] = std::string();
+        ++written;
+    }
+
+    // Writes `turn`, leaving in it a string to make another text in; false once a write has failed.
+    bool Write(std::string& turn)
+    {
+        // A text of a block or more is written from where it was made, not copied, after what is
+        // held; a shorter one is held with the texts before it until they fill a block, in room
+        // that seldom has to grow.
+        if (turn.size() >= OutputBlock) {
+            output.WriteHeld();
+            output.Text().swap(turn);
+        } else {
+            output.Text() += turn;
+        }
+        output.WriteFullBlock();
+        return output.Written();
+    }
+
+    OutputBuffer& output;
     JobLock lock;
     JobSignal room;
-    JobSignal ready;
     std::vector<std::string> texts;
     // Strings that texts were written from, for the jobs' next texts.
     std::vector<std::string> spare;
@@ -111,17 +141,31 @@ private:
     const std::size_t ahead;
     std::size_t next = 0;
     std::size_t written = 0;
+    bool writing = false;
     bool ended = false;
+    bool allListed = true;
 };
 
-// Joins the jobs however the writing ends.
+// Makes maps of the pack, one after the other, until none is left to begin.
+void MakeMaps(PackTexts& texts, const std::vector<std::string_view>& maps, const MapTextMaker& make)
+{
+    const std::function<void()> keep = [] {};
+    std::size_t index = 0;
+    std::string text;
+    while (texts.Take(index, text)) {
+        const bool listed = make(maps[index], text, keep);
+        texts.Give(index, text, listed);
+    }
+}
+
+// The jobs besides the one on the calling thread; ended and joined however the run ends.
 class Jobs {
 public:
     explicit Jobs(PackTexts& texts) : texts(texts) {}
     ~Jobs()
     {
         texts.End();
-        threads.clear();
+        Join();
     }
     Jobs(const Jobs&) = delete;
     Jobs& operator=(const Jobs&) = delete;
@@ -130,21 +174,16 @@ public:
     bool Start(const std::vector<std::string_view>& maps, const MapTextMaker& make)
     {
         auto thread = std::make_unique<JobThread>();
-        const bool started = thread->Start([this, &maps, &make] {
-            const std::function<void()> keep = [] {};
-            std::size_t index = 0;
-            std::string text;
-            while (texts.Take(index, text)) {
-                const bool listed = make(maps[index], text, keep);
-                texts.Give(index, text, listed);
-            }
-        });
+        const bool started = thread->Start([this, &maps, &make] { MakeMaps(texts, maps, make); });
         if (started) {
             threads.push_back(std::move(thread));
         }
         return started;
     }
     std::size_t Count() const { return threads.size(); }
+    // Waits for every job to end: each ends once no map is left to begin, after writing what its
+    // turn holds.
+    void Join() { threads.clear(); }
 
 private:
     PackTexts& texts;
@@ -172,38 +211,16 @@ bool RunPack(const std::vector<std::string_view>& maps, unsigned jobs, const Map
     if (count <= 1) {
         return RunInTurn(maps, make, output);
     }
-    // Each job may be a map or two ahead of the writer, so that one slow map holds up no job for
+    // Each job may be a map or two ahead of the output, so that one slow map holds up no job for
     // long, and no more, so that the texts held, each in memory that had to be taken, stay few.
-    PackTexts texts(maps.size(), 2 * count);
-    bool allListed = true;
+    PackTexts texts(maps.size(), 2 * count, output);
     {
-        Jobs running(texts);
-        while (running.Count() < count && running.Start(maps, make)) {
+        Jobs others(texts);
+        while (others.Count() + 1 < count && others.Start(maps, make)) {
         }
-        if (running.Count() == 0) {
-            texts.End();
-        } else {
-            std::string text;
-            for (std::size_t index = 0; index < maps.size(); ++index) {
-                bool listed = true;
-                texts.TakeText(index, listed, text);
-                // A text of a block or more is written from where it was made, not copied, after
-                // what is held; a shorter one is held with the texts before it until they fill a
-                // block, in room that seldom has to grow.
-                if (text.size() >= OutputBlock) {
-                    output.WriteHeld();
-                    output.Text().swap(text);
-                } else {
-                    output.Text() += text;
-                }
-                allListed = listed && allListed;
-                output.WriteFullBlock();
-                if (!output.Written()) {
-                    return allListed;
-                }
-            }
-            return allListed;
-        }
+        // This thread is one of the jobs.
+        MakeMaps(texts, maps, make);
+        others.Join();
     }
-    return RunInTurn(maps, make, output);
+    return texts.AllListed();
 }
