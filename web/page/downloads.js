@@ -1,6 +1,16 @@
-// The stats file's download of the map shown: offered once the run is shown, made by the worker
-// only when asked, and followed when it comes if the link was chosen before.
+// The downloads' links: the stats file's of the map shown, offered once the run is shown, made by
+// the worker only when its link is about to be used, and followed when it comes if the link was
+// chosen before.
 
+// Calls `make` when `link` is about to be followed: pressed, focused, opened for its menu or
+// clicked; `make` does nothing when called again.
+export function whenAboutToBeUsed(link, make) {
+  for (const type of ['pointerdown', 'focus', 'contextmenu', 'click']) {
+    link.addEventListener(type, make);
+  }
+}
+
+// The stats file's download of the map shown.
 export class StatsDownload {
   // `link`: the download's link; `ask(id)` asks the worker for the stats file of run `id`;
   // `currentRun()` is the run the page waits for.
@@ -9,8 +19,16 @@ export class StatsDownload {
     this.ask = ask;
     this.currentRun = currentRun;
     this.url = '';
+    // The run whose file is offered and not asked for yet, or 0.
+    this.unasked = 0;
     // The link was chosen before its file came from the worker.
     this.wanted = false;
+    whenAboutToBeUsed(link, () => {
+      if (this.unasked !== 0) {
+        this.ask(this.unasked);
+        this.unasked = 0;
+      }
+    });
     link.addEventListener('click', (event) => {
       if (!this.url) {
         event.preventDefault();
@@ -28,6 +46,7 @@ export class StatsDownload {
       this.url = '';
     }
     this.wanted = false;
+    this.unasked = 0;
     if (size === 0) {
       link.hidden = true;
       link.removeAttribute('href');
@@ -38,7 +57,7 @@ export class StatsDownload {
     link.download = name;
     link.textContent = `Download ${name}`;
     link.hidden = false;
-    this.ask(id);
+    this.unasked = id;
   }
 
   // The stats file of run `id` as the worker made it; a link chosen before it came is followed now.

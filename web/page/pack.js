@@ -1,6 +1,7 @@
 // A level pack: the table of its maps, one row a map with its thumbnail, author, title, the six
 // counts, its findings, the places of its errors and warnings and the error, sortable by any column, with a totals row, and the pack's
 // CSV and JSON Lines downloads.
+import { whenAboutToBeUsed } from './downloads.js';
 import { drawThumbnail } from './thumbnail.js';
 
 // The columns before and after the six counts.
@@ -37,8 +38,7 @@ export class Pack {
     this.onChoose = onChoose;
     this.rows = [];
     this.urls = [];
-    // The downloads offered and not made yet: each made once the table is shown, or when its link
-    // is chosen before that.
+    // The downloads offered and not made yet: each made only when its link is about to be used.
     this.unmade = new Map();
     this.sortedBy = -1;
     this.ascending = true;
@@ -56,7 +56,7 @@ export class Pack {
       }
     });
     for (const link of [parts.csv, parts.json]) {
-      link.addEventListener('click', () => this.make(link));
+      whenAboutToBeUsed(link, () => this.make(link));
     }
     parts.head.addEventListener('click', (event) => {
       const button = event.target.closest('button');
@@ -132,12 +132,6 @@ export class Pack {
     this.offer(this.parts.csv, [csvHeader, ...maps.map((map) => map.csv)], 'text/csv', 'pack.csv');
     this.offer(this.parts.json, maps.map((map) => map.json), 'application/jsonl', 'pack.jsonl');
     this.parts.area.hidden = false;
-    // The downloads are made once the table has been shown.
-    setTimeout(() => {
-      for (const link of [...this.unmade.keys()]) {
-        this.make(link);
-      }
-    });
   }
 
   clear() {
