@@ -23,7 +23,9 @@ objects, which the listing leaves out and so write next to nothing.
 
 --quick leaves out the 1,000,000-object map and makes the switches' map 100,000 of each. A pack of real-size levels (`--pack N` maps, 1,000 unless
 told; 0 leaves it out) is timed at one job against a pack floor that reads and inflates each map,
-and at as many jobs as the machine has processors against one job. Peak memory is also shown
+and at as many jobs as the machine has processors against one job, in the same rounds as the pack
+floor in as many processes at once, each on its share of the maps, against one floor on them all:
+what running that many at once costs the machine itself, whatever runs. Peak memory is also shown
 against the logical document on the 100,000-object map, and on a zlib bomb of `--bomb N` GiB (3
 unless told; 0 leaves it out).
 """
@@ -43,19 +45,30 @@ CLOCKS = ("processor", "wall", "user")
 
 def measure(command, cwd):
     """The times of one run, one for each of CLOCKS, and its peak resident memory (bytes); its
-    output goes to /dev/null, and it has no terminal."""
+    output goes to /dev/null, and it has no terminal. A tuple of commands is run at once: its times
+    are theirs added up, its wall time the time until the last has ended, its peak their largest."""
+    commands = command if isinstance(command, tuple) else (command,)
     with open(os.devnull, "wb") as devnull:
         start = time.perf_counter()
-        process = subprocess.Popen(command, cwd=cwd, stdin=subprocess.DEVNULL, stdout=devnull)
-        _, status, usage = os.wait4(process.pid, 0)
+        processes = [subprocess.Popen(c, cwd=cwd, stdin=subprocess.DEVNULL, stdout=devnull) for c in commands]
+        processor = user = 0.0
+        peak = 0
+        for process, c in zip(processes, commands):
+            _, status, usage = os.wait4(process.pid, 0)
+            if status != 0:
+                raise SystemExit(f"{c} ended with status {status}")
+            processor += usage.ru_utime + usage.ru_stime
+            user += usage.ru_utime
+            peak = max(peak, usage.ru_maxrss * 1024)
         elapsed = time.perf_counter() - start
-    if status != 0:
-        raise SystemExit(f"{command} ended with status {status}")
-    return (usage.ru_utime + usage.ru_stime, elapsed, usage.ru_utime), usage.ru_maxrss * 1024
+    return (processor, elapsed, user), peak
 
 
 def shown_command(command):
-    """The command as the report shows it: its words without their folders, a pack's maps counted."""
+    """The command as the report shows it: its words without their folders, a pack's maps counted;
+    commands run at once by how many and the first of them."""
+    if isinstance(command, tuple):
+        return f"{len(command)} at once, each like: {shown_command(command[0])}"
     words = [os.path.basename(c) for c in command]
     maps = [w for w in words if w.endswith(".WWD")]
     if len(maps) > 3:
@@ -80,10 +93,11 @@ class Bench:
             if entry.endswith(".txt"):
                 os.remove(os.path.join(self.folder, entry))
 
-    def rounds(self, label, commands):
+    def rounds(self, label, commands, against=None):
         """Runs the commands in turn, round after round. Answers, for each command after the first,
         the median ratio of the first command's time to its time within a round, by each of CLOCKS,
-        and the first command's peak memory."""
+        and the first command's peak memory; or, given `against` pairs (i, j), the median ratio of
+        command i's time to command j's for each pair."""
         for command in commands:  # warms the page cache
             self.remove_stats()
             measure(command, self.folder)
@@ -97,9 +111,9 @@ class Bench:
                 if i == 0:
                     peak = max(peak, memory)
 
-        def ratio(other, clock):
+        def ratio(first, other, clock):
             # A run too short for the system's clock ticks shows no time; its round says nothing.
-            within = [a[clock] / b[clock] for a, b in zip(times[0], other) if b[clock] > 0]
+            within = [a[clock] / b[clock] for a, b in zip(first, other) if b[clock] > 0]
             if within and clock < 2:
                 self.spreads.append((label, CLOCKS[clock], min(within), max(within)))
             return statistics.median(within) if within else None
@@ -107,7 +121,8 @@ class Bench:
         medians = [[statistics.median(t[clock] for t in runs) for clock in range(len(CLOCKS))] for runs in times]
         self.details.append((label, [shown_command(command) for command in commands],
                              medians, peak))
-        return [tuple(ratio(other, clock) for clock in range(len(CLOCKS))) for other in times[1:]], peak
+        pairs = against or [(0, other) for other in range(1, len(commands))]
+        return [tuple(ratio(times[i], times[j], clock) for clock in range(len(CLOCKS))) for i, j in pairs], peak
 
     def text_run(self, name):
         return [self.tovrik, name]
@@ -145,7 +160,8 @@ class Bench:
 def pack_figures(bench, folder, count, figures, memory_figures):
     """A pack of real-size levels: `--json` at one job against the pack floor, by processor and by
     system time, and at as many jobs as the machine has processors against one job, by wall and
-    by processor time; the outputs of both must be the same bytes."""
+    by processor time, beside the pack floor run as many times at once against once; the outputs
+    of one job and of many must be the same bytes."""
     pack = os.path.join(folder, "pack")
     os.mkdir(pack)
     subprocess.run([bench.make_map, pack, str(count), "--pack"], check=True, capture_output=True)
@@ -162,10 +178,20 @@ def pack_figures(bench, folder, count, figures, memory_figures):
     system = [m[0] - m[2] for m in medians]
     figures.append((f"{count}-map pack, system time at 1 job / the floor's", (system[0] / system[1] if system[1] > 0
                     else None, None, None), 1.5, f"{system[0]:.3f} s against {system[1]:.3f} s, from the medians"))
-    (ratio,), _ = bench.rounds(f"pack of {count} maps, --json at {jobs} jobs against 1 job", [many, one])
+    # What running that many at once costs the machine itself, whatever the program: the pack floor
+    # in as many processes at once, each on its share of the maps, against one on them all, in the
+    # same rounds.
+    floors = tuple([bench.floor, "--pack"] + maps[i::jobs] for i in range(jobs))
+    (ratio, floor_ratio), _ = bench.rounds(
+        f"pack of {count} maps, --json at {jobs} jobs against 1 job, and the pack floor {jobs} at once against 1",
+        [many, one, floors, [bench.floor, "--pack"] + maps], against=[(0, 1), (2, 3)])
     figures.append((f"{count}-map pack at {jobs} jobs / 1 job, by processor time", ratio, 1.1, same))
     figures.append((f"{count}-map pack at {jobs} jobs / 1 job, by wall time (shown first)",
                     (ratio[1], ratio[1], None), 0.35 if jobs >= 4 else 0.6, same))
+    figures.append((f"the pack floor, {jobs} processes at once / 1 process (the machine's own cost of running "
+                    f"{jobs} at once)", floor_ratio, None, ""))
+    figures.append((f"{count}-map pack, {jobs} jobs / 1 job against the floor's {jobs} at once / 1",
+                    tuple(None if a is None or b is None else a / b for a, b in zip(ratio, floor_ratio)), None, ""))
 
 
 def main():
