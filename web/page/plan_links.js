@@ -3,7 +3,7 @@
 // Speed X/Y names when that is not its own; the switches not found from their own tiles and the
 // triggers that name no switch, marked so that they stand out; and, when asked, every link at once.
 
-import { svg } from './plan_marks.js';
+import { marksLike, svg } from './plan_marks.js';
 
 // The most links and marks drawn at once, so that no map makes a frame longer than a real level's.
 const LinksAtOnce = 5000;
@@ -17,7 +17,6 @@ function link(column, row, toColumn, toRow, type, attributes = {}) {
     x2: toColumn + 0.5,
     y2: toRow + 0.5,
     class: `link type-${type ?? 'none'}`,
-    'vector-effect': 'non-scaling-stroke',
     ...attributes,
   });
 }
@@ -46,9 +45,9 @@ export function drawSwitchLinks(layer, machinery, s, triggersOnly = null) {
   }
   chosen.append(...lines);
   if (wired.targetColumn !== wired.column || wired.targetRow !== wired.row) {
-    chosen.append(svg('rect', { class: `target type-${wired.type ?? 'none'}`, x: wired.targetColumn + 0.1, y: wired.targetRow + 0.1, width: 0.8, height: 0.8, 'vector-effect': 'non-scaling-stroke', 'data-column': wired.targetColumn, 'data-row': wired.targetRow }));
+    chosen.append(svg('rect', { class: `target type-${wired.type ?? 'none'}`, x: wired.targetColumn + 0.1, y: wired.targetRow + 0.1, width: 0.8, height: 0.8, 'data-column': wired.targetColumn, 'data-row': wired.targetRow }));
   }
-  chosen.append(svg('rect', { class: 'chosen-switch', x: wired.column, y: wired.row, width: 1, height: 1, 'vector-effect': 'non-scaling-stroke' }));
+  chosen.append(svg('rect', { class: 'chosen-switch', x: wired.column, y: wired.row, width: 1, height: 1 }));
   chosen.dataset.switch = String(s);
 }
 
@@ -61,7 +60,7 @@ export function drawTriggerLinks(layer, machinery, t, switches) {
       const wired = machinery.switchAt(s);
       return link(wired.column, wired.row, column, row, wired.type, { 'data-column': column, 'data-row': row, 'data-switch-column': wired.column, 'data-switch-row': wired.row });
     }),
-    svg('rect', { class: 'chosen-switch', x: column, y: row, width: 1, height: 1, 'vector-effect': 'non-scaling-stroke' }),
+    svg('rect', { class: 'chosen-switch', x: column, y: row, width: 1, height: 1 }),
   );
   delete chosen.dataset.switch;
 }
@@ -91,18 +90,20 @@ export function drawAllLinks(layer, machinery, shown) {
 // switch: a dashed ring and a cross, the first FaultsMarked of each.
 export function drawMachineryFaults(layer, machinery) {
   const faults = group(layer, 'machinery-faults');
+  const ring = marksLike('circle', { class: 'unfound-switch', r: 0.7 });
+  const cross = marksLike('path', { class: 'orphan-trigger' });
   const marks = [];
   for (let s = 0; s < machinery.switchCount && marks.length < FaultsMarked; s += 1) {
     if (!machinery.found(s)) {
       const wired = machinery.switchAt(s);
-      marks.push(svg('circle', { class: 'unfound-switch', cx: wired.column + 0.5, cy: wired.row + 0.5, r: 0.7, 'vector-effect': 'non-scaling-stroke', 'data-column': wired.column, 'data-row': wired.row }));
+      marks.push(ring({ cx: wired.column + 0.5, cy: wired.row + 0.5, 'data-column': wired.column, 'data-row': wired.row }));
     }
   }
   let crosses = 0;
   for (let t = 0; t < machinery.triggerCount && crosses < FaultsMarked; t += 1) {
     if (machinery.namesNone(t)) {
       const { column, row } = machinery.triggerAt(t);
-      marks.push(svg('path', { class: 'orphan-trigger', d: `M${column + 0.15} ${row + 0.15}L${column + 0.85} ${row + 0.85}M${column + 0.85} ${row + 0.15}L${column + 0.15} ${row + 0.85}`, 'vector-effect': 'non-scaling-stroke', 'data-column': column, 'data-row': row }));
+      marks.push(cross({ d: `M${column + 0.15} ${row + 0.15}L${column + 0.85} ${row + 0.85}M${column + 0.85} ${row + 0.15}L${column + 0.15} ${row + 0.85}`, 'data-column': column, 'data-row': row }));
       crosses += 1;
     }
   }
