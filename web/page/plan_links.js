@@ -3,7 +3,7 @@
 // Speed X/Y names when that is not its own; the switches not found from their own tiles and the
 // triggers that name no switch, marked so that they stand out; and, when asked, every link at once.
 
-import { marksLike, svg } from './plan_marks.js';
+import { svg } from './plan_marks.js';
 
 // The most links and marks drawn at once, so that no map makes a frame longer than a real level's.
 const LinksAtOnce = 5000;
@@ -87,25 +87,31 @@ export function drawAllLinks(layer, machinery, shown) {
 }
 
 // The switches that a Grunt never finds from their own tiles, and the triggers that name no
-// switch: a dashed ring and a cross, the first FaultsMarked of each.
+// switch: a dashed ring and a cross, the first FaultsMarked of each. The marks of each kind are
+// one path, its tiles listed as "column,row" in its data-tiles, so that thousands of them cost the
+// page one element.
 export function drawMachineryFaults(layer, machinery) {
   const faults = group(layer, 'machinery-faults');
-  const ring = marksLike('circle', { class: 'unfound-switch', r: 0.7 });
-  const cross = marksLike('path', { class: 'orphan-trigger' });
-  const marks = [];
-  for (let s = 0; s < machinery.switchCount && marks.length < FaultsMarked; s += 1) {
+  const rings = { d: [], tiles: [] };
+  for (let s = 0; s < machinery.switchCount && rings.tiles.length < FaultsMarked; s += 1) {
     if (!machinery.found(s)) {
-      const wired = machinery.switchAt(s);
-      marks.push(ring({ cx: wired.column + 0.5, cy: wired.row + 0.5, 'data-column': wired.column, 'data-row': wired.row }));
+      const { column, row } = machinery.switchAt(s);
+      // Four quarters clockwise from the right, as a circle of radius 0.7 is drawn.
+      rings.d.push(`M${column + 1.2} ${row + 0.5}a.7 .7 0 0 1-.7 .7a.7 .7 0 0 1-.7-.7a.7 .7 0 0 1 .7-.7a.7 .7 0 0 1 .7 .7z`);
+      rings.tiles.push(`${column},${row}`);
     }
   }
-  let crosses = 0;
-  for (let t = 0; t < machinery.triggerCount && crosses < FaultsMarked; t += 1) {
+  const crosses = { d: [], tiles: [] };
+  for (let t = 0; t < machinery.triggerCount && crosses.tiles.length < FaultsMarked; t += 1) {
     if (machinery.namesNone(t)) {
       const { column, row } = machinery.triggerAt(t);
-      marks.push(cross({ d: `M${column + 0.15} ${row + 0.15}L${column + 0.85} ${row + 0.85}M${column + 0.85} ${row + 0.15}L${column + 0.15} ${row + 0.85}`, 'data-column': column, 'data-row': row }));
-      crosses += 1;
+      crosses.d.push(`M${column + 0.15} ${row + 0.15}l.7 .7M${column + 0.85} ${row + 0.15}l-.7 .7`);
+      crosses.tiles.push(`${column},${row}`);
     }
   }
-  faults.append(...marks);
+  for (const [name, { d, tiles }] of [['unfound-switch', rings], ['orphan-trigger', crosses]]) {
+    if (tiles.length > 0) {
+      faults.append(svg('path', { class: name, d: d.join(''), 'data-tiles': tiles.join(' ') }));
+    }
+  }
 }
