@@ -87,14 +87,13 @@ export function drawMarks(plan, state, tiles, findings, machinery) {
   layer.append(defs);
   if (arrows.length > 0) {
     const group = svg('g', { class: 'arrow-marks' });
+    const arrow = marksLike('use', { href: '#arrow-mark' });
+    const current = marksLike('use', { href: '#current-mark' });
     for (let at = 0; at + 2 < arrows.length; at += 3) {
       const [column, row, direction] = [arrows[at], arrows[at + 1], arrows[at + 2]];
       const turn = turnDegrees(direction);
-      const mark = svg('use', {
-        href: turn === undefined ? '#current-mark' : '#arrow-mark',
-        transform: `translate(${column + 0.5} ${row + 0.5})${turn ? ` rotate(${turn})` : ''}`,
-      });
-      group.append(mark);
+      const transform = `translate(${column + 0.5} ${row + 0.5})${turn ? ` rotate(${turn})` : ''}`;
+      group.append((turn === undefined ? current : arrow)({ transform }));
     }
     group.hidden = !plan.parts.showTiles.checked;
     layer.append(group);
