@@ -17,7 +17,6 @@ function link(column, row, toColumn, toRow, type, attributes = {}) {
     x2: toColumn + 0.5,
     y2: toRow + 0.5,
     class: `link type-${type ?? 'none'}`,
-    'vector-effect': 'non-scaling-stroke',
     ...attributes,
   });
 }
@@ -46,9 +45,9 @@ export function drawSwitchLinks(layer, machinery, s, triggersOnly = null) {
   }
   chosen.append(...lines);
   if (wired.targetColumn !== wired.column || wired.targetRow !== wired.row) {
-    chosen.append(svg('rect', { class: `target type-${wired.type ?? 'none'}`, x: wired.targetColumn + 0.1, y: wired.targetRow + 0.1, width: 0.8, height: 0.8, 'vector-effect': 'non-scaling-stroke', 'data-column': wired.targetColumn, 'data-row': wired.targetRow }));
+    chosen.append(svg('rect', { class: `target type-${wired.type ?? 'none'}`, x: wired.targetColumn + 0.1, y: wired.targetRow + 0.1, width: 0.8, height: 0.8, 'data-column': wired.targetColumn, 'data-row': wired.targetRow }));
   }
-  chosen.append(svg('rect', { class: 'chosen-switch', x: wired.column, y: wired.row, width: 1, height: 1, 'vector-effect': 'non-scaling-stroke' }));
+  chosen.append(svg('rect', { class: 'chosen-switch', x: wired.column, y: wired.row, width: 1, height: 1 }));
   chosen.dataset.switch = String(s);
 }
 
@@ -61,7 +60,7 @@ export function drawTriggerLinks(layer, machinery, t, switches) {
       const wired = machinery.switchAt(s);
       return link(wired.column, wired.row, column, row, wired.type, { 'data-column': column, 'data-row': row, 'data-switch-column': wired.column, 'data-switch-row': wired.row });
     }),
-    svg('rect', { class: 'chosen-switch', x: column, y: row, width: 1, height: 1, 'vector-effect': 'non-scaling-stroke' }),
+    svg('rect', { class: 'chosen-switch', x: column, y: row, width: 1, height: 1 }),
   );
   delete chosen.dataset.switch;
 }
@@ -88,23 +87,31 @@ export function drawAllLinks(layer, machinery, shown) {
 }
 
 // The switches that a Grunt never finds from their own tiles, and the triggers that name no
-// switch: a dashed ring and a cross, the first FaultsMarked of each.
+// switch: a dashed ring and a cross, the first FaultsMarked of each. The marks of each kind are
+// one path, its tiles listed as "column,row" in its data-tiles, so that thousands of them cost the
+// page one element.
 export function drawMachineryFaults(layer, machinery) {
   const faults = group(layer, 'machinery-faults');
-  const marks = [];
-  for (let s = 0; s < machinery.switchCount && marks.length < FaultsMarked; s += 1) {
+  const rings = { d: [], tiles: [] };
+  for (let s = 0; s < machinery.switchCount && rings.tiles.length < FaultsMarked; s += 1) {
     if (!machinery.found(s)) {
-      const wired = machinery.switchAt(s);
-      marks.push(svg('circle', { class: 'unfound-switch', cx: wired.column + 0.5, cy: wired.row + 0.5, r: 0.7, 'vector-effect': 'non-scaling-stroke', 'data-column': wired.column, 'data-row': wired.row }));
+      const { column, row } = machinery.switchAt(s);
+      // Four quarters clockwise from the right, as a circle of radius 0.7 is drawn.
+      rings.d.push(`M${column + 1.2} ${row + 0.5}a.7 .7 0 0 1-.7 .7a.7 .7 0 0 1-.7-.7a.7 .7 0 0 1 .7-.7a.7 .7 0 0 1 .7 .7z`);
+      rings.tiles.push(`${column},${row}`);
     }
   }
-  let crosses = 0;
-  for (let t = 0; t < machinery.triggerCount && crosses < FaultsMarked; t += 1) {
+  const crosses = { d: [], tiles: [] };
+  for (let t = 0; t < machinery.triggerCount && crosses.tiles.length < FaultsMarked; t += 1) {
     if (machinery.namesNone(t)) {
       const { column, row } = machinery.triggerAt(t);
-      marks.push(svg('path', { class: 'orphan-trigger', d: `M${column + 0.15} ${row + 0.15}L${column + 0.85} ${row + 0.85}M${column + 0.85} ${row + 0.15}L${column + 0.15} ${row + 0.85}`, 'vector-effect': 'non-scaling-stroke', 'data-column': column, 'data-row': row }));
-      crosses += 1;
+      crosses.d.push(`M${column + 0.15} ${row + 0.15}l.7 .7M${column + 0.85} ${row + 0.15}l-.7 .7`);
+      crosses.tiles.push(`${column},${row}`);
     }
   }
-  faults.append(...marks);
+  for (const [name, { d, tiles }] of [['unfound-switch', rings], ['orphan-trigger', crosses]]) {
+    if (tiles.length > 0) {
+      faults.append(svg('path', { class: name, d: d.join(''), 'data-tiles': tiles.join(' ') }));
+    }
+  }
 }

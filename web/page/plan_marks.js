@@ -10,10 +10,24 @@ const SvgNs = 'http://www.w3.org/2000/svg';
 
 export function svg(name, attributes) {
   const element = document.createElementNS(SvgNs, name);
-  for (const [key, value] of Object.entries(attributes)) {
-    element.setAttribute(key, String(value));
+  for (const key of Object.keys(attributes)) {
+    element.setAttribute(key, attributes[key]);
   }
   return element;
+}
+
+// A maker of marks named `name` that share `shared`, with what they hold: each a copy of one
+// element that has them, given its own `attributes`. Copying costs less than setting them anew.
+export function marksLike(name, shared, ...children) {
+  const model = svg(name, shared);
+  model.append(...children);
+  return (attributes) => {
+    const element = model.cloneNode(true);
+    for (const key of Object.keys(attributes)) {
+      element.setAttribute(key, attributes[key]);
+    }
+    return element;
+  };
 }
 
 // The entry numbered `number` in the section named `section`, or -1.
@@ -73,40 +87,38 @@ export function drawMarks(plan, state, tiles, findings, machinery) {
   layer.append(defs);
   if (arrows.length > 0) {
     const group = svg('g', { class: 'arrow-marks' });
+    const arrow = marksLike('use', { href: '#arrow-mark' });
+    const current = marksLike('use', { href: '#current-mark' });
     for (let at = 0; at + 2 < arrows.length; at += 3) {
       const [column, row, direction] = [arrows[at], arrows[at + 1], arrows[at + 2]];
       const turn = turnDegrees(direction);
-      const mark = svg('use', {
-        href: turn === undefined ? '#current-mark' : '#arrow-mark',
-        transform: `translate(${column + 0.5} ${row + 0.5})${turn ? ` rotate(${turn})` : ''}`,
-      });
-      group.append(mark);
+      const transform = `translate(${column + 0.5} ${row + 0.5})${turn ? ` rotate(${turn})` : ''}`;
+      group.append((turn === undefined ? current : arrow)({ transform }));
     }
     group.hidden = !plan.parts.showTiles.checked;
     layer.append(group);
   }
+  const ring = marksLike('circle', { r: 0.75 });
+  const box = marksLike('rect', { width: 0.9, height: 0.9 }, svg('title', {}));
+  const line = marksLike('line', {});
+  const target = marksLike('rect', { width: 0.8, height: 0.8 });
+  const place = marksLike('rect', { class: 'place', width: 1.3, height: 1.3 });
   for (const [at, [code, list]] of places.entries()) {
     const group = svg('g', { class: `finding ${code} ${findings[at].severity ?? ''}`, 'data-finding': code });
-    for (const place of list) {
-      const x = place.column + 0.5;
-      const y = place.row + 0.5;
+    for (const { column, row, logic, targetColumn, targetRow } of list) {
       if (code === 'on-arrow') {
-        group.append(svg('circle', { cx: x, cy: y, r: 0.75, 'vector-effect': 'non-scaling-stroke', 'data-column': place.column, 'data-row': place.row }));
+        group.append(ring({ cx: column + 0.5, cy: row + 0.5, 'data-column': column, 'data-row': row }));
       } else if (code === 'unknown-logic') {
-        const box = svg('rect', { x: place.column + 0.05, y: place.row + 0.05, width: 0.9, height: 0.9, 'vector-effect': 'non-scaling-stroke', 'data-column': place.column, 'data-row': place.row });
-        const title = svg('title', {});
-        title.textContent = place.logic;
-        box.append(title);
-        group.append(box);
+        const mark = box({ x: column + 0.05, y: row + 0.05, 'data-column': column, 'data-row': row });
+        mark.firstChild.textContent = logic;
+        group.append(mark);
       } else if (code === 'switch-tile') {
-        const tx = place.targetColumn + 0.5;
-        const ty = place.targetRow + 0.5;
         group.append(
-          svg('line', { x1: x, y1: y, x2: tx, y2: ty, 'vector-effect': 'non-scaling-stroke', 'data-column': place.column, 'data-row': place.row, 'data-target-column': place.targetColumn, 'data-target-row': place.targetRow }),
-          svg('rect', { x: place.targetColumn + 0.1, y: place.targetRow + 0.1, width: 0.8, height: 0.8, 'vector-effect': 'non-scaling-stroke' }),
+          line({ x1: column + 0.5, y1: row + 0.5, x2: targetColumn + 0.5, y2: targetRow + 0.5, 'data-column': column, 'data-row': row, 'data-target-column': targetColumn, 'data-target-row': targetRow }),
+          target({ x: targetColumn + 0.1, y: targetRow + 0.1 }),
         );
       } else {
-        group.append(svg('rect', { class: 'place', x: place.column - 0.15, y: place.row - 0.15, width: 1.3, height: 1.3, 'vector-effect': 'non-scaling-stroke', 'data-column': place.column, 'data-row': place.row }));
+        group.append(place({ x: column - 0.15, y: row - 0.15, 'data-column': column, 'data-row': row }));
       }
     }
     layer.append(group);

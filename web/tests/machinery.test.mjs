@@ -29,7 +29,7 @@ const id = (column, row) => 256 * column + row;
 
 // A plane of 50 x 64 tiles with a switch of each type on row 58, each found from its tile and
 // running one trigger of the logic it needs two rows below it; the up-down switch at (41,58)
-// runs three. A switch whose ID is not its tile's and a trigger that names no switch stand apart.
+// runs three. A switch whose ID is not its tile's and two triggers that name no switch stand apart.
 function wiredLines() {
   const lines = ['title Machinery', 'plane 50 64 0', `attributes ${Attributes.join(' ')}`, 'object InGameIcon GAME_INGAMEICONZ_TOOLZ_BOMBZ 1 1'];
   let column = 2;
@@ -49,6 +49,7 @@ function wiredLines() {
   }
   lines.push(`rect 30 50 1 1 ${SwitchTiles.toggle}`, 'wired TileTriggerSwitch 30 50 999 0 0 30 50', `rect 30 52 1 1 ${Pyramid}`, 'wired TileTrigger 30 52 0 500 0 0 0 999');
   lines.push(`rect 34 50 1 1 ${Pyramid}`, 'wired TileTrigger 34 50 0 500 0 0 0 12345');
+  lines.push(`rect 36 50 1 1 ${Pyramid}`, 'wired TileTrigger 36 50 0 500 0 0 0 12346');
   return lines;
 }
 
@@ -86,12 +87,20 @@ describe('the machinery', () => {
       await clickTile(page, 50, 42, 60);
       assert.equal(await page.textContent('#tile-info'), 'column 42, row 60: TileTrigger run by up-down switch 10554 at (41,58).');
       assert.deepEqual(await chosenLinks(page), [[42, 60, 'link type-up-down']]);
-      // The switch not found from its tile and the trigger that names no switch stand out.
+      // The switch not found from its tile and the triggers that name no switch stand out: the
+      // marks of each kind one path, its tiles listed, a ring (one stroke) or a cross (two) drawn
+      // on each tile.
       assert.deepEqual(
-        await page.$$eval('#plan-marks .machinery-faults > *', (marks) => marks.map((m) => [m.getAttribute('class'), Number(m.dataset.column), Number(m.dataset.row)])),
+        await page.$$eval('#plan-marks .machinery-faults > *', (marks) =>
+          marks.map((m) => {
+            const box = m.getBBox();
+            const drawn = [box.x, box.y, box.width, box.height].map((v) => Math.round(v * 1000) / 1000);
+            return [m.getAttribute('class'), m.dataset.tiles, m.getAttribute('d').match(/M/g).length, drawn];
+          }),
+        ),
         [
-          ['unfound-switch', 30, 50],
-          ['orphan-trigger', 34, 50],
+          ['unfound-switch', '30,50', 1, [29.8, 49.8, 1.4, 1.4]],
+          ['orphan-trigger', '34,50 36,50', 4, [34.15, 50.15, 2.7, 0.7]],
         ],
       );
       // By keyboard: the plan stays one Tab stop; S chooses the switches in reading order.
