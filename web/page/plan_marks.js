@@ -8,12 +8,16 @@ import { CurrentRadius, arrowPath, turnDegrees } from './arrows.js';
 
 const SvgNs = 'http://www.w3.org/2000/svg';
 
-export function svg(name, attributes) {
-  const element = document.createElementNS(SvgNs, name);
+// Gives `element` each of `attributes`; answers it.
+function withAttributes(element, attributes) {
   for (const key of Object.keys(attributes)) {
     element.setAttribute(key, attributes[key]);
   }
   return element;
+}
+
+export function svg(name, attributes) {
+  return withAttributes(document.createElementNS(SvgNs, name), attributes);
 }
 
 // A maker of marks named `name` that share `shared`, with what they hold: each a copy of one
@@ -21,13 +25,7 @@ export function svg(name, attributes) {
 export function marksLike(name, shared, ...children) {
   const model = svg(name, shared);
   model.append(...children);
-  return (attributes) => {
-    const element = model.cloneNode(true);
-    for (const key of Object.keys(attributes)) {
-      element.setAttribute(key, attributes[key]);
-    }
-    return element;
-  };
+  return (attributes) => withAttributes(model.cloneNode(true), attributes);
 }
 
 // The entry numbered `number` in the section named `section`, or -1.
