@@ -105,12 +105,12 @@ public:
     bool AllListed() const { return allListed; }
 
 private:
-    // Moves the text of the map whose turn it is into `turn`.
+    // Moves the text of the map whose turn it is into `turn`, which is empty, leaving its place
+    // empty.
     void TakeTurn(std::string& turn)
     {
         allListed = listed[written] && allListed;
         turn.swap(texts[written]);
-        texts[written] = std::string();
         ++written;
     }
 
