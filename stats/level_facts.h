@@ -11,6 +11,7 @@
 #include "map/tile_attributes.h"
 #include "stats/first_named.h"
 #include "stats/machinery_findings.h"
+#include "stats/play_objects.h"
 #include "stats/switch_wiring.h"
 
 // A megaphone of the main plane: its place in the Grunt Machine's queue (its Score), the code of
@@ -53,8 +54,8 @@ struct EntryPlace {
 // What the map holds as the game plays it, found in the pass over its objects and in the table
 // after them: the Grunt Machine's queue, the objects the game leaves out for their logic, the
 // switches that change a tile not their own, the kind of every tile value, and the entries on
-// arrow tiles (only with a table that could be read), how its switches and triggers are wired
-// and where that wiring fails.
+// arrow tiles (only with a table that could be read), how its switches and triggers are wired,
+// the objects it is started, played and won with, and where all of that fails.
 struct LevelFacts {
     MegaphoneQueue megaphones;
     FirstNamed<UnknownLogicObject> unknownLogics;
@@ -62,5 +63,6 @@ struct LevelFacts {
     TileAttributes terrain;
     FirstNamed<EntryPlace> onArrow;
     SwitchWiring wiring;
+    PlayObjects play;
     MachineryFacts machinery;
 };

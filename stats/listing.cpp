@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr std::string_view MegaphoneImageSet = "GAME_INGAMEICONZ_POWERUPZ_MEGAPHONEZ";
 constexpr std::string_view SecretTeleporter = "Secret Teleporter";
 constexpr std::string_view SecretSwitch = "Secret Switch";
 
@@ -257,6 +256,9 @@ public:
         if (gatherLevel) {
             recordsEnd += RecordSize(object);
             wiring.Take(object, logic);
+            if (OnPlane(object, map.mainWidth, map.mainHeight)) {
+                TakePlayObject(listing.level.play, object, logic);
+            }
             if (logic == Logic::Other) {
                 level.TakeOther(object);
             }

@@ -109,15 +109,9 @@ void WiringGatherer::Begin(std::int32_t planeWidth, std::int32_t planeHeight, st
     }
 }
 
-bool WiringGatherer::OnPlane(const ObjectRecord& object) const
-{
-    return width > 0 && height > 0 && TileColumn(object) < static_cast<std::uint32_t>(width) &&
-           TileRow(object) < static_cast<std::uint32_t>(height);
-}
-
 void WiringGatherer::Take(const ObjectRecord& object, Logic logic)
 {
-    if (!OnPlane(object)) {
+    if (!OnPlane(object, width, height)) {
         return;
     }
     const std::uint32_t column = TileColumn(object);

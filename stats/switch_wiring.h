@@ -179,7 +179,6 @@ public:
     void Finish(const CMap& map, const TileAttributes& terrain);
 
 private:
-    bool OnPlane(const ObjectRecord& object) const;
     void ResolveSwitch(const CMap& map, const TileAttributes& terrain, WiredSwitch& wired) const;
     SwitchWiring& wiring;
     std::int32_t width = 0;
