@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs tools/install_build_tools.sh and tools/install_test_tools.sh against stand-ins for dpkg-query,
-# id, sudo, apt-get, node and npm, on a PATH that holds only them and the few tools the scripts
-# use, and checks for each case what they install, through what, and how they end. Nothing is
-# really installed.
+# Runs tools/install_build_tools.sh and tools/install_test_tools.sh against stand-ins for
+# dpkg-query, id, sudo, apt-get, node and npm, on a PATH that holds only them and the few tools
+# the scripts use, and checks for each case what they install, through what, and how they end.
+# Nothing is really installed.
 # Usage: tests/packages/install_tools_test.sh
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -53,7 +53,8 @@ failures=0
 # MISSING, and checks its exit status, the lines sudo and apt-get logged and, if given, that its
 # error output holds STDERR.
 run_case() {
-  local name=$1 script=$2 uid=$3 commands=$4 missing=$5 args=$6 want_exit=$7 want_log=$8 want_stderr=${9:-}
+  local name=$1 script=$2 uid=$3 commands=$4 missing=$5 args=$6 want_exit=$7 want_log=$8
+  local want_stderr=${9:-}
   local dir="$work/$name" tool status=0
   mkdir -p "$dir/bin"
   for tool in bash env dirname grep; do
@@ -69,7 +70,8 @@ run_case() {
   if [[ $status != "$want_exit" || $(<"$dir/log") != "$want_log" ]] ||
     { [[ -n $want_stderr ]] && ! grep -qF -- "$want_stderr" "$dir/stderr"; }; then
     echo "FAIL $name: exit $status (wanted $want_exit)"
-    printf '  logged:\n%s\n  wanted:\n%s\n  stderr:\n%s\n' "$(<"$dir/log")" "$want_log" "$(<"$dir/stderr")"
+    printf '  logged:\n%s\n  wanted:\n%s\n  stderr:\n%s\n' "$(<"$dir/log")" "$want_log" \
+      "$(<"$dir/stderr")"
     failures=$((failures + 1))
   else
     echo "ok   $name"
@@ -80,8 +82,9 @@ apt=(DEBIAN_FRONTEND=noninteractive)
 update="apt-get update -qq (${apt[*]})"
 install() { echo "apt-get install -y -qq $* (${apt[*]})"; }
 build_packages=(cmake g++ zlib1g-dev pkg-config libdeflate-dev)
-test_packages=(libgtest-dev nlohmann-json3-dev emscripten chromium g++-mingw-w64-x86-64 libz-mingw-w64-dev
-  binutils-mingw-w64-x86-64 wine wine64 librsvg2-bin icoutils)
+test_packages=(libgtest-dev nlohmann-json3-dev emscripten chromium
+  g++-mingw-w64-x86-64 libz-mingw-w64-dev binutils-mingw-w64-x86-64 wine wine64
+  librsvg2-bin icoutils)
 
 # Nothing missing: nothing is asked of sudo or apt-get, not even by a user who could.
 run_case build-all-there install_build_tools.sh 1000 "sudo" "" "" 0 ""
@@ -109,7 +112,8 @@ run_case test-missing-no-sudo install_test_tools.sh 1000 "node npm" "cmake libgt
 # and npm where there are none.
 run_case test-all-missing-root install_test_tools.sh 0 "" "*" "valgrind file" 0 "$update
 $(install "${build_packages[@]}" "${test_packages[@]}" valgrind file nodejs npm)"
-run_case test-some-missing-root install_test_tools.sh 0 "npm" "g++ wine valgrind nodejs" "valgrind file" 0 "$update
+run_case test-some-missing-root install_test_tools.sh 0 "npm" "g++ wine valgrind nodejs" \
+  "valgrind file" 0 "$update
 $(install g++ wine valgrind nodejs)"
 
 ((failures == 0)) || { echo "$failures case(s) failed"; exit 1; }
