@@ -95,15 +95,14 @@ void TakePlayObject(PlayObjects& play, const ObjectRecord& object, Logic logic)
     }
     switch (PlayLogicOf(object.logic)) {
     case PlayLogic::StartingPoint:
-        play.starts.push_back(
-            {column, row, object.X(), object.Y(), object.CoveredTile(), object.HeldItem()});
+        play.starts.push_back({column, row, object.X(), object.Y(), object.CoveredTile(), object.HeldItem()});
         return;
     case PlayLogic::Exit:
         play.exits.push_back({column, row});
         return;
     case PlayLogic::Teleporter:
-        play.teleporters.push_back({column, row, object.TargetTileX(), object.TargetTileY(),
-                                    object.CoveredTile(), object.Health()});
+        play.teleporters.push_back(
+            {column, row, object.TargetTileX(), object.TargetTileY(), object.CoveredTile(), object.Health()});
         return;
     case PlayLogic::Wormhole:
         play.wormholes.push_back({column, row, object.CoveredTile()});

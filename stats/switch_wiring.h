@@ -74,7 +74,9 @@ constexpr std::string_view TriggerLogicName(TriggerLogic logic)
 }
 
 // A trigger of the main plane: its logic, tile and pixel, its Damage and Smarts, and the IDs it
-// names (its rectangle values that are not 0, each once, in `SwitchWiring::values`).
+// names (its rectangle values that are not 0, each once, in `SwitchWiring::values`), of which the
+// first `listCount` are the list that a press reads: those before its first 0 (for a
+// CheckpointTrigger, among its first 15 values).
 struct WiredTrigger {
     TriggerLogic logic;
     std::uint32_t column;
@@ -85,6 +87,7 @@ struct WiredTrigger {
     std::int32_t smarts;
     std::uint32_t namesStart;
     std::uint8_t nameCount;
+    std::uint8_t listCount;
 };
 
 // A covered powerup: its tile and the tile value it keeps (its Smarts).
@@ -151,6 +154,10 @@ struct SwitchWiring {
     std::span<const std::int32_t> Names(const WiredTrigger& trigger) const
     {
         return {values.data() + trigger.namesStart, trigger.nameCount};
+    }
+    std::span<const std::int32_t> List(const WiredTrigger& trigger) const
+    {
+        return {values.data() + trigger.namesStart, trigger.listCount};
     }
     std::span<const std::int32_t> Partners(const WiredSwitch& wired) const
     {

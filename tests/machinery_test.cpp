@@ -141,7 +141,7 @@ Found FoundIn(const MapData& data)
     Found found;
     for (const Finding& finding : data.findings) {
         std::vector<std::pair<std::uint32_t, std::uint32_t>> places;
-        for (const MachineryPlace& place : finding.places) {
+        for (const FindingPlace& place : finding.places) {
             places.emplace_back(place.column, place.row);
         }
         found.emplace_back(std::string(FindingCode(finding.kind)), places);
@@ -203,7 +203,7 @@ TEST_F(MachineryTest, EachFaultIsFoundWhereItIsAndNowhereElse)
          with([](Level& l) {
              l.tiles[{1, 1}] = Rock;
          }),
-         {{"bad-switch", {{1, 1}}}}},
+         {{"bad-switch", {{1, 1}}}, {"giant-rock-tile-without-rock", {{1, 1}}}}},
         {"a switch under a giant rock that keeps a toggle switch",
          with([](Level& l) {
              l.tiles[{1, 1}] = Rock;
@@ -249,12 +249,12 @@ TEST_F(MachineryTest, EachFaultIsFoundWhereItIsAndNowhereElse)
         {"a Brickz on clear ground",
          with([](Level& l) { l.objects.push_back(Bricks(5, 5)); }),
          {{"bad-brickz", {{5, 5}}}}},
-        {"a Brickz on a brick tile",
+        {"a Brickz on a brick tile, which the table does not reach",
          with([](Level& l) {
              l.tiles[{5, 5}] = 303;
              l.objects.push_back(Bricks(5, 5));
          }),
-         {}},
+         {{"tile-past-table", {{5, 5}}}}},
         {"a switch tile that no switch answers",
          with([](Level& l) {
              l.tiles[{4, 4}] = Toggle;
