@@ -53,33 +53,13 @@ void AppendNotes(std::string& out)
     out += ']';
 }
 
-// The field of a finding's data in the data forms that holds its places; empty for a finding of
-// the whole map.
-std::string_view PlacesField(FindingKind kind)
-{
-    switch (kind) {
-    case FindingKind::OffPlane:
-    case FindingKind::OnArrow:
-        return "entries";
-    case FindingKind::UnknownLogic:
-        return "objects";
-    case FindingKind::SwitchTile:
-        return "switches";
-    case FindingKind::WarpLetters:
-    case FindingKind::NoItems:
-        return "";
-    default:
-        return "places";
-    }
-}
-
 // Each finding's code with the field that holds its places.
 void AppendFindingPlaces(std::string& out)
 {
     out += '{';
     for (std::size_t kind = 0; kind < FindingKindCount; ++kind) {
         json::AppendKey(out, FindingCode(static_cast<FindingKind>(kind)));
-        AppendJsonString(out, PlacesField(static_cast<FindingKind>(kind)));
+        AppendJsonString(out, FindingPlacesName(static_cast<FindingKind>(kind)));
     }
     out += '}';
 }
