@@ -36,7 +36,7 @@ public:
             return;
         }
         for (const FindingPlace& place : finding.places) {
-            Line(severity, PlaceOfLine(place.column, place.row) + place.text, code);
+            Line(severity, PlaceOfLine(place.column, place.row) + PlaceText(finding.kind, place), code);
         }
         if (finding.count > finding.places.size()) {
             const std::size_t more = finding.count - finding.places.size();

@@ -3,6 +3,7 @@
 //   make_bench_map <output.WWD> <objects> [--compressed]
 //   make_bench_map <output.WWD> <objects> --colliding-tiles | --ordinary-tiles
 //   make_bench_map <output.WWD> <objects> --wired | --plain-objects | --scenery
+//   make_bench_map <output.WWD> <objects> --play
 //   make_bench_map <folder> <maps> --pack
 //   make_bench_map <output.WWD> <GiB> --bomb
 //
@@ -13,7 +14,8 @@
 // third is half toggle switches and half triggers that each name one of them, every switch on a
 // tile of its own and every trigger on a pyramid, with the table that tells the tiles' kinds; or
 // as many objects on the same plane that lie in plain sight: coins, each an entry of the listing,
-// or scenery, which the listing leaves out.
+// or scenery, which the listing leaves out. The fourth is half start points of the four players and
+// half teleporters that each send a Grunt to the start point beside it, on clear ground.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -298,6 +300,44 @@ wwdwriter::Document WiredSwitches(long count, Wiring kind)
     return map;
 }
 
+// Half start points, of the players in turn, and half teleporters, each beside a start point and
+// sending a Grunt to it, on a plane of clear ground with the table that says so.
+wwdwriter::Document PlayObjects(long count)
+{
+    const auto pairs = static_cast<std::uint32_t>(count / 2);
+    const std::uint32_t rows = 256;
+    const std::uint32_t columns = 2 * ((pairs + rows - 1) / rows);
+    wwdwriter::Document map = BenchDocument();
+    wwdwriter::Plane action = ActionPlane(static_cast<std::int32_t>(columns), static_cast<std::int32_t>(rows),
+                                          {"LEVEL_TELEPORTERS"});
+    action.tiles.assign(std::size_t{columns} * rows, 0);
+    map.planes.push_back(action);
+    map.tileAttributes = wwdwriter::UniformTable({0x00});
+    map.objects.reserve(2 * std::size_t{pairs});
+    for (std::uint32_t i = 0; i < pairs; ++i) {
+        const std::uint32_t column = 2 * (i / rows);
+        const std::uint32_t row = i % rows;
+        wwdwriter::Object start;
+        start.logic = "GruntStartingPoint";
+        start.imageSet = "GAME_GRUNTSTARTINGPOINT";
+        start.x = benchmaps::Pixel(column, 16);
+        start.y = benchmaps::Pixel(row, 16);
+        start.coveredTile = static_cast<std::int32_t>(i % 4);
+        map.objects.push_back(start);
+
+        wwdwriter::Object teleporter;
+        teleporter.logic = "Teleporter";
+        teleporter.imageSet = "LEVEL_TELEPORTERS";
+        teleporter.x = benchmaps::Pixel(column + 1, 16);
+        teleporter.y = benchmaps::Pixel(row, 16);
+        teleporter.targetTileX = static_cast<std::int32_t>(column);
+        teleporter.targetTileY = static_cast<std::int32_t>(row);
+        teleporter.health = static_cast<std::int32_t>(i % 10);
+        map.objects.push_back(teleporter);
+    }
+    return map;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -306,6 +346,7 @@ int main(int argc, char** argv)
         std::cerr << "usage: make_bench_map <output.WWD> <objects> [--compressed | --colliding-tiles | "
                      "--ordinary-tiles]\n"
                      "       make_bench_map <output.WWD> <objects> --wired | --plain-objects | --scenery\n"
+                     "       make_bench_map <output.WWD> <objects> --play\n"
                      "       make_bench_map <folder> <maps> --pack\n"
                      "       make_bench_map <output.WWD> <GiB> --bomb\n";
         return 2;
@@ -321,6 +362,9 @@ int main(int argc, char** argv)
     if (std::strcmp(mode, "--plain-objects") == 0 || std::strcmp(mode, "--scenery") == 0) {
         return WriteMap(argv[1], WiredSwitches(count, std::strcmp(mode, "--scenery") == 0 ? Wiring::Scenery
                                                                                           : Wiring::Coins));
+    }
+    if (std::strcmp(mode, "--play") == 0) {
+        return WriteMap(argv[1], PlayObjects(count));
     }
     if (std::strcmp(mode, "--pack") == 0) {
         return WritePack(argv[1], count);

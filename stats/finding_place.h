@@ -13,7 +13,7 @@
 // A place that a finding names: its tile, what its kind of finding tells of it (an entry's section
 // and number, an object's logic, the tile a switch or teleporter names, the ID it concerns, whether
 // it lies on the main plane, the pixel and the game's own message where the game shows one), and
-// the sentence that tells a map maker what the game does there.
+// the sentence that tells a map maker what the game does there (see PlaceText).
 struct FindingPlace {
     std::uint32_t column = 0;
     std::uint32_t row = 0;

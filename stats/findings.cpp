@@ -194,6 +194,21 @@ FindingPlace EntryPlaceOf(const Entry& entry, std::size_t section)
     return place;
 }
 
+std::string PlaceText(FindingKind kind, const FindingPlace& place)
+{
+    if (kind == FindingKind::SwitchTile && place.target) {
+        return "The switch names the tile " + Where((*place.target)[0], (*place.target)[1]) +
+               " in Speed X and Speed Y, so pressing it changes that tile; CalcCowID sets them to the "
+               "switch's "
+               "own tile.";
+    }
+    if (kind == FindingKind::UnknownLogic) {
+        return "The object's logic \"" + place.logic +
+               "\" is not one the game knows, so the game leaves it out of the level.";
+    }
+    return place.text;
+}
+
 std::size_t PlaceCount(const Finding& finding)
 {
     switch (RowOf(finding.kind).data) {
@@ -215,15 +230,15 @@ std::size_t PlacesOf(const std::vector<Finding>& findings, Severity severity)
     return places;
 }
 
-std::vector<Finding> FindFindings(const Listing& listing, std::int32_t width, std::int32_t height,
+std::vector<Finding> FindFindings(Listing& listing, std::int32_t width, std::int32_t height,
                                   std::int32_t objects)
 {
     std::vector<Finding> findings;
-    const FirstNamed<FindingPlace> offPlane = OffPlane(listing, width, height);
+    FirstNamed<FindingPlace> offPlane = OffPlane(listing, width, height);
     for (std::size_t k = 0; k < FindingKindCount; ++k) {
         const auto kind = static_cast<FindingKind>(k);
         const FindingRow& row = RowOf(kind);
-        const FirstNamed<FindingPlace>& places =
+        FirstNamed<FindingPlace>& places =
             kind == FindingKind::OffPlane ? offPlane : listing.level.places[kind];
         switch (row.data) {
         case FindingData::None:
@@ -240,7 +255,7 @@ std::vector<Finding> FindFindings(const Listing& listing, std::int32_t width, st
         Finding finding;
         finding.kind = kind;
         finding.text = Sentence(row, places.count, width, height);
-        finding.places = places.named;
+        finding.places = std::move(places.named);
         finding.count = places.count;
         findings.push_back(std::move(finding));
     }

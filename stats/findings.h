@@ -27,6 +27,11 @@ struct Finding {
 // The place of a listed entry of section `section`, its sentence begun: "The Bomb (Tools #1)".
 FindingPlace EntryPlaceOf(const Entry& entry, std::size_t section);
 
+// The sentence that a --check line gives for a place of a finding of this kind: the place's own,
+// or for a switch that names another tile and an object of a logic the game does not know, one
+// made from what the place holds (the data forms never show those).
+std::string PlaceText(FindingKind kind, const FindingPlace& place);
+
 // How many places a finding tells of: one for a finding about the whole map, and otherwise its
 // count.
 std::size_t PlaceCount(const Finding& finding);
@@ -34,6 +39,7 @@ std::size_t PlaceCount(const Finding& finding);
 std::size_t PlacesOf(const std::vector<Finding>& findings, Severity severity);
 
 // The findings of a listed map whose main plane is `width` by `height` tiles and holds `objects`
-// objects, in the order of FindingKind (errors, warnings, the note); none when there is nothing to say.
-std::vector<Finding> FindFindings(const Listing& listing, std::int32_t width, std::int32_t height,
+// objects, in the order of FindingKind (errors, warnings, the note); none when there is nothing to
+// say. The places that the level's rules found are taken out of `listing`.
+std::vector<Finding> FindFindings(Listing& listing, std::int32_t width, std::int32_t height,
                                   std::int32_t objects);

@@ -2,6 +2,9 @@
 
 #include "stats/image_set_findings.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "map/cmap.h"
 #include "map/map_text.h"
 
@@ -13,6 +16,28 @@ constexpr std::uint32_t NoDrawFlag = 2;
 std::int32_t I32At(const char* bytes)
 {
     return static_cast<std::int32_t>(wwd::LittleEndian32(reinterpret_cast<const unsigned char*>(bytes)));
+}
+
+// Whether the tile value names an image set at or past `imageSets` (which is not negative).
+bool NamesPast(std::uint32_t value, std::uint32_t imageSets)
+{
+    return value != wwd::NoTileValue && value != wwd::FilledTileValue && value >> 16 >= imageSets;
+}
+
+// Whether any tile of a row does, asked of every tile at once, so that a row with none is passed in
+// a few instructions a tile.
+bool RowNamesPast(const unsigned char* values, std::uint32_t width, std::uint32_t imageSets)
+{
+    std::uint32_t past = 0;
+    for (std::uint32_t column = 0; column < width; ++column) {
+        std::uint32_t value;
+        std::memcpy(&value, values + column * wwd::TileSize, sizeof value);
+        value = wwd::LittleEndian32(reinterpret_cast<const unsigned char*>(&value));
+        past |= static_cast<std::uint32_t>(value >> 16 >= imageSets) &
+                static_cast<std::uint32_t>(value != wwd::NoTileValue) &
+                static_cast<std::uint32_t>(value != wwd::FilledTileValue);
+    }
+    return past != 0;
 }
 
 } // namespace
@@ -31,7 +56,9 @@ void FindImageSetFaults(const CMap& map, FindingPlaces& places)
         const auto flags = static_cast<std::uint32_t>(I32At(record + wwd::PlaneFlags));
         const std::int32_t width = I32At(record + wwd::PlaneWidth);
         const std::int32_t height = I32At(record + wwd::PlaneHeight);
-        const std::int32_t imageSets = I32At(record + wwd::PlaneImageSetCount);
+        // The walk has refused a negative count; no tile can name an image set past 0xFFFF.
+        const auto imageSets =
+            static_cast<std::uint32_t>(std::clamp(I32At(record + wwd::PlaneImageSetCount), 0, 0x10000));
         if (width <= 0 || height <= 0) {
             continue;
         }
@@ -50,10 +77,12 @@ void FindImageSetFaults(const CMap& map, FindingPlaces& places)
             if (values == nullptr) {
                 return;
             }
+            if (!RowNamesPast(values, static_cast<std::uint32_t>(width), imageSets)) {
+                continue;
+            }
             for (std::uint32_t column = 0; column < static_cast<std::uint32_t>(width); ++column) {
                 const std::uint32_t value = wwd::LittleEndian32(values + column * wwd::TileSize);
-                if (value == wwd::NoTileValue || value == wwd::FilledTileValue ||
-                    static_cast<std::int64_t>(value >> 16) < imageSets) {
+                if (!NamesPast(value, imageSets)) {
                     continue;
                 }
                 places[FindingKind::TilePastImageSets].Add([&] {

@@ -182,8 +182,6 @@ public:
             level.places[FindingKind::UnknownLogic].Add([&object] {
                 FindingPlace place = PlaceAt(TileColumn(object), TileRow(object));
                 place.logic = TextAsUtf8(object.logic);
-                place.text = "The object's logic \"" + place.logic +
-                             "\" is not one the game knows, so the game leaves it out of the level.";
                 return place;
             });
         }
@@ -202,10 +200,6 @@ public:
             level.places[FindingKind::SwitchTile].Add([&object] {
                 FindingPlace place = PlaceAt(TileColumn(object), TileRow(object));
                 place.target = {object.TargetTileX(), object.TargetTileY()};
-                place.text = "The switch names the tile " +
-                             Where(object.TargetTileX(), object.TargetTileY()) +
-                             " in Speed X and Speed Y, so pressing it changes that tile; CalcCowID sets them "
-                             "to the switch's own tile.";
                 return place;
             });
         }

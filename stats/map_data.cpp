@@ -69,7 +69,7 @@ void GatherMapData(CMap& map, std::string_view argument, const LoadStep& load, M
     }
 }
 
-void TakeReadData(const CMap& map, const Listing& listing, const Outcome& read, MapData& data)
+void TakeReadData(const CMap& map, Listing& listing, const Outcome& read, MapData& data)
 {
     TakeWhatWasRead(map, data);
     if (read.Stops()) {

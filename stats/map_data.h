@@ -60,9 +60,10 @@ inline MapData GatherMapData(CMap& map, std::string_view argument, const LoadSte
 }
 
 // Takes into `data` what a reading of `map` that ended as `read` came to know: what was read, and
-// the reason and error of a reading that stopped, or else the findings of its `listing`. The
-// listing and its queue stay where they are.
-void TakeReadData(const CMap& map, const Listing& listing, const Outcome& read, MapData& data);
+// the reason and error of a reading that stopped, or else the findings of its `listing`, whose
+// places it takes from the listing's level. The listing's entries and its queue stay where they
+// are.
+void TakeReadData(const CMap& map, Listing& listing, const Outcome& read, MapData& data);
 
 // The data of a map whose reading or text ran out of memory: what `map` came to know, as far as
 // it is not in `data` yet, the memory line as its error, and neither listing nor findings. The

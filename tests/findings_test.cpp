@@ -62,7 +62,8 @@ TEST(Findings, OnlyAWarpLetterPlacedMoreThanOnceIsFound)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.letters);
-        const std::vector<Finding> findings = FindFindings(WithLetters(c.letters), 8, 8, 10);
+        Listing listing = WithLetters(c.letters);
+        const std::vector<Finding> findings = FindFindings(listing, 8, 8, 10);
         if (c.text.empty()) {
             EXPECT_TRUE(findings.empty());
             continue;
@@ -157,12 +158,14 @@ TEST(Findings, EntriesOffTheMainPlaneAreNamedUpToAHundredAndCountedAll)
 TEST(Findings, AMainPlaneWithObjectsButNoEntryIsNoGruntzLevel)
 {
     const std::string text = "No Gruntz item, coin, letter or secret on this map: is it a Gruntz level?";
-    const std::vector<Finding> none = FindFindings(Listing{}, 8, 8, 12);
+    Listing empty;
+    const std::vector<Finding> none = FindFindings(empty, 8, 8, 12);
     ASSERT_EQ(none.size(), 1u);
     EXPECT_EQ(FindingCode(none[0].kind), "no-items");
     EXPECT_EQ(none[0].text, text);
-    EXPECT_TRUE(FindFindings(Listing{}, 8, 8, 0).empty());
-    EXPECT_TRUE(FindFindings(WithLetters(""), 8, 8, 12).empty());
+    EXPECT_TRUE(FindFindings(empty, 8, 8, 0).empty());
+    Listing noLetters = WithLetters("");
+    EXPECT_TRUE(FindFindings(noLetters, 8, 8, 12).empty());
     Listing secretOnly;
     secretOnly.sections[SecretsSection].push_back({1, "Secret Switch", Note::Hidden, 1, 1});
     EXPECT_TRUE(FindFindings(secretOnly, 8, 8, 12).empty());

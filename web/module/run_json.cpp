@@ -18,7 +18,7 @@ constexpr std::size_t MegaphonesShown = 100;
 // date, tile set, the first MegaphonesShown of the queue and the findings; then, beside it as
 // "checkCounts", the places of its findings of each severity, errors first, as the check counts
 // them.
-void AppendLevel(std::string& out, const CMap& map, const Listing& listing, const Outcome& outcome)
+void AppendLevel(std::string& out, const CMap& map, Listing& listing, const Outcome& outcome)
 {
     MapData data;
     TakeReadData(map, listing, outcome, data);
@@ -55,7 +55,7 @@ void AppendStop(std::string& out, const Outcome& outcome)
 
 } // namespace
 
-std::string RunJson(const PageRun& run, const Outcome& outcome, const ListingLines& lines)
+std::string RunJson(PageRun& run, const Outcome& outcome, const ListingLines& lines)
 {
     std::string out = "{";
     json::AppendKey(out, "listed");

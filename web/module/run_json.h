@@ -10,5 +10,5 @@
 // The run's data for the page: whether it listed the map; the stop line as the console shows it,
 // without its blanks, and its reason code, or null for a listed map; the level; how many
 // megaphones the queue holds; and the plan, its entries on the console lines where the report
-// wrote them.
-std::string RunJson(const PageRun& run, const Outcome& outcome, const ListingLines& lines);
+// wrote them. The findings take the places that the level's rules found out of the run's listing.
+std::string RunJson(PageRun& run, const Outcome& outcome, const ListingLines& lines);
