@@ -103,6 +103,25 @@ std::vector<std::pair<std::string, std::string>> Seeds()
     machinery.tileAttributes = wwdwriter::UniformTable({0x33, 0x3B, 0x22, 0x21});
     add("machinery", wwdwriter::WriteLogical(machinery));
 
+    // The same level with what it is played with: start points of two players, one of them on a
+    // rock, an exit, a teleporter that sends a Grunt off the plane and a wormhole of no colour.
+    Document play = machinery;
+    for (const std::int32_t player : {0, 1}) {
+        Object start = Make("GruntStartingPoint", "GAME_GRUNTSTARTINGPOINT", 32 * player + 16, 80);
+        start.coveredTile = player;
+        start.heldItem = 18;
+        play.objects.push_back(start);
+    }
+    play.objects.push_back(Make("ExitTrigger", "LEVEL_EXIT", 112, 112));
+    Object teleporter = Make("Teleporter", "LEVEL_TELEPORTER", 80, 16);
+    teleporter.targetTileX = 9;
+    teleporter.health = 12;
+    play.objects.push_back(teleporter);
+    Object wormhole = Make("Wormhole", "LEVEL_WORMHOLE", 16, 112);
+    wormhole.coveredTile = -2;
+    play.objects.push_back(wormhole);
+    add("play", wwdwriter::WriteLogical(play));
+
     const std::string whole = wwdwriter::WriteLogical(secrets);
     add("cut-in-objects", whole.substr(0, whole.size() - 40));
     add("cut-in-planes", whole.substr(0, wwdwriter::HeaderSize + 100));

@@ -68,10 +68,8 @@ public:
                 });
             }
         }
-        if (terrain.readable) {
-            for (const SecretTeleporterObject& secret : play.secretTeleporters) {
-                CheckSecretTeleporter(secret);
-            }
+        for (const SecretTeleporterObject& secret : play.secretTeleporters) {
+            CheckSecretTeleporter(secret);
         }
         for (const WiredRock& rock : wiring.rocks) {
             CheckRock(rock);
@@ -177,7 +175,8 @@ private:
         std::vector<std::string> blocked;
         for (const Part& part : parts) {
             const Standing standing = ground.At(part.column, part.row);
-            if (standing != Standing::Free) {
+            // Without tile kinds only a tile off the plane is known to be no place for a Grunt.
+            if (standing != Standing::Free && (terrain.readable || standing == Standing::OffPlane)) {
                 blocked.push_back(part.words + Where(part.column, part.row) + ", which " +
                                   WhyBlocked(ground, standing, part.column, part.row));
             }

@@ -100,6 +100,9 @@ std::map<std::string, SeedOutcome> ExpectedOutcomes()
         // Its switches, triggers, covers and bricks wired change nothing that a run shows either.
         {"machinery.plain", {"", MainPlane(1, 9), "", secrets}},
         {"machinery.deflate", {"", MainPlane(1, 9), "", secrets}},
+        // Nor do its start points, exit, teleporter and wormhole.
+        {"play.plain", {"", MainPlane(1, 14), "", secrets}},
+        {"play.deflate", {"", MainPlane(1, 14), "", secrets}},
         {"two-main-planes.plain", {"", twoMainWalk, "", twoMain}},
         {"two-main-planes.deflate", {"", twoMainWalk, "", twoMain}},
         {"no-planes.plain", {"", noPlanes, noMainPlane, ""}},
