@@ -14,6 +14,10 @@ template <typename Thing> struct FirstNamed {
     template <typename Make> void Add(Make make)
     {
         if (named.size() < FindingNamed) {
+            // Room for all it names at once, so that none is moved as the first hundred come.
+            if (named.empty()) {
+                named.reserve(FindingNamed);
+            }
             named.push_back(make());
         }
         ++count;
