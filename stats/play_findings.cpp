@@ -304,6 +304,13 @@ private:
             bricks.push_back(std::uint64_t{brick.column} << 32 | brick.row);
         }
         std::sort(bricks.begin(), bricks.end());
+        // The records whose tiles a rule looks at: rock and brick tiles. A tile of any other record
+        // is passed with one look-up.
+        std::vector<std::uint8_t> looked(terrain.kinds.size());
+        for (std::size_t record = 0; record < looked.size(); ++record) {
+            looked[record] = terrain.kinds[record] == TileKind::GiantRock ||
+                             terrain.kinds[record] == TileKind::GauntletBrick;
+        }
         const auto width = static_cast<std::uint32_t>(std::max(map.mainWidth, 0));
         const std::uint32_t height = map.MainTileRows();
         for (std::uint32_t row = 0; row < height; ++row) {
@@ -311,7 +318,11 @@ private:
                 map.input.View(map.mainTilesOffset + std::uint64_t{row} * width * wwd::TileSize,
                                std::size_t{width} * wwd::TileSize));
             for (std::uint32_t column = 0; column < width && tiles != nullptr; ++column) {
-                CheckTile(column, row, wwd::LittleEndian32(tiles + column * wwd::TileSize));
+                const std::uint32_t value = wwd::LittleEndian32(tiles + column * wwd::TileSize);
+                const std::uint32_t record = value & 0xFFFF;
+                if (record >= looked.size() || looked[record] != 0) {
+                    CheckTile(column, row, value);
+                }
             }
         }
     }
