@@ -8,6 +8,9 @@ import { drawThumbnail } from './thumbnail.js';
 const Leading = ['Map', 'Author', 'Title'];
 const Trailing = ['Findings', 'Errors', 'Warnings', 'Error'];
 
+// The time that making a batch of rows may take, so that a frame holds it with the table's layout.
+const BatchMs = 6;
+
 const collator = new Intl.Collator('en', { numeric: true, sensitivity: 'base' });
 
 // Orders two names naturally and without regard to case (Level2, level3, Level10); names that
@@ -36,7 +39,13 @@ export class Pack {
   constructor(parts, onChoose) {
     this.parts = parts;
     this.onChoose = onChoose;
+    // The rows shown, in the order shown.
     this.rows = [];
+    // The maps whose rows are yet to be made, in the order listed, and the frame that makes the
+    // next batch of them.
+    this.waiting = [];
+    this.pending = null;
+    this.shown = 0;
     this.urls = [];
     // The downloads offered and not made yet: each made only when its link is about to be used.
     this.unmade = new Map();
@@ -68,7 +77,7 @@ export class Pack {
 
   // The row of `map`, the `index`th of the pack, from the `row` of its totals and its
   // `thumbnail`, shown `thumbnailSide` pixels on its longer side; `sections` names the six counts'
-  // columns. Rows are made as the maps' lines come, and shown together once the pack is done.
+  // columns.
   makeRow(map, index, sections, thumbnailSide) {
     const values = rowValues(map.row, sections.length);
     const row = document.createElement('tr');
@@ -108,36 +117,97 @@ export class Pack {
     return { row, values };
   }
 
-  // Shows the pack: `maps` in the order listed, each with the bytes of its `json` and `csv`
-  // lines and its `made` row (see makeRow); the CSV download starts with `csvHeader`. `sections`
-  // names the six counts' columns.
-  show(maps, sections, csvHeader) {
+  // Begins the table of a pack of `mapCount` maps, its rows to come (see add); `sections` names
+  // the six counts' columns, the CSV download starts with `csvHeader` and a thumbnail is
+  // `thumbnailSide` pixels on its longer side. `onShown(count)` is told how many rows are shown
+  // after each batch.
+  begin({ mapCount, sections, csvHeader, thumbnailSide }, onShown) {
     this.clear();
     this.sortedBy = -1;
+    this.ascending = true;
     this.showHead(['', ...Leading, ...sections, ...Trailing]);
+    this.layout = { mapCount, sections, thumbnailSide, onShown };
     // The six counts' sums start at 0; the findings', errors' and warnings' only once a map has
     // findings.
-    const sums = [...new Array(sections.length).fill(0), null, null, null];
-    this.rows = maps.map((map) => map.made);
-    for (const { values } of this.rows) {
-      for (let s = 0; s < sums.length; s += 1) {
+    this.sums = [...new Array(sections.length).fill(0), null, null, null];
+    // The downloads' bytes, a Blob a batch of rows, so that the maps' lines are let go as they
+    // are shown.
+    this.csvParts = [new Blob([csvHeader])];
+    this.jsonParts = [];
+    this.showTotals(0, this.sums);
+    for (const link of [this.parts.csv, this.parts.json]) {
+      link.hidden = true;
+    }
+    this.parts.area.hidden = false;
+  }
+
+  // Adds the rows of `maps`, the next in the order listed, each { argument, index, row, thumbnail,
+  // json, csv }: they are made and shown a batch a frame, in that order.
+  add(maps) {
+    this.waiting.push(...maps);
+    this.schedule();
+  }
+
+  schedule() {
+    if (this.pending === null && this.waiting.length > 0) {
+      // A hidden page draws no frames: its rows are made all the same.
+      const frame = document.hidden ? (show) => setTimeout(show, 0) : requestAnimationFrame;
+      this.pending = frame(() => {
+        this.pending = null;
+        this.showBatch();
+      });
+    }
+  }
+
+  // Makes and shows the rows that fit a frame, at least one.
+  showBatch() {
+    const { sections, thumbnailSide, mapCount, onShown } = this.layout;
+    const until = performance.now() + BatchMs;
+    const made = [];
+    while (this.waiting.length > 0 && (made.length === 0 || performance.now() < until)) {
+      const map = this.waiting.shift();
+      made.push({ ...this.makeRow(map, map.index, sections, thumbnailSide), csv: map.csv, json: map.json });
+    }
+    for (const { values } of made) {
+      for (let s = 0; s < this.sums.length; s += 1) {
         const value = values[Leading.length + s];
         if (value !== null) {
-          sums[s] = (sums[s] ?? 0) + value;
+          this.sums[s] = (this.sums[s] ?? 0) + value;
         }
       }
     }
-    this.parts.body.replaceChildren(rowsFragment(this.rows));
-    this.showTotals(maps.length, sums);
-    this.offer(this.parts.csv, [csvHeader, ...maps.map((map) => map.csv)], 'text/csv', 'pack.csv');
-    this.offer(this.parts.json, maps.map((map) => map.json), 'application/jsonl', 'pack.jsonl');
-    this.parts.area.hidden = false;
+    this.csvParts.push(new Blob(made.map((map) => map.csv)));
+    this.jsonParts.push(new Blob(made.map((map) => map.json)));
+    const rows = made.map(({ row, values }) => ({ row, values }));
+    if (this.sortedBy < 0) {
+      this.parts.body.append(rowsFragment(rows));
+      this.rows.push(...rows);
+    } else {
+      for (const row of rows) {
+        this.insertSorted(row);
+      }
+    }
+    this.shown += rows.length;
+    this.showTotals(this.shown, this.sums);
+    if (this.shown === mapCount) {
+      this.offer(this.parts.csv, this.csvParts, 'text/csv', 'pack.csv');
+      this.offer(this.parts.json, this.jsonParts, 'application/jsonl', 'pack.jsonl');
+    }
+    onShown(this.shown);
+    this.schedule();
   }
 
   clear() {
     for (const url of this.urls) {
       URL.revokeObjectURL(url);
     }
+    if (this.pending !== null) {
+      cancelAnimationFrame(this.pending);
+      clearTimeout(this.pending);
+    }
+    this.pending = null;
+    this.waiting = [];
+    this.shown = 0;
     this.urls = [];
     this.unmade.clear();
     this.rows = [];
@@ -186,21 +256,13 @@ export class Pack {
     this.parts.head.replaceChildren(row);
   }
 
-  // Sorts by `column`; sorting by the same column again turns the order round.
+  // Sorts by `column`; sorting by the same column again turns the order round. Rows that come
+  // later are put in their places in that order.
   sortBy(column) {
     this.ascending = this.sortedBy === column ? !this.ascending : true;
     this.sortedBy = column;
-    const order = this.ascending ? 1 : -1;
-    // Empty values come last either way; rows that are alike keep the order of name.
-    const compare = (a, b) => {
-      const [x, y] = [a.values[column], b.values[column]];
-      if (x === null || y === null) {
-        return (x === null) - (y === null);
-      }
-      return order * compareValues(x, y);
-    };
-    const sorted = [...this.rows].sort((a, b) => compare(a, b) || a.row.dataset.index - b.row.dataset.index);
-    this.parts.body.replaceChildren(rowsFragment(sorted));
+    this.rows.sort((a, b) => this.compare(a, b));
+    this.parts.body.replaceChildren(rowsFragment(this.rows));
     for (const cell of this.parts.head.querySelectorAll('th:has(button)')) {
       const sorting = Number(cell.firstChild.dataset.column) === column;
       if (sorting) {
@@ -209,6 +271,32 @@ export class Pack {
         cell.removeAttribute('aria-sort');
       }
     }
+  }
+
+  // The order of two rows by the column sorted by: empty values come last either way; rows that
+  // are alike keep the order of name.
+  compare(a, b) {
+    const column = this.sortedBy;
+    const [x, y] = [a.values[column], b.values[column]];
+    if (x === null || y === null) {
+      return (x === null) - (y === null) || a.row.dataset.index - b.row.dataset.index;
+    }
+    return (this.ascending ? 1 : -1) * compareValues(x, y) || a.row.dataset.index - b.row.dataset.index;
+  }
+
+  // Puts `row` in its place among the rows shown, in the order sorted by.
+  insertSorted(row) {
+    let [low, high] = [0, this.rows.length];
+    while (low < high) {
+      const middle = (low + high) >> 1;
+      if (this.compare(this.rows[middle], row) < 0) {
+        low = middle + 1;
+      } else {
+        high = middle;
+      }
+    }
+    this.parts.body.insertBefore(row.row, this.rows[low]?.row ?? null);
+    this.rows.splice(low, 0, row);
   }
 
   choose(row) {
@@ -221,6 +309,7 @@ export class Pack {
 
   // Offers the file of `parts` as the download `name` at `link`; it is made later (see make).
   offer(link, parts, type, name) {
+    link.hidden = false;
     link.href = '#';
     link.download = name;
     this.unmade.set(link, { parts, type });
@@ -238,7 +327,7 @@ export class Pack {
   }
 }
 
-// The rows in one fragment: a pack of any size goes into the table in one call.
+// The rows in one fragment, which goes into the table in one call.
 function rowsFragment(rows) {
   const fragment = document.createDocumentFragment();
   for (const { row } of rows) {
