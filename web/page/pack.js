@@ -24,7 +24,7 @@ export function compareNames(a, b) {
 // the error.
 function rowValues(row, sectionCount) {
   const totals = row.totals ?? new Array(sectionCount).fill(null);
-  return [row.map, row.author, row.title, ...totals, row.findings?.length ?? null, row.errors ?? null, row.warnings ?? null, row.error];
+  return [row.map, row.author, row.title, ...totals, row.findings, row.errors, row.warnings, row.error];
 }
 
 // Orders two values of a column: numbers by size, texts naturally.
@@ -46,6 +46,9 @@ export class Pack {
     this.waiting = [];
     this.pending = null;
     this.shown = 0;
+    // How many batches have been shown and how long they took, for the timing script.
+    this.batches = 0;
+    this.batchMs = 0;
     this.urls = [];
     // The downloads offered and not made yet: each made only when its link is about to be used.
     this.unmade = new Map();
@@ -110,9 +113,8 @@ export class Pack {
       mark.textContent = ' (broken)';
       row.cells[values.length - 2].append(mark);
     }
-    const findings = map.row.findings ?? [];
-    if (findings.length > 0) {
-      row.cells[1 + Leading.length + sections.length].title = findings.map((finding) => finding.text).join('\n');
+    if (map.row.findingsText) {
+      row.cells[1 + Leading.length + sections.length].title = map.row.findingsText;
     }
     return { row, values };
   }
@@ -130,9 +132,8 @@ export class Pack {
     // The six counts' sums start at 0; the findings', errors' and warnings' only once a map has
     // findings.
     this.sums = [...new Array(sections.length).fill(0), null, null, null];
-    // The downloads' bytes, a Blob a batch of rows, so that the maps' lines are let go as they
-    // are shown.
-    this.csvParts = [new Blob([csvHeader])];
+    // The downloads' bytes, a piece a batch of rows, each of its maps' lines one after another.
+    this.csvParts = [csvHeader];
     this.jsonParts = [];
     this.showTotals(0, this.sums);
     for (const link of [this.parts.csv, this.parts.json]) {
@@ -176,8 +177,8 @@ export class Pack {
         }
       }
     }
-    this.csvParts.push(new Blob(made.map((map) => map.csv)));
-    this.jsonParts.push(new Blob(made.map((map) => map.json)));
+    this.csvParts.push(joined(made.map((map) => map.csv)));
+    this.jsonParts.push(joined(made.map((map) => map.json)));
     const rows = made.map(({ row, values }) => ({ row, values }));
     if (this.sortedBy < 0) {
       this.parts.body.append(rowsFragment(rows));
@@ -188,6 +189,8 @@ export class Pack {
       }
     }
     this.shown += rows.length;
+    this.batches += 1;
+    this.batchMs += performance.now() - until + BatchMs;
     this.showTotals(this.shown, this.sums);
     if (this.shown === mapCount) {
       this.offer(this.parts.csv, this.csvParts, 'text/csv', 'pack.csv');
@@ -208,6 +211,9 @@ export class Pack {
     this.pending = null;
     this.waiting = [];
     this.shown = 0;
+    // How many batches have been shown and how long they took, for the timing script.
+    this.batches = 0;
+    this.batchMs = 0;
     this.urls = [];
     this.unmade.clear();
     this.rows = [];
@@ -334,4 +340,15 @@ function rowsFragment(rows) {
     fragment.append(row);
   }
   return fragment;
+}
+
+// The bytes of `parts` one after another.
+function joined(parts) {
+  const bytes = new Uint8Array(parts.reduce((size, part) => size + part.byteLength, 0));
+  let at = 0;
+  for (const part of parts) {
+    bytes.set(part, at);
+    at += part.byteLength;
+  }
+  return bytes;
 }

@@ -1,14 +1,19 @@
 // Hands the maps of a level pack to the workers that list them: as many workers as the machine
 // has processors (at most MostWorkers), each with a module of its own, started with the first
-// pack and kept for the next. The maps are handed out in the order listed, a few ahead to each
-// worker as it lists them, with their File objects: each worker reads its files itself and lets
-// them go once listed, so that the page holds no map's bytes.
+// pack and kept for the next. The maps are dealt out in blocks of a few, the first block to the
+// first worker, the next to the next, and so on round, so that the maps are listed nearly in
+// their order; each worker reads its maps' files itself and lets their bytes go once listed, so
+// that the page holds none.
 import { workerScript } from './worker_url.js';
 
 export const MostWorkers = 8;
-// The maps that each worker holds at a time: the one it lists and those whose files it reads
-// meanwhile.
-const HeldByEach = 3;
+// The maps of a block.
+const BlockSize = 4;
+// The blocks handed to a worker in one message, and the time that handing them over may take at
+// once: the first post of a file to a worker waits for the browser to tell its size, file after
+// file, and takes longer the more files the browser is reading.
+const BlocksAtOnce = 2;
+const HandingMs = 8;
 
 // The number of workers on this machine.
 export function workerCount() {
@@ -48,17 +53,48 @@ export class PackFeed {
     this.feeding = null;
   }
 
-  // Feeds `maps` as pack `id`: each { argument, file }, in the order listed; a map marked
-  // `failed` (its run ended the module) is handed over without its file. A feed begun before is
-  // let go.
+  // Feeds `maps` as pack `id`: each { argument, file }, in the order listed. A feed begun before
+  // is let go.
   start(id, maps) {
     this.stop();
     while (this.workers.length < workerCount()) {
       this.workers.push(this.newWorker());
     }
-    this.feeding = { id, maps, next: 0 };
-    for (const worker of this.workers) {
-      this.fill(worker);
+    this.feeding = { id, maps, block: 0, turn: 0 };
+    this.handOut(this.feeding);
+  }
+
+  // Hands out the blocks of `feeding` round the workers, a few to each at a time.
+  handOut(feeding) {
+    const until = performance.now() + HandingMs;
+    const blocks = Math.ceil(feeding.maps.length / BlockSize);
+    while (this.feeding === feeding && feeding.block < blocks && performance.now() < until) {
+      const worker = this.workers[feeding.turn % this.workers.length];
+      feeding.turn += 1;
+      const indexes = [];
+      for (let b = 0; b < BlocksAtOnce && feeding.block < blocks; b += 1) {
+        const from = feeding.block * BlockSize;
+        feeding.block += 1;
+        for (let index = from; index < Math.min(from + BlockSize, feeding.maps.length); index += 1) {
+          indexes.push(index);
+        }
+      }
+      this.hand(worker, indexes);
+    }
+    if (this.feeding === feeding && feeding.block < blocks) {
+      setTimeout(() => this.handOut(feeding), 0);
+    }
+  }
+
+  // Hands `worker` the maps at `indexes`, after those it holds.
+  hand(worker, indexes) {
+    if (indexes.length > 0) {
+      worker.held.push(...indexes);
+      const maps = indexes.map((index) => {
+        const { argument, file, failed } = this.feeding.maps[index];
+        return { index, argument, file: failed ? null : file };
+      });
+      worker.post({ type: 'pack', id: this.feeding.id, maps });
     }
   }
 
@@ -81,26 +117,6 @@ export class PackFeed {
     return new PackWorker({ message: (worker, data) => this.take(worker, data), died: (worker, failure) => this.died(worker, failure) });
   }
 
-  // Hands `worker` the next maps until it holds HeldByEach.
-  fill(worker) {
-    const feeding = this.feeding;
-    const maps = [];
-    while (worker.held.length < HeldByEach && feeding.next < feeding.maps.length) {
-      const index = feeding.next;
-      feeding.next += 1;
-      maps.push(this.handed(index));
-      worker.held.push(index);
-    }
-    if (maps.length > 0) {
-      worker.post({ type: 'pack', id: feeding.id, maps });
-    }
-  }
-
-  handed(index) {
-    const { argument, file, failed } = this.feeding.maps[index];
-    return { index, argument, file: failed ? null : file };
-  }
-
   take(worker, data) {
     if (data.type === 'loaded') {
       worker.loaded = true;
@@ -120,7 +136,6 @@ export class PackFeed {
     for (const line of data.lines) {
       worker.held.splice(worker.held.indexOf(line.index), 1);
     }
-    this.fill(worker);
     this.on.lines(data);
   }
 
@@ -157,9 +172,7 @@ export class PackFeed {
       return;
     }
     map.failed = true;
-    const fresh = this.replace(worker);
-    fresh.held = worker.held;
-    fresh.post({ type: 'pack', id: this.feeding.id, maps: fresh.held.map((held) => this.handed(held)) });
+    this.hand(this.replace(worker), worker.held);
   }
 
   // Ends `worker` and puts a fresh one in its place; answers the fresh one.
