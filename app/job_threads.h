@@ -107,7 +107,8 @@ public:
     JobThread& operator=(const JobThread&) = delete;
     ~JobThread() { Join(); }
 
-    // Starts `task`; false when the system gives no more threads.
+    // Starts `task`; false when the system gives no more threads. Memory that runs out throws
+    // std::bad_alloc.
     bool Start(std::function<void()> task);
     void Join();
 

@@ -2,23 +2,28 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
+#include <optional>
 #include <utility>
 
 #include "app/job_threads.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace {
 
-// One map after the other, on this thread, each text handed on as its blocks are made.
+// One map after the other, on this thread, each text made where the output holds it and written
+// once it is whole.
 bool RunInTurn(const std::vector<std::string_view>& maps, const MapTextMaker& make, OutputBuffer& output)
 {
     bool allListed = true;
-    const std::function<void()> hand = [&output] { output.WriteFullBlock(); };
     for (const std::string_view map : maps) {
-        allListed = make(map, output.Text(), hand) && allListed;
+        std::string& text = output.Text();
+        const std::size_t before = text.size();
+        try {
+            allListed = make(map, text) && allListed;
+        } catch (const std::bad_alloc&) {
+            text.resize(before);
+            throw;
+        }
         output.WriteFullBlock();
         if (!output.Written()) {
             break;
@@ -29,12 +34,16 @@ bool RunInTurn(const std::vector<std::string_view>& maps, const MapTextMaker& ma
 
 // The texts of a pack being made on several threads, and how far they are written. No thread
 // waits to write: the job that makes the text the output waits for writes it, and every later
-// one made meanwhile, in order; one job at a time writes.
+// one made meanwhile, in order; one job at a time writes. Nothing here takes memory once it is
+// made, so that no job runs out of it but in making a map.
 class PackTexts {
 public:
-    PackTexts(std::size_t count, std::size_t ahead, OutputBuffer& output)
-        : output(output), texts(count), made(count, false), listed(count, true), ahead(ahead)
+    PackTexts(std::size_t count, std::size_t jobs, std::size_t ahead, OutputBuffer& output)
+        : output(output), texts(count), made(count, false), listed(count, true), ahead(ahead), end(count)
     {
+        // Each string that a text was made in is the text of a map being made or waiting to be
+        // written, or the writer's, or here: never more than this.
+        spare.reserve(jobs + ahead + 1);
     }
 
     // The next map for a job to make, or false when there is none or the run has ended. A job
@@ -44,11 +53,15 @@ public:
     bool Take(std::size_t& index, std::string& text)
     {
         const HeldLock held(lock);
-        room.Wait(lock, [this] { return ended || next >= texts.size() || next < written + ahead; });
-        if (ended || next >= texts.size()) {
+        room.Wait(lock, [this] { return abandoned || next >= end || next < written + ahead; });
+        if (abandoned || next >= end) {
             return false;
         }
         index = next++;
+        if (next == end) {
+            // The last map is handed out: the jobs that wait for room have none left to begin.
+            room.WakeAll();
+        }
         if (!spare.empty()) {
             text = std::move(spare.back());
             spare.pop_back();
@@ -64,10 +77,13 @@ public:
         std::string turn;
         {
             const HeldLock held(lock);
+            if (index >= end) {
+                return;
+            }
             texts[index].swap(text);
             listed[index] = wasListed;
             made[index] = true;
-            if (writing || ended || index != written) {
+            if (writing || abandoned || index != written) {
                 return;
             }
             writing = true;
@@ -79,13 +95,15 @@ public:
             const bool wrote = Write(turn);
             const HeldLock held(lock);
             turn.clear();
-            spare.push_back(std::move(turn));
+            if (spare.size() < spare.capacity()) {
+                spare.push_back(std::move(turn));
+            }
             turn = std::string();
             if (!wrote) {
-                ended = true;
+                abandoned = true;
                 room.WakeAll();
             }
-            if (ended || written >= texts.size() || !made[written]) {
+            if (abandoned || written >= end || !made[written]) {
                 writing = false;
                 return;
             }
@@ -93,13 +111,25 @@ public:
         }
     }
 
-    // No map is begun from now on, and no text is written.
-    void End()
+    // No map is begun from now on, and no text is written: the output failed, or the run is left.
+    void Abandon()
     {
         const HeldLock held(lock);
-        ended = true;
+        abandoned = true;
         room.WakeAll();
     }
+
+    // Map `index` has no text, for its maker ran out of memory: no map from it on is begun or
+    // written, and the texts before it are written as they come.
+    void EndBefore(std::size_t index)
+    {
+        const HeldLock held(lock);
+        end = std::min(end, index);
+        room.WakeAll();
+    }
+
+    // Whether a map was left without its text; asked once the jobs have ended.
+    bool EndedEarly() const { return end < texts.size(); }
 
     // Whether every map written was listed; asked once the jobs have ended.
     bool AllListed() const { return allListed; }
@@ -118,13 +148,18 @@ private:
     bool Write(std::string& turn)
     {
         // A text of a block or more is written from where it was made, not copied, after what is
-        // held; a shorter one is held with the texts before it until they fill a block, in room
-        // that seldom has to grow.
+        // held; a shorter one is held with the texts before it until they fill a block, and what
+        // is held is written first when the text would not fit in its room, so that it never
+        // grows: what is held is under a block, in room of a block or more.
+        std::string& held = output.Text();
         if (turn.size() >= OutputBlock) {
             output.WriteHeld();
-            output.Text().swap(turn);
+            held.swap(turn);
         } else {
-            output.Text() += turn;
+            if (turn.size() > held.capacity() - held.size()) {
+                output.WriteHeld();
+            }
+            held += turn;
         }
         output.WriteFullBlock();
         return output.Written();
@@ -139,46 +174,62 @@ private:
     std::vector<bool> made;
     std::vector<bool> listed;
     const std::size_t ahead;
+    // The maps from here on are neither begun nor written.
+    std::size_t end;
     std::size_t next = 0;
     std::size_t written = 0;
     bool writing = false;
-    bool ended = false;
+    bool abandoned = false;
     bool allListed = true;
 };
 
 // Makes maps of the pack, one after the other, until none is left to begin.
 void MakeMaps(PackTexts& texts, const std::vector<std::string_view>& maps, const MapTextMaker& make)
 {
-    const std::function<void()> keep = [] {};
     std::size_t index = 0;
     std::string text;
     while (texts.Take(index, text)) {
-        const bool listed = make(maps[index], text, keep);
+        bool listed = false;
+        try {
+            listed = make(maps[index], text);
+        } catch (const std::bad_alloc&) {
+            texts.EndBefore(index);
+            return;
+        }
         texts.Give(index, text, listed);
     }
 }
 
-// The jobs besides the one on the calling thread; ended and joined however the run ends.
+// The jobs besides the one on the calling thread; the run is abandoned and they are joined
+// however it ends.
 class Jobs {
 public:
     explicit Jobs(PackTexts& texts) : texts(texts) {}
     ~Jobs()
     {
-        texts.End();
+        texts.Abandon();
         Join();
     }
     Jobs(const Jobs&) = delete;
     Jobs& operator=(const Jobs&) = delete;
 
-    // Starts a job; false when the system will not give another thread.
+    // Starts a job; false when the system will not give another thread, or there is no memory
+    // for one.
     bool Start(const std::vector<std::string_view>& maps, const MapTextMaker& make)
     {
-        auto thread = std::make_unique<JobThread>();
-        const bool started = thread->Start([this, &maps, &make] { MakeMaps(texts, maps, make); });
-        if (started) {
+        try {
+            if (threads.size() == threads.capacity()) {
+                threads.reserve(2 * threads.size() + 1);
+            }
+            auto thread = std::make_unique<JobThread>();
+            if (!thread->Start([this, &maps, &make] { MakeMaps(texts, maps, make); })) {
+                return false;
+            }
             threads.push_back(std::move(thread));
+            return true;
+        } catch (const std::bad_alloc&) {
+            return false;
         }
-        return started;
     }
     std::size_t Count() const { return threads.size(); }
     // Waits for every job to end: each ends once no map is left to begin, after writing what its
@@ -200,27 +251,31 @@ unsigned DefaultJobs()
 bool RunPack(const std::vector<std::string_view>& maps, unsigned jobs, const MapTextMaker& make,
              OutputBuffer& output)
 {
-#if defined(__GLIBC__)
-    // Each job's memory is reused from map to map rather than given back to the system after each
-    // one and faulted in again: the C library keeps what is freed, and takes large blocks from its
-    // heaps too.
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-#endif
     const std::size_t count = std::min<std::size_t>(jobs, maps.size());
-    if (count <= 1) {
+    std::optional<PackTexts> texts;
+    if (count > 1) {
+        try {
+            // Each job may be a map or two ahead of the output, so that one slow map holds up no
+            // job for long, and no more, so that the texts held, each in memory that had to be
+            // taken, stay few.
+            texts.emplace(maps.size(), count, 2 * count, output);
+        } catch (const std::bad_alloc&) {
+            // Without room to keep the texts apart, the maps are made one after the other.
+        }
+    }
+    if (!texts) {
         return RunInTurn(maps, make, output);
     }
-    // Each job may be a map or two ahead of the output, so that one slow map holds up no job for
-    // long, and no more, so that the texts held, each in memory that had to be taken, stay few.
-    PackTexts texts(maps.size(), 2 * count, output);
     {
-        Jobs others(texts);
+        Jobs others(*texts);
         while (others.Count() + 1 < count && others.Start(maps, make)) {
         }
         // This thread is one of the jobs.
-        MakeMaps(texts, maps, make);
+        MakeMaps(*texts, maps, make);
         others.Join();
     }
-    return texts.AllListed();
+    if (texts->EndedEarly()) {
+        throw std::bad_alloc();
+    }
+    return texts->AllListed();
 }

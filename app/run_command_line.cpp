@@ -3,15 +3,33 @@
 #include "app/run_command_line.h"
 
 #include <cstdio>
+#include <new>
 
 #include "app/command_line.h"
 #include "app/data_forms.h"
 #include "app/program_flow.h"
 #include "app/version.h"
 
+namespace {
+
+// Memory ran out where no map's line can tell it: in taking the command line apart, in the data
+// forms' own room before any map, or in making a map's memory line.
+int TellOutOfMemory()
+{
+    std::fputs("tovrik: there is not enough memory to go on.\n", stderr);
+    return 1;
+}
+
+} // namespace
+
 int RunCommandLine(int argc, char** argv)
 {
-    const CommandLine line = ParseCommandLine(argc, argv);
+    CommandLine line;
+    try {
+        line = ParseCommandLine(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return TellOutOfMemory();
+    }
     switch (line.form) {
     case Form::Console:
         return RunConsole(line);
@@ -29,5 +47,9 @@ int RunCommandLine(int argc, char** argv)
     case Form::Check:
         break;
     }
-    return RunDataForm(line);
+    try {
+        return RunDataForm(line);
+    } catch (const std::bad_alloc&) {
+        return TellOutOfMemory();
+    }
 }

@@ -76,13 +76,9 @@ std::size_t JsonBound(const MapData& data)
         bound += 160 + 6 * megaphone.item.size();
     }
     for (const Finding& finding : data.findings) {
-        bound += 256 + 6 * finding.text.size() + 16 * finding.repeated.size() + 64 * finding.entries.size() +
-                 100 * finding.switches.size();
-        for (const MachineryPlace& place : finding.places) {
-            bound += 128 + 6 * place.message.size();
-        }
-        for (const LogicPlace& object : finding.objects) {
-            bound += 64 + 6 * object.logic.size();
+        bound += 256 + 6 * finding.text.size() + 16 * finding.repeated.size();
+        for (const FindingPlace& place : finding.places) {
+            bound += 200 + 6 * (place.message.size() + place.logic.size() + place.section.size());
         }
     }
     return bound;

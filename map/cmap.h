@@ -82,6 +82,9 @@ public:
     // The value of the main plane's tile at `column`, `row`; none outside the plane or where its
     // bytes are not in the document.
     std::optional<std::uint32_t> TileAt(std::int64_t column, std::int64_t row) const;
+    // How many rows of the main plane's tiles the document holds: none for a plane with no tile
+    // across, whatever its height.
+    std::uint32_t MainTileRows() const;
 
     // The stats file name after the current one: the stem with the next number in brackets.
     std::string NextStatsName();

@@ -100,3 +100,12 @@ std::optional<std::uint32_t> CMap::TileAt(std::int64_t column, std::int64_t row)
     }
     return wwd::LittleEndian32(reinterpret_cast<const unsigned char*>(bytes));
 }
+
+std::uint32_t CMap::MainTileRows() const
+{
+    if (mainTilesOffset == 0 || mainWidth <= 0 || mainHeight <= 0 || input.Size() < mainTilesOffset) {
+        return 0;
+    }
+    const std::uint64_t held = (input.Size() - mainTilesOffset) / (std::uint64_t(mainWidth) * wwd::TileSize);
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(held, std::uint64_t(mainHeight)));
+}

@@ -29,6 +29,7 @@ struct ObjectRecord {
     std::int32_t Damage() const { return I32(wwd::ObjectDamage); }
     // The Smarts field: the tile value that a covering object keeps.
     std::int32_t CoveredTile() const { return I32(wwd::ObjectCoveredTile); }
+    std::int32_t Health() const { return I32(wwd::ObjectHealth); }
     // One of the twelve tiles around the object, 0 to 11.
     std::int32_t NearbyTile(std::size_t i) const
     {

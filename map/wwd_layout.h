@@ -40,6 +40,7 @@ constexpr std::uint32_t ObjectScore = 52;
 constexpr std::uint32_t ObjectMegaphoneItem = 56;
 constexpr std::uint32_t ObjectDamage = 64;
 constexpr std::uint32_t ObjectCoveredTile = 68;
+constexpr std::uint32_t ObjectHealth = 72;
 constexpr std::uint32_t ObjectNearbyTiles = 76;
 constexpr std::uint32_t ObjectTargetTile = 220;
 constexpr std::size_t NearbyTileCount = 12;

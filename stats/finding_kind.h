@@ -12,10 +12,21 @@ enum class FindingKind : std::uint8_t {
     BadUpDownSwitch,
     BadTrigger,
     BadBrickz,
+    StartPointBlocked,
+    TooManyStartPoints,
+    StartPointBadPlayer,
+    TilePastTable,
+    TilePastImageSets,
+    BadColour,
     NoSwitchLogic,
     NoTriggerLogic,
     UpDownPartnerMissing,
     SecretTriggerWithoutTile,
+    CheckpointTriggerList,
+    MultiSwitchList,
+    GiantRockTileWithoutRock,
+    GiantRockOnEdge,
+    BrickTileWithoutBrickz,
     SwitchTile,
     OffPlane,
     UnknownLogic,
@@ -25,6 +36,14 @@ enum class FindingKind : std::uint8_t {
     TriggerNeverFires,
     TriggerTileUnchangeable,
     SwitchIdNotOwnTile,
+    // A multi switch or plate some of whose triggers list what is none: the game's own order of
+    // them decides whether the press ends the game.
+    MultiSwitchListMaybe,
+    TeleporterTargetBlocked,
+    SecretTeleporterBlocked,
+    NoPlayerStart,
+    NoExit,
+    TitleAreaMismatch,
     NoItems,
 };
 constexpr std::size_t FindingKindCount = static_cast<std::size_t>(FindingKind::NoItems) + 1;
@@ -33,8 +52,35 @@ constexpr std::size_t FindingKindCount = static_cast<std::size_t>(FindingKind::N
 // level does not do what it was placed to do (Warning), or something to look at (Note).
 enum class Severity : std::uint8_t { Error, Warning, Note };
 
+// What a finding's data holds, and so the field that names it in the data forms: nothing but its
+// sentence, the WARP letters repeated, the listing's entries, objects by their logic, switches
+// with the tiles they name, places of the level, or the two areas that disagree.
+enum class FindingData : std::uint8_t { None, Letters, Entries, Objects, Switches, Places, Areas };
+
+// One kind of finding: its stable code, its severity, what its data holds, and the sentence of a
+// finding of one place and of several ("{n}" is their count; an empty sentence is made by the
+// finding's rule).
+struct FindingRow {
+    std::string_view code;
+    Severity severity;
+    FindingData data;
+    std::string_view one;
+    std::string_view many;
+};
+
+const FindingRow& RowOf(FindingKind kind);
+
 // The finding's stable code: "switch-on-unknown-tile", ..., "no-items".
-std::string_view FindingCode(FindingKind kind);
-Severity SeverityOf(FindingKind kind);
+inline std::string_view FindingCode(FindingKind kind)
+{
+    return RowOf(kind).code;
+}
+inline Severity SeverityOf(FindingKind kind)
+{
+    return RowOf(kind).severity;
+}
+// The field that holds a finding's places: "entries", "objects", "switches" or "places"; empty
+// for a finding about the whole map.
+std::string_view FindingPlacesName(FindingKind kind);
 // "error", "warning" or "note".
 std::string_view SeverityName(Severity severity);

@@ -2,10 +2,10 @@
 
 #include "stats/findings.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 
-#include "map/map_text.h"
 #include "stats/item_catalogue.h"
 #include "stats/sections.h"
 
@@ -28,10 +28,20 @@ std::string Listed(const std::vector<std::string>& words)
     return text;
 }
 
-// The count with its noun, singular for one: "1 entry", "3 entries".
-std::string Counted(std::size_t count, const char* one, const char* many)
+// The sentence of its row for `count` places, on a plane `width` by `height` tiles.
+std::string Sentence(const FindingRow& row, std::size_t count, std::int32_t width, std::int32_t height)
 {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
+    std::string text(count == 1 || row.many.empty() ? row.one : row.many);
+    const auto fill = [&text](std::string_view mark, const std::string& value) {
+        const std::size_t at = text.find(mark);
+        if (at != std::string::npos) {
+            text.replace(at, mark.size(), value);
+        }
+    };
+    fill("{n}", std::to_string(count));
+    fill("{w}", std::to_string(width));
+    fill("{h}", std::to_string(height));
+    return text;
 }
 
 // A level holds each letter of its area at most once; the same letter twice is a slip.
@@ -60,111 +70,136 @@ void FindWarpLetters(const Entries& letters, std::vector<Finding>& findings)
     findings.push_back(std::move(finding));
 }
 
-void FindOffPlane(const Listing& listing, std::int32_t width, std::int32_t height,
-                  std::vector<Finding>& findings)
+FirstNamed<FindingPlace> OffPlane(const Listing& listing, std::int32_t width, std::int32_t height)
 {
     // With no tiles across or down, no tile is on the plane.
     const bool noTiles = width <= 0 || height <= 0;
-    Finding finding;
-    finding.kind = FindingKind::OffPlane;
+    FirstNamed<FindingPlace> places;
+    const std::string plane = std::to_string(width) + " by " + std::to_string(height);
     for (std::size_t section = 0; section < SectionCount; ++section) {
         for (const Entry& entry : listing.sections[section]) {
             if (noTiles || entry.column >= static_cast<std::uint32_t>(width) ||
                 entry.row >= static_cast<std::uint32_t>(height)) {
-                if (finding.entries.size() < OffPlaneNamed) {
-                    finding.entries.push_back({listingSections[section].name, entry.number});
-                }
-                ++finding.count;
+                places.Add([&] {
+                    FindingPlace place = EntryPlaceOf(entry, section);
+                    place.text +=
+                        " lies outside the main plane of " + plane + " tiles, so the game leaves it out.";
+                    return place;
+                });
             }
         }
     }
-    if (finding.count == 0) {
-        return;
-    }
-    finding.text = Counted(finding.count, "entry lies", "entries lie") + " outside the main plane of " +
-                   std::to_string(width) + " by " + std::to_string(height) + " tiles.";
-    findings.push_back(std::move(finding));
+    return places;
 }
 
-void FindNoItems(const Listing& listing, std::int32_t objects, std::vector<Finding>& findings)
+bool HasItems(const Listing& listing)
 {
-    if (objects <= 0) {
-        return;
-    }
     for (const Entries& entries : listing.sections) {
         if (!entries.empty()) {
-            return;
+            return true;
         }
     }
-    Finding finding;
-    finding.kind = FindingKind::NoItems;
-    finding.text = "No Gruntz item, coin, letter or secret on this map: is it a Gruntz level?";
-    findings.push_back(std::move(finding));
+    return false;
 }
 
-void FindOnArrow(const LevelFacts& level, std::vector<Finding>& findings)
+// Whether the map is set up as a level to play: it lists an item, and has a start point or an
+// exit. A map with neither (a Claw map, a piece of a level) is not told that it lacks them.
+bool SetUpToPlay(const Listing& listing)
 {
-    if (level.onArrow.count == 0) {
-        return;
-    }
-    Finding finding;
-    finding.kind = FindingKind::OnArrow;
-    finding.entries = level.onArrow.named;
-    finding.count = level.onArrow.count;
-    finding.text =
-        level.onArrow.count == 1
-            ? "1 entry lies on an arrow tile, where a Grunt is carried along and can never pick it up."
-            : std::to_string(level.onArrow.count) +
-                  " entries lie on arrow tiles, where a Grunt is carried along and can never pick "
-                  "them up.";
-    findings.push_back(std::move(finding));
+    const PlayObjects& play = listing.level.play;
+    return HasItems(listing) && (!play.starts.empty() || !play.exits.empty());
 }
 
-void FindUnknownLogic(const LevelFacts& level, std::vector<Finding>& findings)
+// Why the level can never be won, if it cannot.
+std::string NoExitText(const PlayObjects& play)
 {
-    if (level.unknownLogics.count == 0) {
-        return;
+    if (play.exits.empty() && !play.warpstone) {
+        return "The level can never be won: it has no ExitTrigger, and no Warpstone lies on it, under a "
+               "cover "
+               "or rock, or is called by a megaphone.";
     }
-    Finding finding;
-    finding.kind = FindingKind::UnknownLogic;
-    finding.count = level.unknownLogics.count;
-    for (const UnknownLogicObject& object : level.unknownLogics.named) {
-        finding.objects.push_back({TextAsUtf8(object.logic), object.column, object.row});
+    if (play.exits.empty()) {
+        return "The level can never be won: it has no ExitTrigger for a Grunt to carry the Warpstone to.";
     }
-    finding.text = level.unknownLogics.count == 1
-                       ? "1 object has a logic that the game does not know, so the game leaves it out of the "
-                         "level."
-                       : std::to_string(level.unknownLogics.count) +
-                             " objects have logics that the game does not know, so the game leaves them out "
-                             "of the level.";
-    findings.push_back(std::move(finding));
+    if (!play.warpstone) {
+        return "The level can never be won: no Warpstone lies on it, under a cover or rock, or is called by "
+               "a "
+               "megaphone.";
+    }
+    return {};
 }
 
-void FindSwitchTile(const LevelFacts& level, std::vector<Finding>& findings)
+// The findings about the whole map: its letters, its start, its exit and its area, and, for a map
+// that lists no item, the note that it may be no Gruntz level.
+void FindWholeMap(FindingKind kind, const Listing& listing, std::int32_t objects,
+                  std::vector<Finding>& findings)
 {
-    if (level.straySwitches.count == 0) {
+    const LevelFacts& level = listing.level;
+    Finding finding;
+    finding.kind = kind;
+    switch (kind) {
+    case FindingKind::WarpLetters:
+        for (std::size_t section = 0; section < SectionCount; ++section) {
+            if (listingSections[section].items.rows == warpLetterItems) {
+                FindWarpLetters(listing.sections[section], findings);
+            }
+        }
+        return;
+    case FindingKind::NoPlayerStart:
+        if (!SetUpToPlay(listing) || std::any_of(level.play.starts.begin(), level.play.starts.end(),
+                                                 [](const StartPoint& start) { return start.player == 0; })) {
+            return;
+        }
+        finding.text = RowOf(kind).one;
+        break;
+    case FindingKind::NoExit:
+        if (!SetUpToPlay(listing)) {
+            return;
+        }
+        finding.text = NoExitText(level.play);
+        break;
+    case FindingKind::TitleAreaMismatch:
+        if (!level.areas) {
+            return;
+        }
+        finding.titleArea = level.areas->title;
+        finding.tileSetArea = level.areas->tileSet;
+        finding.text = "The level's title makes it a level of area " + std::to_string(level.areas->title) +
+                       ", whose art and sounds the game draws it with, but its tile set is area " +
+                       std::to_string(level.areas->tileSet) + "'s.";
+        break;
+    case FindingKind::NoItems:
+        if (objects <= 0 || HasItems(listing)) {
+            return;
+        }
+        finding.text = RowOf(kind).one;
+        break;
+    default:
         return;
     }
-    Finding finding;
-    finding.kind = FindingKind::SwitchTile;
-    finding.switches = level.straySwitches.named;
-    finding.count = level.straySwitches.count;
-    finding.text = level.straySwitches.count == 1
-                       ? "1 switch names a tile other than its own in Speed X and Speed Y, so pressing it "
-                         "changes that tile; CalcCowID sets them to the switch's own tile."
-                       : std::to_string(level.straySwitches.count) +
-                             " switches name tiles other than their own in Speed X and Speed Y, so pressing "
-                             "them changes those tiles; CalcCowID sets them to each switch's own tile.";
-    findings.push_back(std::move(finding));
+    if (!finding.text.empty()) {
+        findings.push_back(std::move(finding));
+    }
 }
 
 } // namespace
 
+FindingPlace EntryPlaceOf(const Entry& entry, std::size_t section)
+{
+    FindingPlace place = PlaceAt(entry.column, entry.row);
+    place.section = listingSections[section].name;
+    place.number = entry.number;
+    place.text = "The " + std::string(entry.item) + " (" + std::string(place.section) + " #" +
+                 std::to_string(entry.number) + ")";
+    return place;
+}
+
 std::size_t PlaceCount(const Finding& finding)
 {
-    switch (finding.kind) {
-    case FindingKind::WarpLetters:
-    case FindingKind::NoItems:
+    switch (RowOf(finding.kind).data) {
+    case FindingData::None:
+    case FindingData::Letters:
+    case FindingData::Areas:
         return 1;
     default:
         return finding.count;
@@ -184,24 +219,30 @@ std::vector<Finding> FindFindings(const Listing& listing, std::int32_t width, st
                                   std::int32_t objects)
 {
     std::vector<Finding> findings;
-    const LevelFacts& level = listing.level;
-    for (FindingKind kind = FindingKind::SwitchOnUnknownTile; kind <= FindingKind::SecretTriggerWithoutTile;
-         kind = static_cast<FindingKind>(static_cast<int>(kind) + 1)) {
-        AddMachineryFinding(kind, level.machinery, findings);
-    }
-    FindSwitchTile(level, findings);
-    FindOffPlane(listing, width, height, findings);
-    FindUnknownLogic(level, findings);
-    FindOnArrow(level, findings);
-    for (std::size_t section = 0; section < SectionCount; ++section) {
-        if (listingSections[section].items.rows == warpLetterItems) {
-            FindWarpLetters(listing.sections[section], findings);
+    const FirstNamed<FindingPlace> offPlane = OffPlane(listing, width, height);
+    for (std::size_t k = 0; k < FindingKindCount; ++k) {
+        const auto kind = static_cast<FindingKind>(k);
+        const FindingRow& row = RowOf(kind);
+        const FirstNamed<FindingPlace>& places =
+            kind == FindingKind::OffPlane ? offPlane : listing.level.places[kind];
+        switch (row.data) {
+        case FindingData::None:
+        case FindingData::Letters:
+        case FindingData::Areas:
+            FindWholeMap(kind, listing, objects, findings);
+            continue;
+        default:
+            break;
         }
+        if (places.count == 0) {
+            continue;
+        }
+        Finding finding;
+        finding.kind = kind;
+        finding.text = Sentence(row, places.count, width, height);
+        finding.places = places.named;
+        finding.count = places.count;
+        findings.push_back(std::move(finding));
     }
-    for (FindingKind kind = FindingKind::TriggerNamesNoSwitch; kind <= FindingKind::SwitchIdNotOwnTile;
-         kind = static_cast<FindingKind>(static_cast<int>(kind) + 1)) {
-        AddMachineryFinding(kind, level.machinery, findings);
-    }
-    FindNoItems(listing, objects, findings);
     return findings;
 }

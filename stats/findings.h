@@ -7,38 +7,28 @@
 #include <vector>
 
 #include "stats/finding_kind.h"
-#include "stats/level_facts.h"
+#include "stats/finding_place.h"
 #include "stats/listing.h"
 
-// The most entries off the main plane that a finding names; its count tells of them all.
-constexpr std::size_t OffPlaneNamed = FindingNamed;
-
-// An object that the game leaves out for its logic, as a finding names it: the logic in UTF-8.
-struct LogicPlace {
-    std::string logic;
-    std::uint32_t column;
-    std::uint32_t row;
-};
-
 // One thing about a level that its maker would want to check, by the game's own rules: its kind,
-// one plain English sentence and its own data. The WARP letters placed more than once ("W", "A",
-// ..., in W, A, R, P order) belong to warp-letters; the entries named and their count to off-plane
-// and on-arrow; the objects and their count to unknown-logic; the switches and their count to
-// switch-tile; the places and their count to each fault of the machinery. Each names the first
-// hundred and counts them all. Its severity comes with its kind.
+// one plain English sentence, and its data as its kind's row says: the WARP letters placed more
+// than once ("W", "A", ..., in W, A, R, P order), its first hundred places and their count, or
+// the area of the level's title and of its tile set. Its severity comes with its kind.
 struct Finding {
     FindingKind kind = FindingKind::NoItems;
     std::string text;
     std::vector<std::string_view> repeated;
-    std::vector<EntryPlace> entries;
-    std::vector<LogicPlace> objects;
-    std::vector<StraySwitch> switches;
-    std::vector<MachineryPlace> places;
+    std::vector<FindingPlace> places;
     std::size_t count = 0;
+    std::int32_t titleArea = 0;
+    std::int32_t tileSetArea = 0;
 };
 
-// How many places a finding tells of: one for a finding about the whole map (warp-letters,
-// no-items), and otherwise its count.
+// The place of a listed entry of section `section`, its sentence begun: "The Bomb (Tools #1)".
+FindingPlace EntryPlaceOf(const Entry& entry, std::size_t section);
+
+// How many places a finding tells of: one for a finding about the whole map, and otherwise its
+// count.
 std::size_t PlaceCount(const Finding& finding);
 // The places of all the findings of this severity.
 std::size_t PlacesOf(const std::vector<Finding>& findings, Severity severity);

@@ -135,22 +135,27 @@ void AppendSections(std::string& out, const std::optional<Listing>& listing, con
     out.push_back(']');
 }
 
-void AppendEntryPlaces(std::string& out, const std::vector<EntryPlace>& places)
+// A place as its finding's kind names it: an entry by its section and number, an object by its
+// logic and tile, a switch by its tile and the one it names, and any other place by its tile, the
+// ID it concerns, the tile it names, its plane, and where the game shows a message, the pixel it
+// names and the message.
+void AppendPlace(std::string& out, const FindingPlace& place, FindingData data)
 {
-    AppendArray(out, places, [](std::string& into, const EntryPlace& place) {
-        into.append("{\"section\":");
-        AppendJsonString(into, place.section);
-        into.append(",\"number\":");
-        AppendNumber(into, place.number);
-        into.push_back('}');
-    });
-}
-
-// A place of a fault of the machinery: its tile, the ID it concerns, and where the game shows a
-// message, the pixel it names and the message.
-void AppendMachineryPlace(std::string& out, const MachineryPlace& place)
-{
-    out.append("{\"column\":");
+    if (data == FindingData::Entries) {
+        out.append("{\"section\":");
+        AppendJsonString(out, place.section);
+        out.append(",\"number\":");
+        AppendNumber(out, place.number);
+        out.push_back('}');
+        return;
+    }
+    if (data == FindingData::Objects) {
+        out.append("{\"logic\":");
+        AppendJsonString(out, place.logic);
+        out.append(",\"column\":");
+    } else {
+        out.append("{\"column\":");
+    }
     AppendNumber(out, place.column);
     out.append(",\"row\":");
     AppendNumber(out, place.row);
@@ -158,11 +163,20 @@ void AppendMachineryPlace(std::string& out, const MachineryPlace& place)
         out.append(",\"id\":");
         AppendNumber(out, *place.id);
     }
+    if (place.target) {
+        out.append(",\"targetColumn\":");
+        AppendNumber(out, (*place.target)[0]);
+        out.append(",\"targetRow\":");
+        AppendNumber(out, (*place.target)[1]);
+    }
+    if (place.mainPlane) {
+        out.append(*place.mainPlane ? ",\"mainPlane\":true" : ",\"mainPlane\":false");
+    }
     if (!place.message.empty()) {
         out.append(",\"x\":");
-        AppendNumber(out, place.x.value_or(0));
+        AppendNumber(out, place.x);
         out.append(",\"y\":");
-        AppendNumber(out, place.y.value_or(0));
+        AppendNumber(out, place.y);
         out.append(",\"message\":");
         AppendJsonString(out, place.message);
     }
@@ -172,59 +186,31 @@ void AppendMachineryPlace(std::string& out, const MachineryPlace& place)
 // A finding's code and severity first, its own data by name, and its sentence last.
 void AppendFinding(std::string& out, const Finding& finding)
 {
+    const FindingRow& row = RowOf(finding.kind);
     out.append("{\"finding\":");
-    AppendJsonString(out, FindingCode(finding.kind));
+    AppendJsonString(out, row.code);
     out.append(",\"severity\":");
-    AppendJsonString(out, SeverityName(SeverityOf(finding.kind)));
-    switch (finding.kind) {
-    case FindingKind::WarpLetters:
+    AppendJsonString(out, SeverityName(row.severity));
+    switch (row.data) {
+    case FindingData::None:
+        break;
+    case FindingData::Letters:
         out.append(",\"repeated\":");
         AppendTextArray(out, finding.repeated);
         break;
-    case FindingKind::OffPlane:
-    case FindingKind::OnArrow:
-        out.append(",\"count\":");
-        AppendNumber(out, finding.count);
-        out.append(",\"entries\":");
-        AppendEntryPlaces(out, finding.entries);
-        break;
-    case FindingKind::NoItems:
-        break;
-    case FindingKind::UnknownLogic:
-        out.append(",\"count\":");
-        AppendNumber(out, finding.count);
-        out.append(",\"objects\":");
-        AppendArray(out, finding.objects, [](std::string& into, const LogicPlace& object) {
-            into.append("{\"logic\":");
-            AppendJsonString(into, object.logic);
-            into.append(",\"column\":");
-            AppendNumber(into, object.column);
-            into.append(",\"row\":");
-            AppendNumber(into, object.row);
-            into.push_back('}');
-        });
-        break;
-    case FindingKind::SwitchTile:
-        out.append(",\"count\":");
-        AppendNumber(out, finding.count);
-        out.append(",\"switches\":");
-        AppendArray(out, finding.switches, [](std::string& into, const StraySwitch& stray) {
-            into.append("{\"column\":");
-            AppendNumber(into, stray.column);
-            into.append(",\"row\":");
-            AppendNumber(into, stray.row);
-            into.append(",\"targetColumn\":");
-            AppendNumber(into, stray.targetColumn);
-            into.append(",\"targetRow\":");
-            AppendNumber(into, stray.targetRow);
-            into.push_back('}');
-        });
+    case FindingData::Areas:
+        out.append(",\"titleArea\":");
+        AppendNumber(out, finding.titleArea);
+        out.append(",\"tileSetArea\":");
+        AppendNumber(out, finding.tileSetArea);
         break;
     default:
         out.append(",\"count\":");
         AppendNumber(out, finding.count);
-        out.append(",\"places\":");
-        AppendArray(out, finding.places, AppendMachineryPlace);
+        out.append(",\"").append(FindingPlacesName(finding.kind)).append("\":");
+        AppendArray(out, finding.places, [data = row.data](std::string& into, const FindingPlace& place) {
+            AppendPlace(into, place, data);
+        });
         break;
     }
     out.append(",\"text\":");

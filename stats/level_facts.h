@@ -4,13 +4,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "map/tile_attributes.h"
-#include "stats/first_named.h"
-#include "stats/machinery_findings.h"
+#include "stats/finding_place.h"
+#include "stats/play_objects.h"
 #include "stats/switch_wiring.h"
 
 // A megaphone of the main plane: its place in the Grunt Machine's queue (its Score), the code of
@@ -29,38 +30,23 @@ struct QueuedMegaphone {
 // grows as it fills, since megaphones are few beside the objects.
 using MegaphoneQueue = std::vector<QueuedMegaphone>;
 
-// An object whose logic the game does not know: the logic as the map holds it, and its tile.
-struct UnknownLogicObject {
-    std::string logic;
-    std::uint32_t column;
-    std::uint32_t row;
-};
-
-// A switch that names a tile other than its own: its tile and the tile that it names.
-struct StraySwitch {
-    std::uint32_t column;
-    std::uint32_t row;
-    std::int32_t targetColumn;
-    std::int32_t targetRow;
-};
-
-// An entry named by its section and its number within it.
-struct EntryPlace {
-    std::string_view section;
-    std::int32_t number;
+// The area that a custom level's title gives it, and the area its tile set's path names, when
+// the two differ.
+struct AreaMismatch {
+    std::int32_t title;
+    std::int32_t tileSet;
 };
 
 // What the map holds as the game plays it, found in the pass over its objects and in the table
-// after them: the Grunt Machine's queue, the objects the game leaves out for their logic, the
-// switches that change a tile not their own, the kind of every tile value, and the entries on
-// arrow tiles (only with a table that could be read), how its switches and triggers are wired
-// and where that wiring fails.
+// after them: the Grunt Machine's queue, the kind of every tile value, how its switches and
+// triggers are wired, the objects it is started, played and won with, and the places where the
+// game's rules find fault with all of that (those that need tile kinds only with a table that
+// could be read), and whether its title and tile set name different areas.
 struct LevelFacts {
     MegaphoneQueue megaphones;
-    FirstNamed<UnknownLogicObject> unknownLogics;
-    FirstNamed<StraySwitch> straySwitches;
     TileAttributes terrain;
-    FirstNamed<EntryPlace> onArrow;
     SwitchWiring wiring;
-    MachineryFacts machinery;
+    PlayObjects play;
+    FindingPlaces places;
+    std::optional<AreaMismatch> areas;
 };

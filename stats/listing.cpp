@@ -8,19 +8,24 @@
 #include <string_view>
 
 #include "map/cmap.h"
+#include "map/map_text.h"
 #include "map/object_sink.h"
 #include "map/tile_attributes.h"
+#include "stats/findings.h"
+#include "stats/image_set_findings.h"
 #include "stats/item_lookup.h"
 #include "stats/known_logics.h"
+#include "stats/level_area.h"
 #include "stats/machinery_findings.h"
 #include "stats/object_roles.h"
+#include "stats/play_findings.h"
+#include "stats/press_lists.h"
 #include "stats/rock_cells.h"
 #include "stats/switch_wiring.h"
 #include "stats/tile_set.h"
 
 namespace {
 
-constexpr std::string_view MegaphoneImageSet = "GAME_INGAMEICONZ_POWERUPZ_MEGAPHONEZ";
 constexpr std::string_view SecretTeleporter = "Secret Teleporter";
 constexpr std::string_view SecretSwitch = "Secret Switch";
 
@@ -174,8 +179,12 @@ public:
     void TakeOther(const ObjectRecord& object)
     {
         if (!object.logic.empty() && !IsKnownLogic(object.logic)) {
-            level.unknownLogics.Add([&object] {
-                return UnknownLogicObject{std::string(object.logic), TileColumn(object), TileRow(object)};
+            level.places[FindingKind::UnknownLogic].Add([&object] {
+                FindingPlace place = PlaceAt(TileColumn(object), TileRow(object));
+                place.logic = TextAsUtf8(object.logic);
+                place.text = "The object's logic \"" + place.logic +
+                             "\" is not one the game knows, so the game leaves it out of the level.";
+                return place;
             });
         }
     }
@@ -190,9 +199,14 @@ public:
         }
         if (logic == Logic::TileTriggerSwitch && (std::int64_t{object.TargetTileX()} != TileColumn(object) ||
                                                   std::int64_t{object.TargetTileY()} != TileRow(object))) {
-            level.straySwitches.Add([&object] {
-                return StraySwitch{TileColumn(object), TileRow(object), object.TargetTileX(),
-                                   object.TargetTileY()};
+            level.places[FindingKind::SwitchTile].Add([&object] {
+                FindingPlace place = PlaceAt(TileColumn(object), TileRow(object));
+                place.target = {object.TargetTileX(), object.TargetTileY()};
+                place.text = "The switch names the tile " +
+                             Where(object.TargetTileX(), object.TargetTileY()) +
+                             " in Speed X and Speed Y, so pressing it changes that tile; CalcCowID sets them "
+                             "to the switch's own tile.";
+                return place;
             });
         }
     }
@@ -215,8 +229,11 @@ public:
             for (const Entry& entry : listing.sections[section]) {
                 const std::optional<std::uint32_t> tile = map.TileAt(entry.column, entry.row);
                 if (tile && IsArrow(level.terrain.KindOf(*tile))) {
-                    level.onArrow.Add([&entry, section] {
-                        return EntryPlace{listingSections[section].name, entry.number};
+                    level.places[FindingKind::OnArrow].Add([&entry, section] {
+                        FindingPlace place = EntryPlaceOf(entry, section);
+                        place.text += " lies on an arrow tile, where a Grunt is carried along and can never "
+                                      "pick it up.";
+                        return place;
                     });
                 }
             }
@@ -248,6 +265,8 @@ public:
         recordsEnd = map.objectsOffset;
         if (gatherLevel) {
             wiring.Begin(map.mainWidth, map.mainHeight, count);
+            // The tile arrays lie before the objects, and are given back as those are read.
+            FindImageSetFaults(map, listing.level.places);
         }
     }
 
@@ -257,6 +276,9 @@ public:
         if (gatherLevel) {
             recordsEnd += RecordSize(object);
             wiring.Take(object, logic);
+            if (OnPlane(object, map.mainWidth, map.mainHeight)) {
+                TakePlayObject(listing.level.play, object, logic);
+            }
             if (logic == Logic::Other) {
                 level.TakeOther(object);
             }
@@ -281,7 +303,11 @@ public:
         if (gatherLevel) {
             level.Finish(map, recordsEnd, listing);
             wiring.Finish(map, listing.level.terrain);
-            FindMachinery(map, listing.level.terrain, listing.level.wiring, listing.level.machinery);
+            LevelFacts& facts = listing.level;
+            FindMachinery(map, facts.terrain, facts.wiring, facts.places);
+            FindPressLists(facts.wiring, facts.places);
+            FindPlay(map, facts.terrain, facts.wiring, facts.play, facts.places);
+            facts.areas = AreasOf(wwd::FieldText(map.title), wwd::FieldText(map.tileSet));
         }
     }
 

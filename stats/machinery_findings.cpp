@@ -5,26 +5,12 @@
 #include <algorithm>
 
 #include "map/cmap.h"
-#include "stats/findings.h"
 
 namespace {
 
 // The brick tiles, the only tile values on which the game accepts a Brickz object.
 constexpr std::uint32_t FirstBrickTile = 303;
 constexpr std::uint32_t LastBrickTile = 329;
-
-std::string Where(std::uint32_t column, std::uint32_t row)
-{
-    std::string where = "(";
-    where.append(std::to_string(column)).append(",").append(std::to_string(row)).append(")");
-    return where;
-}
-
-// The game's message with a pixel position, as it shows it: "Bad switch at: x=1328, y=1872".
-std::string Message(const char* start, std::uint32_t x, std::uint32_t y)
-{
-    return std::string(start) + "x=" + std::to_string(x) + ", y=" + std::to_string(y);
-}
 
 bool IsCoverKind(TileKind kind)
 {
@@ -83,7 +69,7 @@ constexpr std::uint16_t AtOnceBits =
 class MachineryCheck {
 public:
     MachineryCheck(const CMap& map, const TileAttributes& terrain, const SwitchWiring& wiring,
-                   MachineryFacts& facts)
+                   FindingPlaces& facts)
         : map(map), terrain(terrain), wiring(wiring), facts(facts)
     {
     }
@@ -103,8 +89,8 @@ public:
             const std::optional<std::uint32_t> value = map.TileAt(bricks.column, bricks.row);
             if (value && (*value < FirstBrickTile || *value > LastBrickTile)) {
                 Add(FindingKind::BadBrickz, [&] {
-                    MachineryPlace place =
-                        At(bricks.column, bricks.row, bricks.x, bricks.y, "Bad brickz at: ");
+                    FindingPlace place =
+                        PlaceAt(bricks.column, bricks.row, bricks.x, bricks.y, "Bad brickz at: ");
                     place.text =
                         "The Brickz object at " + Where(bricks.column, bricks.row) +
                         " stands on tile value " + std::to_string(*value) +
@@ -120,25 +106,6 @@ public:
 
 private:
     template <typename Make> void Add(FindingKind kind, Make make) { facts[kind].Add(make); }
-
-    static MachineryPlace At(std::uint32_t column, std::uint32_t row, std::uint32_t x, std::uint32_t y,
-                             const char* message)
-    {
-        MachineryPlace place;
-        place.column = column;
-        place.row = row;
-        place.x = x;
-        place.y = y;
-        place.message = Message(message, x, y);
-        return place;
-    }
-    static MachineryPlace At(std::uint32_t column, std::uint32_t row)
-    {
-        MachineryPlace place;
-        place.column = column;
-        place.row = row;
-        return place;
-    }
 
     TileKind PlaneKind(std::uint32_t column, std::uint32_t row) const
     {
@@ -168,8 +135,8 @@ private:
         switch (wired.tile) {
         case SwitchTile::UnknownTile:
             Add(FindingKind::SwitchOnUnknownTile, [&] {
-                MachineryPlace place =
-                    At(wired.column, wired.row, wired.x, wired.y, "Switch on an unknown tile at: ");
+                FindingPlace place =
+                    PlaceAt(wired.column, wired.row, wired.x, wired.y, "Switch on an unknown tile at: ");
                 place.text = "The switch at " + Where(wired.column, wired.row) +
                              " stands on a tile that is no switch, so the game does not load the level.";
                 return place;
@@ -177,7 +144,7 @@ private:
             break;
         case SwitchTile::BadCover:
             Add(FindingKind::BadSwitch, [&] {
-                MachineryPlace place = At(wired.column, wired.row, wired.x, wired.y, "Bad switch at: ");
+                FindingPlace place = PlaceAt(wired.column, wired.row, wired.x, wired.y, "Bad switch at: ");
                 place.text = "The switch at " + Where(wired.column, wired.row) +
                              " lies under a covered powerup or giant rock that is missing or keeps no tile "
                              "for it, so the game does not load the level.";
@@ -195,7 +162,7 @@ private:
             const std::uint32_t own = wiring.switchIds.GroupOf(TileId(wired.column, wired.row));
             if (own == IdIndex::NoGroup || (wiring.groupMasks[own] & FoundBit) == 0) {
                 Add(FindingKind::SwitchIdNotOwnTile, [&] {
-                    MachineryPlace place = At(wired.column, wired.row);
+                    FindingPlace place = PlaceAt(wired.column, wired.row);
                     place.id = wired.id;
                     place.text = "The switch at " + Where(wired.column, wired.row) + " has the ID " +
                                  std::to_string(wired.id) + ", not its own tile's " +
@@ -212,8 +179,8 @@ private:
         const std::string_view type = SwitchTypeName(wired.type);
         if (wired.type == SwitchType::UpDown && wired.firstValue == 0) {
             Add(FindingKind::BadUpDownSwitch, [&] {
-                MachineryPlace place =
-                    At(wired.column, wired.row, wired.x, wired.y, "Bad up-down switch at: ");
+                FindingPlace place =
+                    PlaceAt(wired.column, wired.row, wired.x, wired.y, "Bad up-down switch at: ");
                 place.text = "The up-down switch at " + Where(wired.column, wired.row) +
                              " lists no partner in its first rectangle value, so the game does not load the "
                              "level.";
@@ -224,11 +191,11 @@ private:
         const std::size_t run = wired.type == SwitchType::Time ? triggers : groupSwitchTriggers[group];
         if (wired.Found() && run == 0) {
             Add(FindingKind::NoTriggerLogic, [&] {
-                MachineryPlace place = At(wired.column, wired.row);
+                FindingPlace place = PlaceAt(wired.column, wired.row);
                 // A multi switch and a checkpoint plate end the game without a message.
                 if (wired.type != SwitchType::Multi && wired.type != SwitchType::Checkpoint) {
-                    place = At(wired.column, wired.row, wired.column * 32, wired.row * 32,
-                               "No trigger logic found for switch at: ");
+                    place = PlaceAt(wired.column, wired.row, wired.column * 32, wired.row * 32,
+                                    "No trigger logic found for switch at: ");
                 }
                 place.id = wired.id;
                 place.text = "Pressing the " + std::string(type) + " switch at " +
@@ -253,7 +220,7 @@ private:
                 (wiring.groupMasks[partnerGroup] & (TypeBit(SwitchType::UpDown) | AnyTypeBit)) != 0;
             if (!upDown) {
                 Add(FindingKind::UpDownPartnerMissing, [&] {
-                    MachineryPlace place = At(wired.column, wired.row);
+                    FindingPlace place = PlaceAt(wired.column, wired.row);
                     place.id = partner;
                     place.text = "Pressing the up-down switch at " + Where(wired.column, wired.row) +
                                  " after a partner has raised it ends the game: it lists " +
@@ -282,7 +249,7 @@ private:
         const auto where = [&trigger] { return Where(trigger.column, trigger.row); };
         if (trigger.logic == TriggerLogic::TileSecretTrigger && trigger.smarts == 0 && runs) {
             Add(FindingKind::SecretTriggerWithoutTile, [&] {
-                MachineryPlace place = At(trigger.column, trigger.row);
+                FindingPlace place = PlaceAt(trigger.column, trigger.row);
                 place.x = trigger.x;
                 place.y = trigger.y;
                 place.message = "Unable to continue the game.";
@@ -304,8 +271,8 @@ private:
         if (tileTrigger && covered && planeKind != TileKind::RevealedPowerup &&
             (kept.is == KeptTile::Is::None || (kept.is == KeptTile::Is::One && kept.value == 0))) {
             Add(FindingKind::BadTrigger, [&] {
-                MachineryPlace place =
-                    At(trigger.column, trigger.row, trigger.x, trigger.y, "Bad trigger at: ");
+                FindingPlace place =
+                    PlaceAt(trigger.column, trigger.row, trigger.x, trigger.y, "Bad trigger at: ");
                 place.text =
                     "The trigger at " + where() +
                     " lies on a covered tile whose covered powerup or giant rock is missing or keeps no "
@@ -315,7 +282,7 @@ private:
         }
         if (!namesSwitch && !IsToggleBridge(planeKind)) {
             Add(FindingKind::TriggerNamesNoSwitch, [&] {
-                MachineryPlace place = At(trigger.column, trigger.row);
+                FindingPlace place = PlaceAt(trigger.column, trigger.row);
                 place.text = "The trigger at " + where() +
                              " never changes its tile: none of its rectangle values is the ID of a switch.";
                 return place;
@@ -323,7 +290,7 @@ private:
         }
         if (trigger.damage == 0 && byTimed) {
             Add(FindingKind::TriggerNeverFires, [&] {
-                MachineryPlace place = At(trigger.column, trigger.row);
+                FindingPlace place = PlaceAt(trigger.column, trigger.row);
                 place.text = "The trigger at " + where() +
                              " never changes its tile: a time or secret switch runs it, and its Damage is 0.";
                 return place;
@@ -342,7 +309,7 @@ private:
             value ? terrain.AttributeOf(*value) : std::optional<std::uint32_t>();
         if (attribute && !TriggerChanges(*attribute)) {
             Add(FindingKind::TriggerTileUnchangeable, [&] {
-                MachineryPlace place = At(trigger.column, trigger.row);
+                FindingPlace place = PlaceAt(trigger.column, trigger.row);
                 place.text = "When a switch runs the trigger at " + where() +
                              ", nothing changes, for a trigger cannot change a tile of the kind \"" +
                              std::string(TileKindName(terrain.KindOf(*value))) +
@@ -369,8 +336,8 @@ private:
             return;
         }
         Add(FindingKind::NoSwitchLogic, [&] {
-            MachineryPlace place =
-                At(column, row, column * 32, row * 32, "No switch logic found for switch at: ");
+            FindingPlace place =
+                PlaceAt(column, row, column * 32, row * 32, "No switch logic found for switch at: ");
             place.id = id;
             const std::string switchName =
                 AnySwitchServes(type) ? std::string("switch") : std::string(SwitchTypeName(type)) + " switch";
@@ -385,8 +352,8 @@ private:
     {
         const auto width = static_cast<std::uint32_t>(std::max(map.mainWidth, 0));
         const auto height = static_cast<std::uint32_t>(std::max(map.mainHeight, 0));
-        // The plane a row at a time, where its bytes lie.
-        for (std::uint32_t row = 0; row < height && map.mainTilesOffset != 0; ++row) {
+        // The plane a row at a time, where its bytes lie; a plane with no tile across has none.
+        for (std::uint32_t row = 0; row < map.MainTileRows(); ++row) {
             const char* tiles =
                 map.input.View(map.mainTilesOffset + std::uint64_t{row} * width * wwd::TileSize,
                                std::size_t{width} * wwd::TileSize);
@@ -426,95 +393,15 @@ private:
     const CMap& map;
     const TileAttributes& terrain;
     const SwitchWiring& wiring;
-    MachineryFacts& facts;
+    FindingPlaces& facts;
     std::vector<bool> onToggleBridge;
     std::vector<std::size_t> groupSwitchTriggers;
 };
 
-// The count with its noun and verb, singular for one: "1 switch stands", "2 switches stand".
-std::string Counted(std::size_t count, const char* one, const char* many)
-{
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
-std::string Summary(FindingKind kind, std::size_t count)
-{
-    switch (kind) {
-    case FindingKind::SwitchOnUnknownTile:
-        return Counted(count, "switch stands", "switches stand") +
-               " on a tile that is no switch, so the game does not load the level.";
-    case FindingKind::BadSwitch:
-        return Counted(count, "switch lies", "switches lie") +
-               " under a covered powerup or giant rock that is missing or keeps no tile for it, so the game "
-               "does not load the level.";
-    case FindingKind::BadUpDownSwitch:
-        return Counted(count, "up-down switch lists", "up-down switches list") +
-               " no partner in the first rectangle value, so the game does not load the level.";
-    case FindingKind::BadTrigger:
-        return Counted(count, "trigger lies", "triggers lie") +
-               " on a covered tile whose covered powerup or giant rock is missing or keeps no tile, so the "
-               "game does not load the level.";
-    case FindingKind::BadBrickz:
-        return Counted(count, "Brickz object stands", "Brickz objects stand") +
-               " on a tile that is no brick tile (303 to 329), so the game does not load the level.";
-    case FindingKind::NoSwitchLogic:
-        return Counted(
-            count,
-            "switch tile has no switch of its kind with its ID: a Grunt who steps on it ends the game.",
-            "switch tiles have no switch of their kind with their IDs: a Grunt who steps on one ends "
-            "the game.");
-    case FindingKind::NoTriggerLogic:
-        return Counted(count, "switch is named by no trigger: pressing it ends the game.",
-                       "switches are named by no trigger: pressing one ends the game.");
-    case FindingKind::UpDownPartnerMissing:
-        return Counted(count, "partner that an up-down switch lists is",
-                       "partners that up-down switches list are") +
-               " no up-down switch: pressing such a switch after a partner has raised it ends the game.";
-    case FindingKind::SecretTriggerWithoutTile:
-        return Counted(count, "secret trigger keeps no tile in Smarts: the game ends when a switch runs it.",
-                       "secret triggers keep no tile in Smarts: the game ends when a switch runs one.");
-    case FindingKind::TriggerNamesNoSwitch:
-        return Counted(count, "trigger names no switch, so it never changes its tile.",
-                       "triggers name no switch, so they never change their tiles.");
-    case FindingKind::TriggerNeverFires:
-        return Counted(count,
-                       "trigger of Damage 0 is run by a time or secret switch, so it never changes its tile.",
-                       "triggers of Damage 0 are run by a time or secret switch, so they never change their "
-                       "tiles.");
-    case FindingKind::TriggerTileUnchangeable:
-        return Counted(count,
-                       "trigger stands on a tile that triggers cannot change: when a switch runs it, nothing "
-                       "changes and the switch runs no more of its triggers in that press.",
-                       "triggers stand on tiles that triggers cannot change: when a switch runs one, nothing "
-                       "changes and the switch runs no more of its triggers in that press.");
-    case FindingKind::SwitchIdNotOwnTile:
-        return Counted(
-            count, "switch has an ID other than its own tile's, so a Grunt on its tile never presses it.",
-            "switches have IDs other than their own tiles', so a Grunt on their tiles never presses "
-            "them.");
-    default:
-        return {};
-    }
-}
-
 } // namespace
 
 void FindMachinery(const CMap& map, const TileAttributes& terrain, const SwitchWiring& wiring,
-                   MachineryFacts& facts)
+                   FindingPlaces& facts)
 {
     MachineryCheck(map, terrain, wiring, facts).Run();
-}
-
-void AddMachineryFinding(FindingKind kind, const MachineryFacts& facts, std::vector<Finding>& findings)
-{
-    const FirstNamed<MachineryPlace>& places = facts[kind];
-    if (places.count == 0) {
-        return;
-    }
-    Finding finding;
-    finding.kind = kind;
-    finding.text = Summary(kind, places.count);
-    finding.places = places.named;
-    finding.count = places.count;
-    findings.push_back(std::move(finding));
 }

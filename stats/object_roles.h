@@ -9,6 +9,9 @@
 // The tile value that marks a secret switch.
 constexpr std::int32_t SecretSwitchTile = 241;
 
+// The image set of a megaphone that lies in plain sight.
+constexpr std::string_view MegaphoneImageSet = "GAME_INGAMEICONZ_POWERUPZ_MEGAPHONEZ";
+
 // The object logics that the listings recognise; every other logic is Other.
 enum class Logic : std::uint8_t {
     Other,
@@ -39,4 +42,12 @@ inline std::uint32_t TileColumn(const ObjectRecord& object)
 inline std::uint32_t TileRow(const ObjectRecord& object)
 {
     return object.Y() >> wwd::TileShift;
+}
+
+// Whether the object stands on a plane `width` by `height` tiles; the game leaves out those that
+// do not.
+inline bool OnPlane(const ObjectRecord& object, std::int32_t width, std::int32_t height)
+{
+    return width > 0 && height > 0 && TileColumn(object) < static_cast<std::uint32_t>(width) &&
+           TileRow(object) < static_cast<std::uint32_t>(height);
 }

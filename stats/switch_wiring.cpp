@@ -8,6 +8,9 @@
 
 namespace {
 
+// How many of its values a checkpoint trigger lists its plates in.
+constexpr std::size_t CheckpointListLength = 15;
+
 // The logic of the bricks, gathered beside those that the listings recognise.
 constexpr std::string_view BrickzName = "Brickz";
 
@@ -109,15 +112,9 @@ void WiringGatherer::Begin(std::int32_t planeWidth, std::int32_t planeHeight, st
     }
 }
 
-bool WiringGatherer::OnPlane(const ObjectRecord& object) const
-{
-    return width > 0 && height > 0 && TileColumn(object) < static_cast<std::uint32_t>(width) &&
-           TileRow(object) < static_cast<std::uint32_t>(height);
-}
-
 void WiringGatherer::Take(const ObjectRecord& object, Logic logic)
 {
-    if (!OnPlane(object)) {
+    if (!OnPlane(object, width, height)) {
         return;
     }
     const std::uint32_t column = TileColumn(object);
@@ -180,14 +177,22 @@ void WiringGatherer::Take(const ObjectRecord& object, Logic logic)
                        object.Damage(),
                        object.CoveredTile(),
                        static_cast<std::uint32_t>(wiring.values.size()),
+                       0,
                        0};
+    // A checkpoint trigger's list of plates is its first 15 values.
+    const std::size_t listed =
+        trigger == TriggerLogic::CheckpointTrigger ? CheckpointListLength : wwd::RectangleValueCount;
+    bool listEnded = false;
     for (std::size_t i = 0; i < wwd::RectangleValueCount; ++i) {
         const std::int32_t value = object.RectangleValue(i);
+        listEnded = listEnded || value == 0 || i == listed;
         const auto named = wiring.values.begin() + wired.namesStart;
         if (value != 0 && std::find(named, wiring.values.end(), value) == wiring.values.end()) {
             wiring.values.push_back(value);
             ++wired.nameCount;
         }
+        // The names met before the list ends are its own, in their order.
+        wired.listCount = listEnded ? wired.listCount : wired.nameCount;
     }
     wiring.triggers.push_back(wired);
 }

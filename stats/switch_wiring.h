@@ -74,7 +74,9 @@ constexpr std::string_view TriggerLogicName(TriggerLogic logic)
 }
 
 // A trigger of the main plane: its logic, tile and pixel, its Damage and Smarts, and the IDs it
-// names (its rectangle values that are not 0, each once, in `SwitchWiring::values`).
+// names (its rectangle values that are not 0, each once, in `SwitchWiring::values`), of which the
+// first `listCount` are the list that a press reads: those before its first 0 (for a
+// CheckpointTrigger, among its first 15 values).
 struct WiredTrigger {
     TriggerLogic logic;
     std::uint32_t column;
@@ -85,6 +87,7 @@ struct WiredTrigger {
     std::int32_t smarts;
     std::uint32_t namesStart;
     std::uint8_t nameCount;
+    std::uint8_t listCount;
 };
 
 // A covered powerup: its tile and the tile value it keeps (its Smarts).
@@ -152,6 +155,10 @@ struct SwitchWiring {
     {
         return {values.data() + trigger.namesStart, trigger.nameCount};
     }
+    std::span<const std::int32_t> List(const WiredTrigger& trigger) const
+    {
+        return {values.data() + trigger.namesStart, trigger.listCount};
+    }
     std::span<const std::int32_t> Partners(const WiredSwitch& wired) const
     {
         return {values.data() + wired.partnersStart, wired.partnerCount};
@@ -179,7 +186,6 @@ public:
     void Finish(const CMap& map, const TileAttributes& terrain);
 
 private:
-    bool OnPlane(const ObjectRecord& object) const;
     void ResolveSwitch(const CMap& map, const TileAttributes& terrain, WiredSwitch& wired) const;
     SwitchWiring& wiring;
     std::int32_t width = 0;

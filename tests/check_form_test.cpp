@@ -49,7 +49,10 @@ TEST(CheckForm, TheDemoMapHasItsWarningsAndCountsAndEndsWithZero)
                     "own tile's " +
                     stray[2] + ", so a Grunt on its tile never presses it. [switch-id-not-own-tile]\n";
     }
-    expected += "Demo.WWD: 0 errors, 8 warnings, 0 notes\n";
+    // It has a start point but no exit and no Warpstone.
+    expected += "Demo.WWD: warning: The level can never be won: it has no ExitTrigger, and no Warpstone lies "
+                "on it, under a cover or rock, or is called by a megaphone. [no-exit]\n";
+    expected += "Demo.WWD: 0 errors, 9 warnings, 0 notes\n";
     EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.exitCode, 0);

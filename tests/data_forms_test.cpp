@@ -265,7 +265,7 @@ TEST(DataForms, CsvGivesAHeaderAndOneLineAMapWithEmptyCountsForEveryBadOne)
         "\xef\xbb\xbfmap,author,Tools,Toys,Powerups,Coins,WARP "
         "Letters,Secrets,error,title,date,tileSet,errorCode,"
         "findings,errors,warnings\r\n"
-        "Demo.WWD,Tovrik demo,5,4,5,4,4,4,,,,,,2,0,8\r\n"
+        "Demo.WWD,Tovrik demo,5,4,5,4,4,4,,,,,,3,0,9\r\n"
         "Missing.WWD,,,,,,,,The file cannot be opened: No such file or directory,,,,cannot-open,0,0,0\r\n"
         "J\xc3\xbcrgen.WWD,J\xc3\xbcrgen,1,0,0,0,0,0,,,,,,0,0,0\r\n"
         "Notes.WWD,,,,,,,,The file is not a WapWorldDocument!,,,,not-a-map,0,0,0\r\n"
@@ -328,19 +328,27 @@ TEST(DataForms, JsonListsTheSameEntriesNumbersAndTilesAsTheConsole)
         // switches name other tiles than their own and have the ID 0, forty times over too.
         const bool once = map.objects.size() == wwdwriter::DemoMap().objects.size();
         const Json& findings = object["findings"];
-        ASSERT_EQ(findings.size(), once ? 2u : 3u);
+        // Forty times over, its start point is past the 15 that its player can have 25 times.
+        ASSERT_EQ(findings.size(), once ? 3u : 5u);
         if (!once) {
             EXPECT_EQ(
-                findings[1],
+                findings[2],
                 Json::parse(R"({"finding":"warp-letters","severity":"warning","repeated":["W","A","R","P"],)"
                             R"("text":"WARP letters: W is placed 40 times, A 40 times, R 40 times and )"
                             R"(P 40 times on this map."})"));
         }
-        EXPECT_EQ(findings.front()["finding"], "switch-tile");
-        EXPECT_EQ(findings.front()["count"], once ? 4 : 160);
-        EXPECT_EQ(findings.front()["switches"].size(), once ? 4u : 100u);
-        EXPECT_EQ(findings.back()["finding"], "switch-id-not-own-tile");
-        EXPECT_EQ(findings.back()["count"], once ? 4 : 160);
+        const Json& first = findings[once ? 0 : 1];
+        EXPECT_EQ(first["finding"], "switch-tile");
+        EXPECT_EQ(first["count"], once ? 4 : 160);
+        EXPECT_EQ(first["switches"].size(), once ? 4u : 100u);
+        if (!once) {
+            EXPECT_EQ(findings[0]["finding"], "too-many-start-points");
+            EXPECT_EQ(findings[0]["count"], 25);
+        }
+        const Json& ids = findings[findings.size() - 2];
+        EXPECT_EQ(ids["finding"], "switch-id-not-own-tile");
+        EXPECT_EQ(ids["count"], once ? 4 : 160);
+        EXPECT_EQ(findings.back()["finding"], "no-exit");
         EXPECT_EQ(object["switches"].size(), once ? 4u : 160u);
         EXPECT_EQ(object["megaphones"].size(), once ? 10u : 400u);
     }

@@ -126,7 +126,7 @@ TEST(Findings, EntriesOffTheMainPlaneAreNamedUpToAHundredAndCountedAll)
         EXPECT_EQ(FindingCode(findings[0].kind), "off-plane");
         EXPECT_EQ(findings[0].count, c.off.size());
         std::vector<std::int32_t> numbers;
-        for (const EntryPlace& place : findings[0].entries) {
+        for (const FindingPlace& place : findings[0].places) {
             EXPECT_EQ(place.section, "Coins");
             numbers.push_back(place.number);
         }
@@ -145,12 +145,12 @@ TEST(Findings, EntriesOffTheMainPlaneAreNamedUpToAHundredAndCountedAll)
     const std::vector<Finding> findings = FindFindings(crowded, 8, 8, 180);
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findings[0].count, 180u);
-    ASSERT_EQ(findings[0].entries.size(), OffPlaneNamed);
-    EXPECT_EQ(findings[0].entries.front().section, "Tools");
-    EXPECT_EQ(findings[0].entries.front().number, 1);
-    EXPECT_EQ(findings[0].entries[30].section, "Toys");
-    EXPECT_EQ(findings[0].entries.back().section, "Coins");
-    EXPECT_EQ(findings[0].entries.back().number, 10);
+    ASSERT_EQ(findings[0].places.size(), FindingNamed);
+    EXPECT_EQ(findings[0].places.front().section, "Tools");
+    EXPECT_EQ(findings[0].places.front().number, 1);
+    EXPECT_EQ(findings[0].places[30].section, "Toys");
+    EXPECT_EQ(findings[0].places.back().section, "Coins");
+    EXPECT_EQ(findings[0].places.back().number, 10);
     EXPECT_EQ(findings[0].text, "180 entries lie outside the main plane of 8 by 8 tiles.");
 }
 

@@ -286,12 +286,18 @@ TEST_F(TileAttributeTable, IsReadWholeOrNotAtAll)
                 EXPECT_EQ(terrain.KindOf(0xEEEEEEEEu), TileKind::Filled);
                 // A value names its record by its low 16 bits.
                 EXPECT_EQ(terrain.KindOf(0x00070002u), c.kinds[2]);
-                // Nothing of the table reaches the listing. A secret switch tile that no switch
-                // answers ends the game, a finding that only a table read tells.
+                // Nothing of the table reaches the listing. The plane's values past the table's
+                // records crash the game as it loads, and a secret switch tile that no switch
+                // answers ends it, findings that only a table read tells.
                 EXPECT_EQ(data.listing->sections[0].size(), 1u);
-                const bool loneSwitchTile = c.readable && c.kinds[3] == TileKind::SecretSwitch;
-                EXPECT_EQ(Codes(data.findings), loneSwitchTile ? std::vector<std::string>{"no-switch-logic"}
-                                                               : std::vector<std::string>{});
+                std::vector<std::string> codes;
+                if (c.readable) {
+                    codes.push_back("tile-past-table");
+                }
+                if (c.readable && c.kinds[3] == TileKind::SecretSwitch) {
+                    codes.push_back("no-switch-logic");
+                }
+                EXPECT_EQ(Codes(data.findings), codes);
             }
         }
     }
@@ -369,8 +375,8 @@ TEST_F(LevelFindings, AnEntryOnAnArrowTileIsFoundOnlyWithATable)
                 if (finding.kind != FindingKind::OnArrow) {
                     continue;
                 }
-                EXPECT_EQ(finding.count, finding.entries.size());
-                for (const EntryPlace& place : finding.entries) {
+                EXPECT_EQ(finding.count, finding.places.size());
+                for (const FindingPlace& place : finding.places) {
                     found.emplace_back(place.section, place.number);
                 }
                 EXPECT_EQ(finding.text, finding.count == 1
@@ -386,12 +392,13 @@ TEST_F(LevelFindings, AnEntryOnAnArrowTileIsFoundOnlyWithATable)
 
     // A hundred and fifty bombs on an arrow: the first hundred named, all counted.
     wwdwriter::Document crowded = PlaneOfEight(std::vector<wwdwriter::Object>(150, Bomb(1, 0)));
+    crowded.planes[0].tiles = {0, 1, 0, 0, 0, 0, 0, 0};
     crowded.tileAttributes = table;
     const MapData data = Gather(wwdwriter::Write(crowded));
     ASSERT_EQ(Codes(data.findings), (std::vector<std::string>{"on-arrow"}));
     EXPECT_EQ(data.findings[0].count, 150u);
-    ASSERT_EQ(data.findings[0].entries.size(), 100u);
-    EXPECT_EQ(data.findings[0].entries.back().number, 100);
+    ASSERT_EQ(data.findings[0].places.size(), 100u);
+    EXPECT_EQ(data.findings[0].places.back().number, 100);
     EXPECT_EQ(data.findings[0].text,
               "150 entries lie on arrow tiles, where a Grunt is carried along and can never pick them up.");
 }
@@ -405,7 +412,7 @@ TEST_F(LevelFindings, AnObjectOfALogicTheGameDoesNotKnowIsFound)
         std::vector<std::string> unknown;
     };
     const Case cases[] = {
-        {"logics the game knows", {"GruntStartingPoint", "Wormhole", "UFO", "EyeCandy", "BehindCandy"}, {}},
+        {"logics the game knows", {"GruntCreationPoint", "Wormhole", "UFO", "EyeCandy", "BehindCandy"}, {}},
         {"an empty logic", {"", "BehindCandy"}, {}},
         {"the editor guide's spelling", {"CoveredPowerUp"}, {"CoveredPowerUp"}},
         {"letter case and a trailing blank", {"ingameicon", "InGameIcon "}, {"ingameicon", "InGameIcon "}},
@@ -435,7 +442,7 @@ TEST_F(LevelFindings, AnObjectOfALogicTheGameDoesNotKnowIsFound)
         const Finding& finding = data.findings[0];
         EXPECT_EQ(finding.count, c.unknown.size());
         std::vector<std::string> logics;
-        for (const LogicPlace& object : finding.objects) {
+        for (const FindingPlace& object : finding.places) {
             logics.push_back(object.logic);
             EXPECT_EQ(object.row, 0u);
         }
@@ -457,10 +464,10 @@ TEST_F(LevelFindings, AnObjectOfALogicTheGameDoesNotKnowIsFound)
     const MapData data = Gather(wwdwriter::Write(PlaneOfEight(many)));
     ASSERT_EQ(Codes(data.findings), (std::vector<std::string>{"unknown-logic"}));
     EXPECT_EQ(data.findings[0].count, 130u);
-    ASSERT_EQ(data.findings[0].objects.size(), 100u);
-    EXPECT_EQ(data.findings[0].objects[99].logic, "Scenery99");
-    EXPECT_EQ(data.findings[0].objects[99].column, 99u);
-    EXPECT_EQ(data.findings[0].objects[99].row, 1u);
+    ASSERT_EQ(data.findings[0].places.size(), 100u);
+    EXPECT_EQ(data.findings[0].places[99].logic, "Scenery99");
+    EXPECT_EQ(data.findings[0].places[99].column, 99u);
+    EXPECT_EQ(data.findings[0].places[99].row, 1u);
 }
 
 TEST_F(LevelFindings, ASwitchThatNamesATileNotItsOwnIsFound)
@@ -504,9 +511,10 @@ TEST_F(LevelFindings, ASwitchThatNamesATileNotItsOwnIsFound)
             if (finding.kind != FindingKind::SwitchTile) {
                 continue;
             }
-            EXPECT_EQ(finding.count, finding.switches.size());
-            for (const StraySwitch& stray : finding.switches) {
-                found.push_back({stray.column, stray.row, stray.targetColumn, stray.targetRow});
+            EXPECT_EQ(finding.count, finding.places.size());
+            for (const FindingPlace& stray : finding.places) {
+                ASSERT_TRUE(stray.target);
+                found.push_back({stray.column, stray.row, (*stray.target)[0], (*stray.target)[1]});
             }
             EXPECT_EQ(
                 finding.text,
@@ -527,8 +535,8 @@ TEST_F(LevelFindings, ASwitchThatNamesATileNotItsOwnIsFound)
     const MapData data = Gather(wwdwriter::Write(PlaneOfEight(many)));
     ASSERT_EQ(Codes(data.findings), (std::vector<std::string>{"switch-tile", "no-items"}));
     EXPECT_EQ(data.findings[0].count, 120u);
-    ASSERT_EQ(data.findings[0].switches.size(), 100u);
-    EXPECT_EQ(data.findings[0].switches[99].targetColumn, 99);
+    ASSERT_EQ(data.findings[0].places.size(), 100u);
+    EXPECT_EQ((*data.findings[0].places[99].target)[0], 99);
 }
 
 TEST_F(LevelFindings, AllComeInTheirOrderWithTheirKeys)
@@ -538,6 +546,7 @@ TEST_F(LevelFindings, AllComeInTheirOrderWithTheirKeys)
     stray.targetTileX = 3;
     wwdwriter::Document map =
         PlaneOfEight({letter, letter, Bomb(9, 9), MakeObject("BrickWall", "LEVEL_BRICKZ", 0, 0), stray});
+    map.planes[0].tiles = {0, 1, 0, 0, 0, 0, 0, 0};
     map.tileAttributes = wwdwriter::UniformTable({0, Arrow});
     theMap = CMap();
     const MapData data = Gather(wwdwriter::Write(map));
@@ -709,8 +718,8 @@ TEST_F(DragAndDrop, TheListingGathersTheLevelOnlyWhenAsked)
         ASSERT_FALSE(read.Stops());
         EXPECT_EQ(listing.sections[0].size(), 1u);
         EXPECT_EQ(listing.level.megaphones.size(), gather ? 1u : 0u);
-        EXPECT_EQ(listing.level.unknownLogics.count, gather ? 1u : 0u);
+        EXPECT_EQ(listing.level.places[FindingKind::UnknownLogic].count, gather ? 1u : 0u);
         EXPECT_EQ(listing.level.terrain.readable, gather);
-        EXPECT_EQ(listing.level.onArrow.count, gather ? 1u : 0u);
+        EXPECT_EQ(listing.level.places[FindingKind::OnArrow].count, gather ? 1u : 0u);
     }
 }

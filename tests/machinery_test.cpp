@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/check_form.h"
 #include "bench/colliding_tiles.h"
 #include "map/cmap.h"
+#include "stats/level_area.h"
 #include "stats/map_data.h"
 #include "test_support.h"
 
@@ -34,9 +36,19 @@ enum Tile : std::int32_t {
     Gauntlet,
     Solid,
     TogglePressed,
+    Water,
+    Plate,
+    // The first of the brick tiles, the only values on which the game accepts a Brickz.
+    Brick = 303,
 };
-const std::vector<std::uint32_t> Attributes = {0x00, 0x33, 0x35, 0x3F, 0x3D, 0x3B, 0x22,
-                                               0x21, 0x5F, 0x71, 0x37, 0x1E, 0x01, 0x34};
+// The table's records: one a tile above, and clear ground up to the brick tile.
+const std::vector<std::uint32_t> Attributes = [] {
+    std::vector<std::uint32_t> attributes = {0x00, 0x33, 0x35, 0x3F, 0x3D, 0x3B, 0x22, 0x21,
+                                             0x5F, 0x71, 0x37, 0x1E, 0x01, 0x34, 0x0A, 0x41};
+    attributes.resize(Brick + 1, 0x00);
+    attributes[Brick] = 0x97;
+    return attributes;
+}();
 
 constexpr std::int32_t Width = 10;
 constexpr std::int32_t Height = 10;
@@ -103,11 +115,14 @@ Object Bomb()
     return MakeObject("InGameIcon", "GAME_INGAMEICONZ_TOOLZ_BOMBZ", Px(9), Px(9));
 }
 
-// A level: its tiles other than clear ground, its objects, and whether it has its table.
+// A level: its tiles other than clear ground, its objects, whether it has its table, and its
+// title and tile set.
 struct Level {
     std::map<std::pair<std::uint32_t, std::uint32_t>, std::int32_t> tiles;
     std::vector<Object> objects;
     bool table = true;
+    std::string title;
+    std::string tileSet;
 };
 
 std::string Document(const Level& level, bool compressed = false)
@@ -123,7 +138,10 @@ std::string Document(const Level& level, bool compressed = false)
         map.tileAttributes = wwdwriter::UniformTable(Attributes);
     }
     map.flags = compressed ? 2 : 0;
-    return wwdwriter::Write(map);
+    std::string logical = wwdwriter::WriteLogical(map);
+    logical.replace(16, level.title.size(), level.title);
+    logical.replace(464, level.tileSet.size(), level.tileSet);
+    return compressed ? wwdwriter::CompressBody(logical) : logical;
 }
 
 MapData Gather(const std::string& document)
@@ -141,7 +159,7 @@ Found FoundIn(const MapData& data)
     Found found;
     for (const Finding& finding : data.findings) {
         std::vector<std::pair<std::uint32_t, std::uint32_t>> places;
-        for (const MachineryPlace& place : finding.places) {
+        for (const FindingPlace& place : finding.places) {
             places.emplace_back(place.column, place.row);
         }
         found.emplace_back(std::string(FindingCode(finding.kind)), places);
@@ -203,7 +221,7 @@ TEST_F(MachineryTest, EachFaultIsFoundWhereItIsAndNowhereElse)
          with([](Level& l) {
              l.tiles[{1, 1}] = Rock;
          }),
-         {{"bad-switch", {{1, 1}}}}},
+         {{"bad-switch", {{1, 1}}}, {"giant-rock-tile-without-rock", {{1, 1}}}}},
         {"a switch under a giant rock that keeps a toggle switch",
          with([](Level& l) {
              l.tiles[{1, 1}] = Rock;
@@ -251,7 +269,7 @@ TEST_F(MachineryTest, EachFaultIsFoundWhereItIsAndNowhereElse)
          {{"bad-brickz", {{5, 5}}}}},
         {"a Brickz on a brick tile",
          with([](Level& l) {
-             l.tiles[{5, 5}] = 303;
+             l.tiles[{5, 5}] = Brick;
              l.objects.push_back(Bricks(5, 5));
          }),
          {}},
@@ -502,4 +520,369 @@ TEST_F(MachineryTest, IdsThatFloodAHashAreGroupedLikeAnyOthers)
     EXPECT_EQ(switches[count]["triggers"].size(), 150u);
     EXPECT_EQ(switches[count + 149]["triggerCount"], 150);
     EXPECT_EQ(switches[count + 149]["triggers"].size(), 100u);
+}
+
+namespace {
+
+Object Start(std::uint32_t column, std::uint32_t row, std::int32_t player, std::int32_t tool = 0)
+{
+    Object object = MakeObject("GruntStartingPoint", "GAME_GRUNTSTARTINGPOINT", Px(column), Px(row));
+    object.coveredTile = player;
+    object.heldItem = tool;
+    return object;
+}
+
+Object Teleporter(std::uint32_t column, std::uint32_t row, std::int32_t targetColumn, std::int32_t targetRow,
+                  std::int32_t colour = 0)
+{
+    Object object = MakeObject("Teleporter", "LEVEL_TELEPORTER", Px(column), Px(row));
+    object.targetTileX = targetColumn;
+    object.targetTileY = targetRow;
+    object.health = colour;
+    return object;
+}
+
+// A secret teleporter that opens at (1,8), leads to `target` and comes back at (3,8).
+Object SecretTeleporter(std::uint32_t column, std::uint32_t row, std::int32_t targetColumn,
+                        std::int32_t targetRow)
+{
+    Object object = MakeObject("SecretTeleporterTrigger", "LEVEL_TELEPORTER", Px(column), Px(row));
+    object.score = 1;
+    object.megaphoneItem = 8;
+    object.targetTileX = targetColumn;
+    object.targetTileY = targetRow;
+    object.heldItem = 3;
+    object.damage = 8;
+    return object;
+}
+
+// The well-made machinery, with the player's start at (8,8), an exit at (5,8) whose 3 by 3 no
+// start touches, and the Warpstone at (7,6).
+Level Playable()
+{
+    Level level = WellMade();
+    level.objects.push_back(Start(8, 8, 0));
+    level.objects.push_back(MakeObject("ExitTrigger", "LEVEL_EXIT", Px(5), Px(8)));
+    level.objects.push_back(MakeObject("InGameIcon", "GAME_INGAMEICONZ_TOOLZ_WARPSTONEZ", Px(7), Px(6)));
+    return level;
+}
+
+} // namespace
+
+TEST_F(MachineryTest, EachFaultOfPlayIsFoundWhereItIsAndTheMendedLevelHasNone)
+{
+    struct Case {
+        const char* what;
+        Level level;
+        Found found;
+    };
+    const auto with = [](auto change) {
+        Level level = Playable();
+        change(level);
+        return level;
+    };
+    Object coveredStone = Cover(6, 6, Clear);
+    coveredStone.heldItem = 20;
+    Object calledStone = MakeObject("InGameIcon", "GAME_INGAMEICONZ_POWERUPZ_MEGAPHONEZ", Px(6), Px(6));
+    calledStone.megaphoneItem = 20;
+    const Case cases[] = {
+        {"the well-made level", Playable(), {}},
+        {"an enemy's start on water",
+         with([](Level& l) {
+             l.tiles[{3, 3}] = Water;
+             l.objects.push_back(Start(3, 3, 1));
+         }),
+         {{"start-point-blocked", {{3, 3}}}}},
+        {"mended: an enemy's start with a Toob on water",
+         with([](Level& l) {
+             l.tiles[{3, 3}] = Water;
+             l.objects.push_back(Start(3, 3, 1, 18));
+         }),
+         {}},
+        {"the player's own start with a Toob on water",
+         with([](Level& l) {
+             l.tiles[{3, 3}] = Water;
+             l.objects.push_back(Start(3, 3, 0, 18));
+         }),
+         {{"start-point-blocked", {{3, 3}}}}},
+        {"a start on a wall",
+         with([](Level& l) {
+             l.tiles[{3, 3}] = Solid;
+             l.objects.push_back(Start(3, 3, 2));
+         }),
+         {{"start-point-blocked", {{3, 3}}}}},
+        {"a start beside the exit",
+         with([](Level& l) { l.objects.push_back(Start(6, 9, 2)); }),
+         {{"start-point-blocked", {{6, 9}}}}},
+        {"sixteen starts of one player, two of them on one tile",
+         with([](Level& l) {
+             for (std::uint32_t at = 0; at < 16; ++at) {
+                 l.objects.push_back(Start(at % 8, 4, 1));
+             }
+         }),
+         {{"too-many-start-points", {{7, 4}}}}},
+        {"mended: fifteen starts of one player",
+         with([](Level& l) {
+             for (std::uint32_t at = 0; at < 15; ++at) {
+                 l.objects.push_back(Start(at % 8, 4, 1));
+             }
+         }),
+         {}},
+        {"a start for player 4",
+         with([](Level& l) { l.objects.push_back(Start(3, 3, 4)); }),
+         {{"start-point-bad-player", {{3, 3}}}}},
+        {"a start for player -1",
+         with([](Level& l) { l.objects.push_back(Start(3, 3, -1)); }),
+         {{"start-point-bad-player", {{3, 3}}}}},
+        {"no start of the player's own",
+         with([](Level& l) { l.objects[2] = Start(8, 8, 1); }),
+         {{"no-player-start", {}}}},
+        {"no exit", with([](Level& l) { l.objects.erase(l.objects.begin() + 3); }), {{"no-exit", {}}}},
+        {"no Warpstone", with([](Level& l) { l.objects.pop_back(); }), {{"no-exit", {}}}},
+        {"mended: the Warpstone under a cover",
+         with([&](Level& l) {
+             l.objects.back() = coveredStone;
+             l.tiles[{6, 6}] = Covered;
+         }),
+         {}},
+        {"mended: the Warpstone called by a megaphone",
+         with([&](Level& l) { l.objects.back() = calledStone; }),
+         {}},
+        {"a giant-rock tile with no rock",
+         with([](Level& l) {
+             l.tiles[{4, 4}] = Rock;
+         }),
+         {{"giant-rock-tile-without-rock", {{4, 4}}}}},
+        {"mended: a rock beside it",
+         with([](Level& l) {
+             l.tiles[{4, 4}] = Rock;
+             l.objects.push_back(GiantRock(5, 5, 0, Clear));
+         }),
+         {}},
+        {"a rock that keeps a rock tile",
+         with([](Level& l) { l.objects.push_back(GiantRock(5, 5, 10, Rock)); }),
+         {{"giant-rock-tile-without-rock", {{6, 6}}}}},
+        {"a rock on the edge",
+         with([](Level& l) { l.objects.push_back(GiantRock(0, 4, 0, Clear)); }),
+         {{"giant-rock-on-edge", {{0, 4}}}}},
+        {"a rock on the last row",
+         with([](Level& l) { l.objects.push_back(GiantRock(4, 9, 0, Clear)); }),
+         {{"giant-rock-on-edge", {{4, 9}}}}},
+        {"a brick tile with no Brickz",
+         with([](Level& l) {
+             l.tiles[{5, 5}] = Brick;
+         }),
+         {{"brick-tile-without-brickz", {{5, 5}}}}},
+        {"a teleporter to a wall",
+         with([](Level& l) {
+             l.tiles[{3, 5}] = Solid;
+             l.objects.push_back(Teleporter(1, 5, 3, 5));
+         }),
+         {{"teleporter-target-blocked", {{1, 5}}}}},
+        {"a teleporter off the plane",
+         with([](Level& l) { l.objects.push_back(Teleporter(1, 5, 10, 5)); }),
+         {{"teleporter-target-blocked", {{1, 5}}}}},
+        {"mended: a teleporter to clear ground",
+         with([](Level& l) { l.objects.push_back(Teleporter(1, 5, 3, 5)); }),
+         {}},
+        {"a teleporter of colour 10",
+         with([](Level& l) { l.objects.push_back(Teleporter(1, 5, 3, 5, 10)); }),
+         {{"bad-colour", {{1, 5}}}}},
+        {"a wormhole of colour -2",
+         with([](Level& l) {
+             Object wormhole = MakeObject("Wormhole", "LEVEL_WORMHOLE", Px(2), Px(5));
+             wormhole.coveredTile = -2;
+             l.objects.push_back(wormhole);
+         }),
+         {{"bad-colour", {{2, 5}}}}},
+        {"mended: a wormhole of the default colour",
+         with([](Level& l) {
+             Object wormhole = MakeObject("Wormhole", "LEVEL_WORMHOLE", Px(2), Px(5));
+             wormhole.coveredTile = -1;
+             l.objects.push_back(wormhole);
+         }),
+         {}},
+        {"a secret teleporter that leads into water",
+         with([](Level& l) {
+             l.tiles[{2, 7}] = Water;
+             l.objects.push_back(SecretTeleporter(0, 0, 2, 7));
+         }),
+         {{"secret-teleporter-blocked", {{0, 0}}}}},
+        {"mended: a secret teleporter to clear ground",
+         with([](Level& l) { l.objects.push_back(SecretTeleporter(0, 0, 2, 7)); }),
+         {}},
+        {"a checkpoint trigger with an empty list",
+         with([](Level& l) { l.objects.push_back(Trigger(4, 2, {}, "CheckpointTrigger")); }),
+         {{"checkpoint-trigger-list", {{4, 2}}}}},
+        {"a checkpoint trigger that lists a toggle switch",
+         with([](Level& l) { l.objects.push_back(Trigger(4, 2, {Id(1, 1)}, "CheckpointTrigger")); }),
+         {{"checkpoint-trigger-list", {{4, 2}}}}},
+        {"mended: a checkpoint trigger that lists its plate",
+         with([](Level& l) {
+             l.tiles[{6, 2}] = Plate;
+             l.objects.push_back(Switch(6, 2));
+             Object trigger = MakeObject("CheckpointTrigger", "LEVEL_TRIGGER", Px(4), Px(2));
+             trigger.nearbyTiles[0] = Id(6, 2);
+             l.objects.push_back(trigger);
+         }),
+         {}},
+        {"a multi switch whose one trigger lists a toggle switch",
+         with([](Level& l) {
+             l.tiles[{1, 3}] = Multi;
+             l.tiles[{2, 3}] = Pyramid;
+             l.objects.push_back(Switch(1, 3));
+             Object trigger = Trigger(2, 3, {});
+             trigger.nearbyTiles[0] = Id(1, 3);
+             trigger.nearbyTiles[1] = Id(1, 1);
+             l.objects.push_back(trigger);
+         }),
+         {{"multi-switch-list", {{1, 3}}}}},
+        {"mended: a toggle switch named after the list's 0",
+         with([](Level& l) {
+             l.tiles[{1, 3}] = Multi;
+             l.tiles[{2, 3}] = Pyramid;
+             l.objects.push_back(Switch(1, 3));
+             Object trigger = Trigger(2, 3, {});
+             trigger.nearbyTiles[0] = Id(1, 3);
+             trigger.nearbyTiles[2] = Id(1, 1);
+             l.objects.push_back(trigger);
+         }),
+         {}},
+        {"a tile past the table",
+         with([](Level& l) {
+             l.tiles[{7, 1}] = Brick + 1;
+         }),
+         {{"tile-past-table", {{7, 1}}}}},
+        {"a tile past the plane's one image set",
+         with([](Level& l) {
+             l.tiles[{7, 1}] = 0x00010000;
+         }),
+         {{"tile-past-image-sets", {{7, 1}}}}},
+        {"mended: no tile, and filled",
+         with([](Level& l) {
+             l.tiles[{7, 1}] = -1;
+             l.tiles[{7, 2}] = -286331154;
+         }),
+         {}},
+        {"a title of area 3 on area 1's tiles",
+         with([](Level& l) {
+             l.title = "Gruntz - Level 12";
+             l.tileSet = "\\AREA1\\TILEZ";
+         }),
+         {{"title-area-mismatch", {}}}},
+        {"mended: a title of area 1",
+         with([](Level& l) {
+             l.title = "Gruntz - Level 4";
+             l.tileSet = "\\AREA1\\TILEZ";
+         }),
+         {}},
+        {"no table: only what needs no kinds",
+         with([](Level& l) {
+             l.table = false;
+             l.tiles[{1, 1}] = Clear;
+             l.tiles[{3, 3}] = Water;
+             l.objects.push_back(Start(3, 3, 1));
+             l.objects.push_back(Teleporter(1, 5, 10, 5, 12));
+             l.objects.push_back(GiantRock(0, 4, 0, Clear));
+         }),
+         {{"bad-colour", {{1, 5}}},
+          {"giant-rock-on-edge", {{0, 4}}},
+          {"teleporter-target-blocked", {{1, 5}}}}},
+    };
+    for (const Case& c : cases) {
+        for (const bool compressed : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (compressed ? ", compressed" : ""));
+            const MapData data = Gather(Document(c.level, compressed));
+            ASSERT_FALSE(data.error);
+            EXPECT_EQ(FoundIn(data), c.found);
+        }
+    }
+}
+
+TEST_F(MachineryTest, AFaultOfPlayHasItsMessageAndSeverity)
+{
+    Level level = Playable();
+    level.tiles[{3, 3}] = Water;
+    level.objects.push_back(Start(3, 3, 1));
+    level.tiles[{4, 4}] = Rock;
+    // A multi switch with two triggers, one of which lists a toggle switch: the game's order
+    // decides, a warning.
+    level.tiles[{1, 3}] = Multi;
+    level.tiles[{2, 3}] = Pyramid;
+    level.tiles[{2, 4}] = Pyramid;
+    level.objects.push_back(Switch(1, 3));
+    level.objects.push_back(Trigger(2, 3, {Id(1, 3)}));
+    Object faulty = Trigger(2, 4, {});
+    faulty.nearbyTiles[0] = Id(1, 1);
+    faulty.nearbyTiles[1] = Id(1, 3);
+    level.objects.push_back(faulty);
+    level.title = "Level Set 29";
+    level.tileSet = "\\AREA1\\TILEZ";
+    const MapData data = Gather(Document(level));
+    std::map<std::string, const Finding*> byCode;
+    for (const Finding& finding : data.findings) {
+        byCode[std::string(FindingCode(finding.kind))] = &finding;
+    }
+    ASSERT_EQ(byCode.size(), 4u);
+    const FindingPlace& start = byCode.at("start-point-blocked")->places.at(0);
+    EXPECT_EQ(start.message, "Could not add Grunt: Player=1, x=112, y=112");
+    EXPECT_EQ(start.text,
+              "The start point of player 1 at (3,3) is a tile of the kind \"water\", where a Grunt "
+              "cannot stand, so the game cannot add its Grunt and does not load the level.");
+    EXPECT_EQ(SeverityOf(byCode.at("start-point-blocked")->kind), Severity::Error);
+    EXPECT_EQ(byCode.at("giant-rock-tile-without-rock")->places.at(0).message,
+              "No giant rock logic found at: x=144, y=144");
+    const Finding& multi = *byCode.at("multi-switch-list");
+    EXPECT_EQ(SeverityOf(multi.kind), Severity::Warning);
+    EXPECT_EQ(multi.places.at(0).id, Id(1, 1));
+    const Finding& areas = *byCode.at("title-area-mismatch");
+    EXPECT_EQ(areas.titleArea, 8);
+    EXPECT_EQ(areas.tileSetArea, 1);
+    // --check lists them with the others, errors first, and ends with 1.
+    std::string lines;
+    AppendCheckLines(lines, data);
+    EXPECT_EQ(lines.find("error: (3,3): The start point"), lines.find("Level.WWD: ") + 11);
+    EXPECT_TRUE(HasErrors(data));
+}
+
+TEST(LevelArea, TheTitlesFirstNumberAndTheTileSetsArea)
+{
+    EXPECT_EQ(TitleArea("Gruntz - Level 1"), 1);
+    EXPECT_EQ(TitleArea("Gruntz - Level 12"), 3);
+    EXPECT_EQ(TitleArea("Level Set 29"), 8);
+    EXPECT_EQ(TitleArea("Level 36"), 9);
+    EXPECT_EQ(TitleArea("Level 37 of 2"), 1);
+    EXPECT_EQ(TitleArea("No digits"), 1);
+    EXPECT_EQ(TitleArea("Level 0"), 1);
+    EXPECT_EQ(TitleArea("Level 99999999999999999999999999999999"), 7);
+    EXPECT_EQ(TileSetArea("\\AREA8\\TILEZ"), 8);
+    EXPECT_EQ(TileSetArea("\\area3\\tilez"), 3);
+    EXPECT_EQ(TileSetArea("\\LEVEL1\\TILES"), std::nullopt);
+    EXPECT_EQ(TileSetArea("AREA"), std::nullopt);
+    EXPECT_FALSE(AreasOf("Gruntz - Level 1", "\\AREA1\\TILEZ"));
+    EXPECT_FALSE(AreasOf("Level 12", "\\CLAW\\TILES"));
+}
+
+TEST_F(MachineryTest, APlaneOfNoTilesAcrossOrDownIsCheckedInTheTimeOfItsBytes)
+{
+    for (const auto& [width, height] : {std::pair{0, 2147483647}, std::pair{2147483647, 0}}) {
+        SCOPED_TRACE(std::to_string(width) + " by " + std::to_string(height));
+        Level level = Playable();
+        level.tiles.clear();
+        std::vector<Object> objects = level.objects;
+        objects.push_back(Bomb());
+        wwdwriter::Document map = MapWithObjects(objects, width, height);
+        map.tileAttributes = wwdwriter::UniformTable(Attributes);
+        const MapData data = Gather(wwdwriter::Write(map));
+        ASSERT_TRUE(data.listing);
+        std::string check;
+        AppendCheckLines(check, data);
+        EXPECT_NE(check.find("[off-plane]"), std::string::npos);
+        std::string json;
+        AppendJsonLine(json, data);
+        EXPECT_EQ(Json::parse(json)["mainPlane"]["height"], height);
+        std::string csv;
+        AppendCsvLine(csv, data);
+        EXPECT_NE(csv.find(",1,0,0,0,0,0,"), std::string::npos);
+    }
 }

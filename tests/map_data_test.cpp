@@ -12,6 +12,7 @@
 #include "csv_reader.h"
 #include "map/damage.h"
 #include "map/map_reading.h"
+#include "map/map_text.h"
 #include "stats/json_writer.h"
 #include "stats/map_data.h"
 #include "test_support.h"
@@ -75,9 +76,22 @@ TEST(JsonLine, AListedMapHasEveryKeyInOrderAndEveryEntry)
 {
     MapData data = ListedMap();
     LevelFacts& level = data.listing->level;
-    level.onArrow.Add([] { return EntryPlace{"Tools", 1}; });
-    level.unknownLogics.Add([] { return UnknownLogicObject{"Brick\x80Wall", 7, 8}; });
-    level.straySwitches.Add([] { return StraySwitch{1, 12, 3, -1}; });
+    level.places[FindingKind::OnArrow].Add([] {
+        FindingPlace place = PlaceAt(3, 4);
+        place.section = "Tools";
+        place.number = 1;
+        return place;
+    });
+    level.places[FindingKind::UnknownLogic].Add([] {
+        FindingPlace place = PlaceAt(7, 8);
+        place.logic = TextAsUtf8("Brick\x80Wall");
+        return place;
+    });
+    level.places[FindingKind::SwitchTile].Add([] {
+        FindingPlace place = PlaceAt(1, 12);
+        place.target = {3, -1};
+        return place;
+    });
     data.megaphones = {{-2, 8, "Gravity Boots", 5, 4, false}, {3, 77, {}, 0, 9, true}};
     data.findings = FindFindings(*data.listing, 24, 16, 3);
     const std::string line = JsonLine(data);
@@ -696,7 +710,7 @@ TEST_F(GatheredData, EveryMapKeepsWhatWasReadBeforeItStoppedAndNothingReachesThe
         for (const Finding& finding : data.findings) {
             codes.emplace_back(FindingCode(finding.kind));
         }
-        const std::vector<std::string> demoCodes = {"switch-tile", "switch-id-not-own-tile"};
+        const std::vector<std::string> demoCodes = {"switch-tile", "switch-id-not-own-tile", "no-exit"};
         EXPECT_EQ(codes, std::string_view(c.what).starts_with("the demo map") ? demoCodes
                                                                               : std::vector<std::string>{});
     }
@@ -805,7 +819,11 @@ TEST(JsonLine, ALineHandedOutInBlocksIsTheSameLine)
 TEST(JsonLine, ALevelsOwnTextsAndFindingsAreTheLinesOwn)
 {
     MapData data = ListedMap();
-    data.listing->level.straySwitches.Add([] { return StraySwitch{1, 1, 2, 2}; });
+    data.listing->level.places[FindingKind::SwitchTile].Add([] {
+        FindingPlace place = PlaceAt(1, 1);
+        place.target = {2, 2};
+        return place;
+    });
     data.findings = FindFindings(*data.listing, 24, 16, 3);
     data.megaphones = {{4, 80, "Coin", 1, 2, true}, {9, 50, {}, 3, 3, false}};
     std::string level;

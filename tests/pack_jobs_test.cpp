@@ -2,6 +2,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <new>
 #include <set>
 #include <string>
 #include <thread>
@@ -98,7 +99,7 @@ TEST(PackJobs, TextsComeInTheOrderGivenEachMadeOnceOnOneJob)
         std::set<std::thread::id> threads;
         std::atomic<int> running = 0;
         std::atomic<int> most = 0;
-        const MapTextMaker make = [&](std::string_view map, std::string& text, const std::function<void()>&) {
+        const MapTextMaker make = [&](std::string_view map, std::string& text) {
             const int now = ++running;
             int seen = most.load();
             while (now > seen && !most.compare_exchange_weak(seen, now)) {
@@ -132,6 +133,51 @@ TEST(PackJobs, TextsComeInTheOrderGivenEachMadeOnceOnOneJob)
         EXPECT_LE(threads.size(), std::size_t{jobs});
         if (jobs == 1) {
             EXPECT_EQ(*threads.begin(), std::this_thread::get_id());
+        }
+    }
+}
+
+// A maker that runs out of memory even for its map's memory text ends the pack at that map: the
+// texts before it are given whole, none from it on (nor what the maker had made of its own), and
+// RunPack throws once its jobs have ended, on every number of jobs; maps after it that other
+// jobs made meanwhile, and later makers that run out too, change nothing.
+TEST(PackJobs, AMakerThatRunsOutOfMemoryEndsThePackWithTheWholeTextsBeforeItsMap)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 120; ++i) {
+        names.push_back("map" + std::to_string(i));
+    }
+    const std::vector<std::string_view> maps(names.begin(), names.end());
+    struct Case {
+        int failing;
+        int every;
+    };
+    for (const Case failure : {Case{0, 1000}, Case{37, 1000}, Case{37, 5}, Case{119, 1000}}) {
+        for (const unsigned jobs : {1u, 2u, 5u, 16u}) {
+            SCOPED_TRACE(testing::Message() << "map " << failure.failing << ", " << jobs << " jobs");
+            std::atomic<int> made = 0;
+            const MapTextMaker make = [&](std::string_view map, std::string& text) {
+                const int number = std::stoi(std::string(map.substr(3)));
+                // The maps before the first that fails take longer, so that jobs run ahead of it.
+                std::this_thread::sleep_for(std::chrono::microseconds(number < failure.failing ? 200 : 0));
+                text += std::string(map) + " begun";
+                ++made;
+                if (number >= failure.failing && (number - failure.failing) % failure.every == 0) {
+                    throw std::bad_alloc();
+                }
+                text += "\n";
+                return true;
+            };
+            OutputBuffer output;
+            output.Text().reserve(OutputBlock);
+            EXPECT_THROW(RunPack(maps, jobs, make, output), std::bad_alloc);
+            std::string expected;
+            for (int i = 0; i < failure.failing; ++i) {
+                expected += names[i] + " begun\n";
+            }
+            EXPECT_EQ(output.Text(), expected);
+            EXPECT_GE(made.load(), failure.failing + 1);
+            EXPECT_LE(made.load(), failure.failing + 1 + 2 * int(jobs));
         }
     }
 }

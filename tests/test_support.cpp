@@ -164,6 +164,7 @@ wwdwriter::Document MapWithObjects(std::vector<wwdwriter::Object> objects, std::
     plane.name = "Action";
     plane.width = width;
     plane.height = height;
+    plane.imageSets = {"ACTION"};
     map.planes.push_back(plane);
     map.objects = std::move(objects);
     return map;

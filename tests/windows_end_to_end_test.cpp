@@ -275,7 +275,7 @@ TEST_F(WindowsZip, UnzippedIntoFoldersWithSpacesAndLettersBeyondAsciiTheDemoMapI
             .append(ShellQuote(WindowsPath(where / "Demo.WWD")))
             .append(" </dev/null 2>/dev/null");
         const std::string checked = CaptureOutput(check);
-        EXPECT_NE(checked.find(WindowsPath(where / "Demo.WWD") + ": 0 errors, 8 warnings, 0 notes\n"),
+        EXPECT_NE(checked.find(WindowsPath(where / "Demo.WWD") + ": 0 errors, 9 warnings, 0 notes\n"),
                   std::string::npos)
             << checked;
         EXPECT_NE(checked.find("Press any key to continue"), std::string::npos) << checked;
@@ -377,7 +377,7 @@ TEST_F(WindowsEndToEnd, DataFormsGiveWhatTheyGiveOnLinuxInUtf8WithTheirOwnLineEn
               "\xef\xbb\xbfmap,author,Tools,Toys,Powerups,Coins,WARP Letters,Secrets,error,title,date,"
               "tileSet,errorCode,findings,errors,warnings\r\n" +
                   windowsMaps[0] + ",J\u00fcrgen,1,0,0,0,0,0,,,,,,0,0,0\r\n" + windowsMaps[1] +
-                  ",Tovrik demo,5,4,5,4,4,4,,,,,,2,0,8\r\n" + windowsMaps[2] +
+                  ",Tovrik demo,5,4,5,4,4,4,,,,,,3,0,9\r\n" + windowsMaps[2] +
                   ",,,,,,,,The file cannot be opened: No such file or directory,,,,cannot-open,0,0,0\r\n" +
                   windowsMaps[3] + ",,,,,,,,The file is not a WapWorldDocument!,,,,not-a-map,0,0,0\r\n");
     EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"Demo.WWD", "Notes.WWD", folder}));

@@ -13,6 +13,7 @@
 //   wired LOGIC COLUMN ROW ID DAMAGE SMARTS TARGETCOLUMN TARGETROW [V1 ... V24]
 //                                      a piece of the machinery (a switch, a trigger, a cover...)
 //                                      with its ID, Damage, Smarts, Speed X/Y and rectangle values
+//   with FIELD VALUE ...               fields of the object before: score, points, powerup, health
 //   switches COUNT                     COUNT switches found from their tiles, on every other row of
 //                                      the plane from the top left, each running a trigger below it
 //   attributes A0 A1 ...               a tile-attribute table of uniform records, one attribute a
@@ -136,6 +137,20 @@ int main(int argc, char** argv)
             object.x = Pixel(column);
             object.y = Pixel(row);
             map.objects.push_back(object);
+        } else if (word == "with" && !map.objects.empty()) {
+            wwdwriter::Object& object = map.objects.back();
+            std::string field;
+            std::int32_t value = 0;
+            while (values >> field >> value) {
+                for (auto [name, place] : {std::pair{"score", &object.score},
+                                           {"points", &object.megaphoneItem},
+                                           {"powerup", &object.heldItem},
+                                           {"health", &object.health}}) {
+                    if (field == name) {
+                        *place = value;
+                    }
+                }
+            }
         } else if (word == "switches") {
             std::int64_t count = 0;
             values >> count;

@@ -86,6 +86,8 @@ Document DemoMap()
     front.name = "Front";
     front.width = 2;
     front.height = 2;
+    // Nothing is drawn in front of the action.
+    front.tiles.assign(4, -1);
     map.planes.push_back(front);
 
     Object start;

@@ -4,10 +4,12 @@
 #include <string>
 
 #include "stats/error_code.h"
+#include "stats/finding_kind.h"
 #include "stats/json_writer.h"
 #include "stats/map_data.h"
 #include "stats/note.h"
 #include "stats/sections.h"
+#include "web/module/plan_machinery.h"
 #include "web/module/thumbnail.h"
 
 namespace {
@@ -51,9 +53,21 @@ void AppendNotes(std::string& out)
     out += ']';
 }
 
+// Each finding's code with the field that holds its places.
+void AppendFindingPlaces(std::string& out)
+{
+    out += '{';
+    for (std::size_t kind = 0; kind < FindingKindCount; ++kind) {
+        json::AppendKey(out, FindingCode(static_cast<FindingKind>(kind)));
+        AppendJsonString(out, FindingPlacesName(static_cast<FindingKind>(kind)));
+    }
+    out += '}';
+}
+
 // What the module and the page both know: each note's meaning, by its number; the data forms'
 // error codes, by the number of the reason, with the names of the reasons the page itself tells
-// apart; and the thumbnails' side.
+// apart; the thumbnails' side; the layouts of the machinery's flat arrays; and the field that
+// holds each finding's places.
 std::string FactsJson()
 {
     std::string out = "{";
@@ -77,6 +91,10 @@ std::string FactsJson()
     out += '}';
     json::AppendKey(out, "thumbnailSide");
     json::AppendNumber(out, ThumbnailSide);
+    json::AppendKey(out, "machineryLayout");
+    AppendMachineryLayoutJson(out);
+    json::AppendKey(out, "findingPlaces");
+    AppendFindingPlaces(out);
     out += '}';
     return out;
 }

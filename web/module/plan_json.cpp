@@ -200,7 +200,7 @@ PlanData MakePlanData(const CMap& map, const Listing& listing)
     if (entryCount > 0) {
         data.picture = PictureOf(map, listing.level.terrain);
     }
-    data.machinery = MakePlanMachinery(listing.level.wiring);
+    data.machinery = MakePlanMachinery(listing.level.wiring, listing.level.play);
     return data;
 }
 

@@ -21,17 +21,18 @@ Thumbnail ThumbnailOf(const CMap& map, const TileAttributes& terrain)
     const std::int64_t side = std::min(longer, ThumbnailSide);
     const std::int64_t across = std::max<std::int64_t>(1, width * side / longer);
     const std::int64_t down = std::max<std::int64_t>(1, height * side / longer);
-    std::vector<std::optional<std::uint32_t>> samples;
-    samples.reserve(static_cast<std::size_t>(across * down));
+    // The pixels of the tiles past the document's bytes stay without a value.
+    std::vector<std::optional<std::uint32_t>> samples(static_cast<std::size_t>(across * down));
     std::vector<std::uint32_t> values;
-    values.reserve(samples.capacity());
-    SampleTiles(map, TileGrid{across, down, width, across, height, down},
-                [&samples, &values](std::int64_t, std::int64_t, std::optional<std::uint32_t> value) {
-                    samples.push_back(value);
-                    if (value) {
-                        values.push_back(*value);
-                    }
-                });
+    values.reserve(samples.size());
+    SampleTiles(
+        map, TileGrid{across, down, width, across, height, down},
+        [&samples, &values, across](std::int64_t i, std::int64_t j, std::optional<std::uint32_t> value) {
+            samples[static_cast<std::size_t>(j * across + i)] = value;
+            if (value) {
+                values.push_back(*value);
+            }
+        });
     // The floor counts only where the tiles are coloured by value.
     TileColours colours(terrain, terrain.readable ? std::nullopt : CommonestValue(values));
     thumbnail.pixels.reserve(samples.size());

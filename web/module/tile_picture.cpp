@@ -17,14 +17,6 @@ bool HasPlane(const CMap& map)
     return map.mainPlaneFound && map.mainWidth > 0 && map.mainHeight > 0;
 }
 
-// How many of the main plane's tiles, from the first, have their bytes in the document.
-std::uint64_t TilesThere(const CMap& map)
-{
-    const std::uint64_t tiles = std::uint64_t(map.mainWidth) * std::uint64_t(map.mainHeight);
-    const std::uint64_t size = map.input.Size();
-    return map.mainTilesOffset >= size ? 0 : std::min(tiles, (size - map.mainTilesOffset) / wwd::TileSize);
-}
-
 // Hands every tile of the main plane whose bytes are there to `add(value, count)`, a run of equal
 // values at a time.
 template <typename Add> void CountTiles(const CMap& map, Add add)
@@ -106,10 +98,10 @@ void PaintPicture(const CMap& map, const TileAttributes& terrain, TilePicture& p
     TileColours colours(terrain, floor);
     picture.pixels.assign(std::size_t(picture.across) * std::size_t(picture.down), 0);
     const TileGrid grid{picture.across, picture.down, k, 1, k, 1};
-    std::size_t at = 0;
     SampleTiles(map, grid, [&](std::int64_t i, std::int64_t j, std::optional<std::uint32_t> value) {
         if (value) {
-            picture.pixels[at] = colours.Of(*value);
+            picture.pixels[std::size_t(j) * std::size_t(picture.across) + std::size_t(i)] =
+                colours.Of(*value);
             const TileKind kind = terrain.readable ? terrain.KindOf(*value) : TileKind::Unknown;
             if (k == 1 && terrain.readable && IsArrow(kind) && picture.arrows.size() < MaxArrowMarks * 3) {
                 picture.arrows.insert(
@@ -117,7 +109,6 @@ void PaintPicture(const CMap& map, const TileAttributes& terrain, TilePicture& p
                     {static_cast<std::int32_t>(i), static_cast<std::int32_t>(j), ArrowDirection(kind)});
             }
         }
-        ++at;
     });
 }
 

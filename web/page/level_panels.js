@@ -49,8 +49,9 @@ export function levelCheckHeading(counts) {
 // What the level check found on the map shown, in `list` under its `heading`, its `area` hidden
 // when it found nothing: one item a finding, errors first, then warnings, then notes, each named
 // as such in words, with its text as the data forms word it. A finding's places on the plan are
-// each shown by `show` when chosen. `entries` are the run's, of the sections named `names`.
-export function showLevelCheck({ list, area, heading }, level, entries, names, show) {
+// each shown by `show` when chosen, found in the field of its data that `fields` (the module's
+// facts) names for its code. `entries` are the run's, of the sections named `names`.
+export function showLevelCheck({ list, area, heading }, level, entries, names, show, fields) {
   const findings = level.findings ?? [];
   const items = document.createDocumentFragment();
   const places = [];
@@ -67,7 +68,7 @@ export function showLevelCheck({ list, area, heading }, level, entries, names, s
     text.className = 'finding-text';
     text.textContent = finding.text;
     item.append(word, text);
-    const found = findingPlaces(finding, entries, names);
+    const found = findingPlaces(finding, entries, names, fields);
     if (found.length > 0) {
       item.dataset.place = String(places.length);
       item.tabIndex = 0;

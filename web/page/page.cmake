@@ -6,7 +6,7 @@ set(page_dir ${CMAKE_CURRENT_LIST_DIR})
 set(TOVRIK_PAGE_FILES index.html style.css arrows.js downloads.js dropped.js entries.js failures.js
   level_panels.js listing.js listing_keys.js machinery.js map_choice.js map_files.js pack.js pack_feed.js pack_run.js
   page.js page_status.js plan.js plan_drawing.js plan_keys.js plan_links.js plan_markers.js plan_marks.js plan_picture.js
-  plan_rulers.js plan_state.js plan_tip.js style_colours.js thumbnail.js tile_buckets.js worker.js
+  plan_play.js plan_rulers.js plan_state.js plan_tip.js style_colours.js thumbnail.js tile_buckets.js worker.js
   worker_link.js worker_url.js)
 set(TOVRIK_ICON ${PROJECT_SOURCE_DIR}/tools/icon/tovrik.svg)
 

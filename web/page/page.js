@@ -208,6 +208,7 @@ function showRun(result) {
     entries,
     names,
     showPlace,
+    link.facts?.findingPlaces,
   );
   showGruntMachine(
     { table: $('grunt-machine'), area: $('grunt-machine-area') },
@@ -217,7 +218,7 @@ function showRun(result) {
   );
   const planStarted = performance.now();
   if (hasEntries) {
-    plan.show(result.plan, result.level, result.picture, entries, names, result.machinery);
+    plan.show(result.plan, result.level, result.picture, entries, names, result.machinery, link.facts?.findingPlaces);
   } else {
     plan.clear();
   }

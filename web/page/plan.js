@@ -2,15 +2,16 @@
 // pixel on a large plane), the entries on top as shaped markers, rulers along two edges, and what
 // lies under the pointer. The drawing, the keyboard and the tip are in files of their own.
 import { SmallestMarked, drawDots, drawTiles, layOut } from './plan_drawing.js';
-import { Machinery, describeSwitch, describeTriggers } from './machinery.js';
+import { Machinery, describeSwitch, describeTeleporter, describeTriggers } from './machinery.js';
 import { onPlanKey } from './plan_keys.js';
 import { drawAllLinks, drawMachineryFaults, drawSwitchLinks, drawTriggerLinks } from './plan_links.js';
 import { drawMarks } from './plan_marks.js';
+import { drawStartPoints, drawTeleporterLinks, teleporterTiles } from './plan_play.js';
 import { dressMarker, makeMarker, swatch } from './plan_markers.js';
 import { planPicture } from './plan_picture.js';
 import { drawRulers } from './plan_rulers.js';
 import { PlanState } from './plan_state.js';
-import { describeEntry, describePoint, describeTile, hideTip, showTip } from './plan_tip.js';
+import { describeEntry, describePoint, describeTile, hidePlaceTip, hideTip, showTip } from './plan_tip.js';
 import { sectionColours } from './style_colours.js';
 import { TileBuckets } from './tile_buckets.js';
 
@@ -73,6 +74,7 @@ export class Plan {
     });
     parts.view.addEventListener('keydown', (event) => onPlanKey(this, this.state, event));
     parts.stage.addEventListener('pointermove', (event) => describePoint(this, this.state, event));
+    parts.stage.addEventListener('pointerleave', () => hidePlaceTip(this));
     parts.stage.addEventListener('click', (event) => this.chooseMachineryAt(event));
     parts.showLinks.addEventListener('change', () => {
       if (this.machinery && this.state.marks) {
@@ -147,8 +149,9 @@ export class Plan {
   // Draws the plane of `plan.width` x `plan.height` tiles with its tile picture `picture` (an
   // ImageBitmap, or null) and the run's `entries` (an Entries) of the sections named `sections`;
   // the heading tells the map's name and author from `plan` and its title, date and tile set from
-  // `level`; `machinery` holds the level's switches and triggers as the worker copied them.
-  show(plan, level, picture, entries, sections, machinery) {
+  // `level`; `machinery` holds the level's switches, triggers, teleporters and start points as the
+  // worker copied them; `findingFields` names the field of each finding's places, by its code.
+  show(plan, level, picture, entries, sections, machinery, findingFields) {
     this.clear();
     const { width, height } = plan;
     this.width = width;
@@ -174,12 +177,14 @@ export class Plan {
     drawTiles(this, picture);
     this.machinery = hasPlane && machinery ? new Machinery(machinery, width) : null;
     this.chosenSwitch = -1;
-    drawMarks(this, this.state, plan.tiles, hasPlane ? (level.findings ?? []) : [], this.machinery);
+    this.chosenTeleporter = -1;
+    drawMarks(this, this.state, plan.tiles, hasPlane ? (level.findings ?? []) : [], this.machinery, findingFields);
     const wired = this.state.marks && this.machinery?.switchCount > 0;
     this.parts.showLinks.parentElement.hidden = !wired;
     if (this.state.marks && this.machinery) {
       drawMachineryFaults(this.state.marks, this.machinery);
       drawAllLinks(this.state.marks, this.machinery, wired && this.parts.showLinks.checked);
+      drawStartPoints(this.state.marks, this.machinery);
     }
     this.allAtOnce = drawnCount <= MarkersAtOnce;
     drawDots(this);
@@ -237,6 +242,7 @@ export class Plan {
     this.state.marks = null;
     this.machinery = null;
     this.chosenSwitch = -1;
+    this.chosenTeleporter = -1;
     this.parts.spot.hidden = true;
     this.drawn = new Int32Array(0);
     this.onPlane = new Uint8Array(0);
@@ -432,8 +438,9 @@ export class Plan {
     describeTile(this, this.state, column, row);
   }
 
-  // The switch or the triggers on the tile clicked: a switch's links, or the switches that name
-  // the triggers there; the first switch of the tile when it holds several.
+  // The switch, the triggers or the teleporter on the tile clicked: a switch's links, the switches
+  // that name the triggers there, or where the teleporter sends a Grunt; the first switch (or
+  // teleporter) of the tile when it holds several.
   chooseMachineryAt(event) {
     if (!this.machinery || !this.hasPlane) {
       return;
@@ -452,6 +459,14 @@ export class Plan {
     const triggers = this.machinery.triggersOn(column, row);
     if (triggers.length > 0) {
       this.chooseTriggers(column, row, triggers);
+      return;
+    }
+    const [teleporter] = this.machinery.teleportersOn(column, row);
+    const [secret] = this.machinery.secretTeleportersOn(column, row);
+    if (teleporter !== undefined) {
+      this.chooseTeleporter(teleporter, false);
+    } else if (secret !== undefined) {
+      this.chooseTeleporter(this.machinery.teleporterCount + secret, false);
     }
   }
 
@@ -465,6 +480,7 @@ export class Plan {
     this.state.described = `switch ${s}`;
     this.parts.tileInfo.textContent = describeSwitch(machinery, s);
     this.parts.tileInfo.dataset.switch = String(s);
+    delete this.parts.tileInfo.dataset.teleporter;
     if (bring) {
       this.ringTile(column, row, 'nearest');
     }
@@ -478,6 +494,36 @@ export class Plan {
     this.state.described = `triggers ${column},${row}`;
     this.parts.tileInfo.textContent = describeTriggers(machinery, column, row, triggers);
     delete this.parts.tileInfo.dataset.switch;
+    delete this.parts.tileInfo.dataset.teleporter;
+  }
+
+  // Draws the links of teleporter `which` (a teleporter, or after them a secret teleporter's
+  // trigger) to the tiles it works with, and names them in #tile-info; brought into view when
+  // `bring`.
+  chooseTeleporter(which, bring) {
+    const { machinery } = this;
+    const holds = (column, row) => this.holdsTile(column, row);
+    this.chosenTeleporter = which;
+    drawTeleporterLinks(this.state.marks, machinery, which, holds);
+    this.state.described = `teleporter ${which}`;
+    this.parts.tileInfo.textContent = describeTeleporter(machinery, which, holds);
+    this.parts.tileInfo.dataset.teleporter = String(which);
+    delete this.parts.tileInfo.dataset.switch;
+    if (bring) {
+      const { column, row } = teleporterTiles(machinery, which);
+      this.ringTile(column, row, 'nearest');
+    }
+  }
+
+  // Chooses the teleporter `step` places on from the chosen one in reading order (the first or
+  // the last when none is chosen).
+  stepTeleporter(step) {
+    const order = this.machinery?.teleportersInReadingOrder();
+    if (!order || order.length === 0) {
+      return;
+    }
+    const at = this.chosenTeleporter >= 0 ? order.indexOf(this.chosenTeleporter) : step > 0 ? -1 : order.length;
+    this.chooseTeleporter(order[(at + step + order.length) % order.length], true);
   }
 
   // Chooses the switch `step` places on from the chosen one in reading order (the first or the

@@ -1,7 +1,8 @@
 // The plan by keyboard: `+` and `-` zoom, the arrow keys, Home and End go from entry to entry in
 // reading order past the sections not shown, Enter and Space choose the entry, `s` and `S` choose
-// the next and the previous switch in reading order, its links drawn; from the plan zoomed out too
-// far for markers, a key goes to the current entry's marker.
+// the next and the previous switch in reading order, its links drawn, `t` and `T` the next and the
+// previous teleporter; from the plan zoomed out too far for markers, a key goes to the current
+// entry's marker.
 import { SmallestMarked } from './plan_drawing.js';
 
 // What a key pressed on the plan does; `state` is the plan's PlanState.
@@ -19,6 +20,11 @@ export function onPlanKey(plan, state, event) {
   if ((event.key === 's' || event.key === 'S') && !event.ctrlKey && !event.metaKey && !event.altKey) {
     event.preventDefault();
     plan.stepSwitch(event.key === 's' ? 1 : -1);
+    return;
+  }
+  if ((event.key === 't' || event.key === 'T') && !event.ctrlKey && !event.metaKey && !event.altKey) {
+    event.preventDefault();
+    plan.stepTeleporter(event.key === 't' ? 1 : -1);
     return;
   }
   const marker = event.target.closest?.('.marker');

@@ -22,7 +22,7 @@ function link(column, row, toColumn, toRow, type, attributes = {}) {
 }
 
 // The group of the layer named `name`, made empty.
-function group(layer, name) {
+export function group(layer, name) {
   let found = layer.querySelector(`g.${name}`);
   if (!found) {
     found = svg('g', { class: name });
@@ -49,6 +49,7 @@ export function drawSwitchLinks(layer, machinery, s, triggersOnly = null) {
   }
   chosen.append(svg('rect', { class: 'chosen-switch', x: wired.column, y: wired.row, width: 1, height: 1 }));
   chosen.dataset.switch = String(s);
+  delete chosen.dataset.teleporter;
 }
 
 // Draws the switches of `switches` linked to trigger `t`, each in its type's colour.
@@ -63,6 +64,7 @@ export function drawTriggerLinks(layer, machinery, t, switches) {
     svg('rect', { class: 'chosen-switch', x: column, y: row, width: 1, height: 1 }),
   );
   delete chosen.dataset.switch;
+  delete chosen.dataset.teleporter;
 }
 
 // Every link of the level, up to LinksAtOnce of them; none when `shown` is false.

@@ -1,7 +1,7 @@
 // What the plan draws over the tiles besides the entries: the direction of each arrow tile, once
 // a tile is large enough to hold it, and the places that the level check names: a ring round an
-// entry on an arrow tile, a box round an object of unknown logic, a line from a switch to the tile
-// that it works. One SVG layer in tile units covers the stage, so that a zoom step redraws
+// entry (on an arrow tile), a box round an object (of unknown logic), a line from a switch to the
+// tile that it works, a box round any other place. One SVG layer in tile units covers the stage, so that a zoom step redraws
 // nothing.
 
 import { CurrentRadius, arrowPath, turnDegrees } from './arrows.js';
@@ -46,35 +46,39 @@ export function entryNamed(entries, sections, section, number) {
   return -1;
 }
 
-// The places that each finding names on the plane, as { column, row } and, for a switch, the
-// tile it works as { targetColumn, targetRow }.
-export function findingPlaces(finding, entries, sections) {
-  if (finding.finding === 'on-arrow') {
-    return (finding.entries ?? [])
+// The places that `finding` names on the main plane, from the field of its data that `fields`
+// (the module's facts: the field by each finding's code) names: an entry's as { column, row, entry },
+// the others as they come, each with its column and row; a place on another plane is left out.
+export function findingPlaces(finding, entries, sections, fields) {
+  const field = fields?.[finding.finding] ?? '';
+  const named = field === '' ? [] : (finding[field] ?? []);
+  if (field === 'entries') {
+    return named
       .map(({ section, number }) => entryNamed(entries, sections, section, number))
       .filter((i) => i >= 0)
       .map((i) => ({ column: entries.column(i), row: entries.row(i), entry: i }));
   }
-  if (finding.finding === 'unknown-logic') {
-    return (finding.objects ?? []).map(({ column, row, logic }) => ({ column, row, logic }));
-  }
-  if (finding.finding === 'switch-tile') {
-    return finding.switches ?? [];
-  }
-  // The machinery's findings name their places' tiles.
-  return finding.places ?? [];
+  return named.filter((place) => place.mainPlane !== false && Number.isInteger(place.column) && Number.isInteger(place.row));
 }
 
-// The layer of `plan` over its tiles, kept in `state`: the arrows of `tiles`, the places of
-// `findings` and, with `machinery` that holds switches or triggers, room for their links; none
-// when there is nothing to draw.
-export function drawMarks(plan, state, tiles, findings, machinery) {
+// How the places of a finding are marked, by the field that holds them: a ring round an entry, a
+// box round an object named by its logic, a line from a switch to the tile it works, a box round
+// any other place.
+const MarkStyles = { entries: 'ring', objects: 'box', switches: 'line' };
+
+// The layer of `plan` over its tiles, kept in `state`: the arrows of `tiles`, the places on the
+// plane of `findings` (their fields named by `fields`) and, with `machinery` that holds switches,
+// triggers, teleporters or start points, room for their marks and links; none when there is
+// nothing to draw.
+export function drawMarks(plan, state, tiles, findings, machinery, fields) {
   state.marks?.remove();
   state.marks = null;
   const arrows = plan.tileData?.byKind ? (tiles?.arrows ?? []) : [];
-  const places = findings.map((finding) => [finding.finding, findingPlaces(finding, plan.entries, plan.sections)]);
-  const wired = machinery && machinery.switchCount + machinery.triggerCount > 0;
-  if (arrows.length === 0 && !wired && places.every(([, list]) => list.length === 0)) {
+  const onPlane = ({ column, row }) => column >= 0 && row >= 0 && column < plan.width && row < plan.height;
+  const places = findings.map((finding) => [finding.finding, MarkStyles[fields?.[finding.finding]] ?? 'place', findingPlaces(finding, plan.entries, plan.sections, fields).filter(onPlane)]);
+  const held = machinery ? machinery.switchCount + machinery.triggerCount + machinery.teleporterCount + machinery.secretTeleporterCount + machinery.startCount : 0;
+  const wired = held > 0;
+  if (arrows.length === 0 && !wired && places.every(([, , list]) => list.length === 0)) {
     return;
   }
   const { width, height } = plan;
@@ -96,21 +100,21 @@ export function drawMarks(plan, state, tiles, findings, machinery) {
     group.hidden = !plan.parts.showTiles.checked;
     layer.append(group);
   }
-  const ring = marksLike('circle', { r: 0.75 });
-  const box = marksLike('rect', { width: 0.9, height: 0.9 }, svg('title', {}));
-  const line = marksLike('line', {});
-  const target = marksLike('rect', { width: 0.8, height: 0.8 });
+  const ring = marksLike('circle', { class: 'ring', r: 0.75 });
+  const box = marksLike('rect', { class: 'box', width: 0.9, height: 0.9 }, svg('title', {}));
+  const line = marksLike('line', { class: 'works' });
+  const target = marksLike('rect', { class: 'works-target', width: 0.8, height: 0.8 });
   const place = marksLike('rect', { class: 'place', width: 1.3, height: 1.3 });
-  for (const [at, [code, list]] of places.entries()) {
+  for (const [at, [code, style, list]] of places.entries()) {
     const group = svg('g', { class: `finding ${code} ${findings[at].severity ?? ''}`, 'data-finding': code });
     for (const { column, row, logic, targetColumn, targetRow } of list) {
-      if (code === 'on-arrow') {
+      if (style === 'ring') {
         group.append(ring({ cx: column + 0.5, cy: row + 0.5, 'data-column': column, 'data-row': row }));
-      } else if (code === 'unknown-logic') {
+      } else if (style === 'box') {
         const mark = box({ x: column + 0.05, y: row + 0.05, 'data-column': column, 'data-row': row });
-        mark.firstChild.textContent = logic;
+        mark.firstChild.textContent = logic ?? '';
         group.append(mark);
-      } else if (code === 'switch-tile') {
+      } else if (style === 'line' && Number.isInteger(targetColumn) && Number.isInteger(targetRow)) {
         group.append(
           line({ x1: column + 0.5, y1: row + 0.5, x2: targetColumn + 0.5, y2: targetRow + 0.5, 'data-column': column, 'data-row': row, 'data-target-column': targetColumn, 'data-target-row': targetRow }),
           target({ x: targetColumn + 0.1, y: targetRow + 0.1 }),

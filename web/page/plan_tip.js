@@ -1,5 +1,7 @@
 // What the plan tells of the place under the pointer or the focus: the tip over a marker with its
-// entry line, and the line above the plan about the tile there.
+// entry line, or over a tile with its start points, and the line above the plan about the tile
+// there.
+import { describeStarts } from './machinery.js';
 
 // Entries named in the pointer's tile description.
 const EntriesNamed = 4;
@@ -10,13 +12,40 @@ export function showTip(plan, target) {
   if (!marker) {
     return;
   }
+  tipAt(plan, plan.listing.line(plan.entries.line(Number(marker.dataset.entry))), Number(marker.dataset.column), Number(marker.dataset.row));
+  delete plan.parts.tip.dataset.place;
+}
+
+// Shows `text` in the tip over tile (column, row).
+function tipAt(plan, text, column, row) {
   const tip = plan.parts.tip;
-  tip.textContent = plan.listing.line(plan.entries.line(Number(marker.dataset.entry)));
-  tip.style.left = `${((Number(marker.dataset.column) + 0.5) / plan.width) * 100}%`;
-  tip.style.top = `${((Number(marker.dataset.row) + 0.5) / plan.height) * 100}%`;
-  // The further right the marker, the more of the tip lies to its left, so that it stays on the plan.
-  tip.style.setProperty('--tip-shift', `${Math.round(((Number(marker.dataset.column) + 0.5) / plan.width) * 100)}%`);
+  tip.textContent = text;
+  tip.style.left = `${((column + 0.5) / plan.width) * 100}%`;
+  tip.style.top = `${((row + 0.5) / plan.height) * 100}%`;
+  // The further right the tile, the more of the tip lies to its left, so that it stays on the plan.
+  tip.style.setProperty('--tip-shift', `${Math.round(((column + 0.5) / plan.width) * 100)}%`);
   tip.hidden = false;
+}
+
+// Shows the start points of tile (column, row) in the tip over it, or hides a tip of another
+// tile's when it has none.
+function showPlaceTip(plan, column, row) {
+  const said = plan.machinery?.startCount > 0 ? describeStarts(plan.machinery, column, row) : '';
+  if (said) {
+    tipAt(plan, said, column, row);
+    plan.parts.tip.dataset.place = `${column},${row}`;
+  } else {
+    hidePlaceTip(plan);
+  }
+}
+
+// Hides the tip of a tile's start points.
+export function hidePlaceTip(plan) {
+  const tip = plan.parts.tip;
+  if (tip.dataset.place !== undefined) {
+    delete tip.dataset.place;
+    hideTip(plan);
+  }
 }
 
 // Hides the tip, or moves it back to the highlighted marker when that is not focused.
@@ -39,6 +68,9 @@ export function describePoint(plan, state, event) {
   const row = Math.floor((event.clientY - box.top) / state.tile);
   if (column >= 0 && row >= 0 && column < plan.width && row < plan.height) {
     describeTile(plan, state, column, row);
+    if (!event.target.closest?.('.marker')) {
+      showPlaceTip(plan, column, row);
+    }
   }
 }
 
@@ -49,8 +81,8 @@ export function describeEntry(plan, state, index) {
   }
 }
 
-// The tile's place, its pixels, its value, its kind and its entries, in #tile-info; the tile
-// told of is kept in `state`.
+// The tile's place, its pixels, its value, its kind, its entries and its start points, in
+// #tile-info; the tile told of is kept in `state`.
 export function describeTile(plan, state, column, row) {
   if (state.described === `${column},${row}`) {
     return;
@@ -64,8 +96,9 @@ export function describeTile(plan, state, column, row) {
     lines.push(`and ${here.length - EntriesNamed} more`);
   }
   const place = `Column ${column}, row ${row}: pixels ${column * 32} to ${column * 32 + 31} across, ${row * 32} to ${row * 32 + 31} down`;
+  const starts = plan.machinery?.startCount > 0 ? describeStarts(plan.machinery, column, row) : '';
   const said = (value, kind = '') =>
-    `${place}; tile value ${value}${kind ? `, ${kind}` : ''}; ${here.length === 0 ? 'no entry' : here.length === 1 ? '1 entry' : `${here.length} entries`}${lines.length ? `: ${lines.join('; ')}` : ''}.`;
+    `${place}; tile value ${value}${kind ? `, ${kind}` : ''}; ${here.length === 0 ? 'no entry' : here.length === 1 ? '1 entry' : `${here.length} entries`}${lines.length ? `: ${lines.join('; ')}` : ''}${starts ? `; ${starts}` : ''}.`;
   const info = plan.parts.tileInfo;
   info.textContent = said('\u2026');
   const asked = state.described;

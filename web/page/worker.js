@@ -12,8 +12,9 @@
 //     { type: 'stats', id }                the stats file of the map run last, run `id`
 //   worker to page:
 //     { type: 'loaded', facts }            the module is ready; `facts` are what it and the page both
-//                                          know: the notes' meanings, the data forms' error codes
-//                                          and the thumbnails' side
+//                                          know: the notes' meanings, the data forms' error codes,
+//                                          the thumbnails' side, the layouts of the machinery's
+//                                          records and the field of each finding's places
 //     { type: 'unavailable', reason }      the module could not be loaded
 //     { type: 'tile', asked, value, kind } a tile's value, or null where there is none, and its kind's
 //                                          number, or -1 where the map's table could not be read
@@ -178,15 +179,17 @@ async function runOne(id, file) {
 }
 
 // The level's machinery as the module laid it out (see plan_machinery.h), copied out of its memory:
-// the switches and triggers, the groups each trigger names, and each group's switches and triggers.
+// its flat arrays of records (the switches, the triggers, the teleporters, the secret teleporters
+// and the start points), each as long as the module's facts say a record is; the groups each
+// trigger names, and each group's switches and triggers; and the layouts to read the records by.
 function machineryParts(module, layout) {
   const { switchCount, triggerCount, groupCount, triggerGroupCount, groupTriggerCount } = layout;
   const copy = (Type, at, length) => (length > 0 ? new Type(module.HEAPU8.buffer, at, length).slice() : new Type(0));
-  return {
+  const parts = {
+    layouts: facts.machineryLayout,
     types: layout.types,
     logics: layout.logics,
-    switches: copy(Int32Array, layout.switchesAt, switchCount * 9),
-    triggers: copy(Int32Array, layout.triggersAt, triggerCount * 3),
+    teleporterKinds: layout.teleporterKinds,
     triggerGroupStarts: copy(Uint32Array, layout.triggerGroupStartsAt, triggerCount + 1),
     triggerGroups: copy(Uint32Array, layout.triggerGroupsAt, triggerGroupCount),
     groupSwitchStarts: copy(Uint32Array, layout.groupSwitchStartsAt, groupCount + 1),
@@ -194,6 +197,11 @@ function machineryParts(module, layout) {
     groupTriggerStarts: copy(Uint32Array, layout.groupTriggerStartsAt, groupCount > 0 ? groupCount + 1 : 0),
     groupTriggers: copy(Uint32Array, layout.groupTriggersAt, groupTriggerCount),
   };
+  for (const [name, { stride }] of Object.entries(facts.machineryLayout)) {
+    const { count, at } = layout.records[name];
+    parts[name] = copy(Int32Array, at, count * stride);
+  }
+  return parts;
 }
 
 // Each entry's item among the plan's item names, and the picture of the main plane's tiles as the

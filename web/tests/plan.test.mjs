@@ -435,7 +435,8 @@ describe('the heading and the picture', () => {
     assert.deepEqual(JSON.parse(nativeData(['--json', 'Quiet.WWD'], folder).output.toString('utf8')).findings, []);
     assert.deepEqual(
       native.findings.map((finding) => finding.finding),
-      ['warp-letters'],
+      // The title names no level, so it is drawn in area 1, not its tile set's area 3.
+      ['warp-letters', 'title-area-mismatch'],
     );
     await withPage(async (page) => {
       await show(page, file, 'Letters.WWD');

@@ -43,4 +43,5 @@ export TOVRIK_SOURCE_DIR="$source_dir" TOVRIK_EXE=$3 TOVRIK_MAKE_BENCH_MAP=$4 TO
 export TOVRIK_CHROMIUM="$chromium" TOVRIK_SCREENSHOT="$build_dir/browser-edition.png"
 node --test "$source_dir/web/tests/browser.test.mjs" "$source_dir/web/tests/pack.test.mjs" \
   "$source_dir/web/tests/page.test.mjs" "$source_dir/web/tests/pack_table.test.mjs" \
-  "$source_dir/web/tests/plan.test.mjs" "$source_dir/web/tests/terrain.test.mjs" "$source_dir/web/tests/machinery.test.mjs"
+  "$source_dir/web/tests/plan.test.mjs" "$source_dir/web/tests/terrain.test.mjs" "$source_dir/web/tests/machinery.test.mjs" \
+  "$source_dir/web/tests/play.test.mjs"

@@ -160,10 +160,10 @@ describe('the terrain', () => {
       [1, 2, 3],
     );
     // The switch that works another tile lies on a secret switch tile whose ID it does not have:
-    // the error comes first.
+    // the error comes first, after the tiles past the table's records.
     assert.deepEqual(
       native.findings.map((f) => f.finding),
-      ['no-switch-logic', 'switch-tile', 'unknown-logic', 'on-arrow', 'switch-id-not-own-tile'],
+      ['tile-past-table', 'no-switch-logic', 'switch-tile', 'unknown-logic', 'on-arrow', 'switch-id-not-own-tile'],
     );
     await withPage(async (page) => {
       await show(page, file, 'Queue.WWD');
