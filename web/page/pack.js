@@ -83,21 +83,21 @@ export class Pack {
   // columns.
   makeRow(map, index, sections, thumbnailSide) {
     const values = rowValues(map.row, sections.length);
-    const row = document.createElement('tr');
+    const row = tableRow();
     row.tabIndex = 0;
     row.dataset.map = map.argument;
     row.dataset.index = String(index);
     if (values[values.length - 1] !== null) {
       row.className = 'failed';
     }
-    const picture = document.createElement('td');
+    const picture = tableCell('td', 'cell');
     picture.className = 'thumbnail';
     if (map.thumbnail) {
       picture.append(drawThumbnail(map.thumbnail, thumbnailSide));
     }
     row.append(picture);
     for (const [column, value] of values.entries()) {
-      const cell = document.createElement('td');
+      const cell = tableCell('td', 'cell');
       cell.textContent = value === null ? '' : String(value);
       if (column >= Leading.length && column < values.length - 1) {
         cell.className = 'number';
@@ -225,26 +225,26 @@ export class Pack {
   // The totals row: the number of maps, then the sums of the six counts, of the findings and of
   // the errors' and warnings' places.
   showTotals(mapCount, sums) {
-    const row = document.createElement('tr');
-    const label = document.createElement('th');
+    const row = tableRow();
+    const label = tableCell('th', 'rowheader');
     label.scope = 'row';
     label.colSpan = 1 + Leading.length;
     label.textContent = `Total of ${mapCount} maps`;
     row.append(label);
     for (const sum of sums) {
-      const cell = document.createElement('td');
+      const cell = tableCell('td', 'cell');
       cell.className = 'number';
       cell.textContent = sum === null ? '' : String(sum);
       row.append(cell);
     }
-    row.append(document.createElement('td'));
+    row.append(tableCell('td', 'cell'));
     this.parts.foot.replaceChildren(row);
   }
 
   // The heading row: the thumbnails' column is not sorted by; the others are buttons.
   showHead(names) {
     const cells = names.map((name, column) => {
-      const cell = document.createElement('th');
+      const cell = tableCell('th', 'columnheader');
       cell.scope = 'col';
       if (column === 0) {
         cell.append(Object.assign(document.createElement('span'), { className: 'hidden-label', textContent: 'Plan' }));
@@ -257,7 +257,7 @@ export class Pack {
       cell.append(button);
       return cell;
     });
-    const row = document.createElement('tr');
+    const row = tableRow();
     row.append(...cells);
     this.parts.head.replaceChildren(row);
   }
@@ -331,6 +331,20 @@ export class Pack {
       link.href = url;
     }
   }
+}
+
+// A row of the table, and a cell of it as a `tag` element: their roles are given, since they
+// are laid out as grids, which tells a reader nothing of a table.
+function tableRow() {
+  const row = document.createElement('tr');
+  row.setAttribute('role', 'row');
+  return row;
+}
+
+function tableCell(tag, role) {
+  const cell = document.createElement(tag);
+  cell.setAttribute('role', role);
+  return cell;
 }
 
 // The rows in one fragment, which goes into the table in one call.
