@@ -10,10 +10,23 @@ export const MostWorkers = 8;
 // The maps of a block.
 const BlockSize = 4;
 // The blocks handed to a worker in one message, and the time that handing them over may take at
-// once: the first post of a file to a worker waits for the browser to tell its size, file after
-// file, and takes longer the more files the browser is reading.
+// once: the first post of a file to a worker, or the first question of its size, waits for the
+// browser to tell its size, file after file, and takes several times longer while the browser
+// reads files. So the first round of blocks is handed out at once, each worker's first, and then
+// the sizes of all the other files are asked for while those few are read, before they are
+// handed out.
 const BlocksAtOnce = 2;
 const HandingMs = 8;
+
+// Calls `then` in a task of its own, after the tasks waiting now: a chain of timeouts would wait
+// 4 ms between its links.
+const nextTask = new MessageChannel();
+const afterNext = [];
+nextTask.port1.onmessage = () => afterNext.shift()();
+function soon(then) {
+  afterNext.push(then);
+  nextTask.port2.postMessage(null);
+}
 
 // The number of workers on this machine.
 export function workerCount() {
@@ -53,6 +66,11 @@ export class PackFeed {
     this.feeding = null;
   }
 
+  // When the last map of the feed was handed to a worker, on the page's clock, or 0.
+  get handedAt() {
+    return this.feeding?.handedAt ?? 0;
+  }
+
   // Feeds `maps` as pack `id`: each { argument, file }, in the order listed. A feed begun before
   // is let go.
   start(id, maps) {
@@ -60,7 +78,7 @@ export class PackFeed {
     while (this.workers.length < workerCount()) {
       this.workers.push(this.newWorker());
     }
-    this.feeding = { id, maps, block: 0, turn: 0 };
+    this.feeding = { id, maps, block: 0, turn: 0, sized: 0 };
     this.handOut(this.feeding);
   }
 
@@ -69,6 +87,12 @@ export class PackFeed {
     const until = performance.now() + HandingMs;
     const blocks = Math.ceil(feeding.maps.length / BlockSize);
     while (this.feeding === feeding && feeding.block < blocks && performance.now() < until) {
+      if (feeding.turn >= this.workers.length && feeding.sized < feeding.maps.length) {
+        // Asked only for its answer to be kept with the file, for its post.
+        void feeding.maps[feeding.sized].file?.size;
+        feeding.sized += 1;
+        continue;
+      }
       const worker = this.workers[feeding.turn % this.workers.length];
       feeding.turn += 1;
       const indexes = [];
@@ -82,7 +106,10 @@ export class PackFeed {
       this.hand(worker, indexes);
     }
     if (this.feeding === feeding && feeding.block < blocks) {
-      setTimeout(() => this.handOut(feeding), 0);
+      soon(() => this.handOut(feeding));
+    } else {
+      // When the last map was handed out, for the timing script.
+      feeding.handedAt = performance.now();
     }
   }
 

@@ -122,7 +122,7 @@ export class PackRun {
     // module and on thumbnails and rows; on the page, until the first rows were shown.
     const sum = (key) => run.lines.reduce((total, timings) => total + (timings?.[key] ?? 0), 0);
     const now = performance.now();
-    window.tovrikTimings = { total: now - run.chosenAt, wait: sum('wait'), module: sum('module'), workerRest: sum('rest'), firstRows: run.firstRows, rows: this.pack.batchMs, batches: this.pack.batches };
+    window.tovrikTimings = { total: now - run.chosenAt, wait: sum('wait'), module: sum('module'), workerRest: sum('rest'), firstRows: run.firstRows, handed: this.feed.handedAt - run.chosenAt, rows: this.pack.batchMs, batches: this.pack.batches };
     const summary = packSummary(run.maps.length, run.failed);
     this.status.endProgress(summary);
     // A map chosen from the table meanwhile keeps the status; the pack's outcome stays beside it.

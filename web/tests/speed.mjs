@@ -133,20 +133,23 @@ async function pageRun(page, files) {
   await page.waitForSelector('body[data-state="done"]');
   const timings = await page.evaluate(() => window.tovrikTimings);
   await settle();
-  const { firstRows, longest } = await page.evaluate(() => window.tovrikWatched);
+  const { firstRows, longest, choice, handler } = await page.evaluate(() => window.tovrikWatched);
   const to = browserCpu();
   const threads = Object.fromEntries([...to.byThread].map(([thread, ms]) => [thread, ms - (from.byThread.get(thread) ?? 0)]));
   const cpu = to.total - from.total - idlePerMs * (performance.now() - started);
-  return { ...timings, wall: timings.total, cpu, threads, firstRows: firstRows ?? timings.total, longest };
+  return { ...timings, wall: timings.total, cpu, threads, firstRows: firstRows ?? timings.total, longest, choice, handler };
 }
 
 // What the timing script watches on a page, from its next choice on (`watchRun()` starts it): when
-// the first rows of a pack's table are shown, from the choice by the page's clock, and the longest
-// task on the page's thread, as the browser reports long tasks (over 50 ms; 0 for none).
+// the first rows of a pack's table are shown, from the choice by the page's clock; the longest
+// task on the page's thread after the one that brought the choice, as the browser reports long
+// tasks (over 50 ms; 0 for none); and that task's own length (`choice`), in which the browser makes
+// the chosen files' objects, a question to its own process for each file's type, before the page
+// is told, with the time the page's handlers of the choice took in it (`handler`).
 function watchPages() {
   let chosenAt = 0;
   let rows = null;
-  window.tovrikWatched = { firstRows: null, longest: 0 };
+  window.tovrikWatched = { firstRows: null, longest: 0, choice: 0, handler: 0 };
   document.addEventListener(
     'change',
     (event) => {
@@ -154,13 +157,21 @@ function watchPages() {
     },
     { capture: true },
   );
+  window.addEventListener('change', () => {
+    window.tovrikWatched.handler = performance.now() - chosenAt;
+  });
   new PerformanceObserver((list) => {
     for (const entry of list.getEntries()) {
-      window.tovrikWatched.longest = Math.max(window.tovrikWatched.longest, entry.duration);
+      const watched = window.tovrikWatched;
+      if (entry.startTime <= chosenAt && chosenAt <= entry.startTime + entry.duration) {
+        watched.choice = Math.max(watched.choice, entry.duration);
+      } else {
+        watched.longest = Math.max(watched.longest, entry.duration);
+      }
     }
   }).observe({ type: 'longtask' });
   window.watchRun = () => {
-    window.tovrikWatched = { firstRows: null, longest: 0 };
+    window.tovrikWatched = { firstRows: null, longest: 0, choice: 0, handler: 0 };
     rows?.disconnect();
     const body = document.getElementById('pack-body');
     if (body) {
@@ -270,7 +281,8 @@ async function measure(label, open) {
   const packPart = (key) => median(webPack.map((t) => t[key] ?? 0)).toFixed(1);
   console.log(
     `    the page's pack: in the workers, waiting for files ${packPart('wait')}, the module ${packPart('module')},` +
-      ` thumbnails and rows ${packPart('workerRest')}; on the page, making rows ${packPart('rows')}, the table ${packPart('table')}`,
+      ` thumbnails and rows ${packPart('workerRest')}; on the page, making rows ${packPart('rows')}, the last file handed to a` +
+      ` worker after ${packPart('handed')}`,
   );
   console.log(`    ${ratios(webPack, nativePack, 5)}`);
   console.log(timeLine('    the floor:             ', floorPack));
@@ -283,8 +295,12 @@ async function measure(label, open) {
       `${(firstRows / floorWall).toFixed(2)} of the floor's time (goal 0.25)`,
   );
   console.log(
-    `    the longest task on the page's thread: ${Math.max(...webPack.map((run) => run.longest)).toFixed(0)} ms ` +
+    `    the longest task on the page's thread after the one that brought the choice: ${Math.max(...webPack.map((run) => run.longest)).toFixed(0)} ms ` +
       `(${list(webPack.map((run) => run.longest))}; goal 100 ms; 0 is none over 50 ms)`,
+  );
+  console.log(
+    `    the task that brought the choice: ${list(webPack.map((run) => run.choice))} ms, of which the page's handlers ` +
+      `${list(webPack.map((run) => run.handler))} ms; the floor's: ${list(floorPack.map((run) => run.choice))} ms`,
   );
   console.log(`    by thread, ms (the floor's in brackets): ${threadLine(webPack, floorPack)}`);
 }
