@@ -1,19 +1,35 @@
-// A level pack's run: its maps listed by the worker in order of name, a row made for each as its
-// lines come, the table shown once all are listed; a map whose run ends the module gets the
-// lines of a map that memory could not hold from a fresh worker, which goes on with the next.
+// A level pack's run: its maps listed by the pack's workers in order of name, their rows shown in
+// that order as they come, a batch a frame, with the totals and the progress; the status tells
+// once all are shown how many were listed and how many could not be.
 import { compareNames } from './pack.js';
+import { PackFeed } from './pack_feed.js';
+
+const numbers = new Intl.NumberFormat();
+
+// The status line of a pack of `mapCount` maps, `failed` of which could not be listed, in the
+// user's own way of writing numbers.
+export function packSummary(mapCount, failed) {
+  const listed = mapCount - failed;
+  const maps = `${numbers.format(listed)} ${listed === 1 ? 'map' : 'maps'} listed`;
+  return `${maps}${failed ? `; ${numbers.format(failed)} could not be` : ''}. Choose a row to see its map.`;
+}
 
 export class PackRun {
-  // `link`: the WorkerLink; `feed`: the PackFeed of the pack's files; `pack`: the table; `status`:
-  // the PageStatus; `fail(failure, reason)` ends the page's run as failed.
-  constructor({ link, feed, pack, status }, fail) {
-    this.link = link;
-    this.feed = feed;
+  // `pack`: the table; `status`: the PageStatus; `fail(failure, reason)` ends the page's run as
+  // failed.
+  constructor({ pack, status }, fail) {
     this.pack = pack;
     this.status = status;
     this.fail = fail;
-    // The pack being listed or shown: its maps in order of name, each map's lines once listed,
-    // and the map whose lines come next.
+    this.feed = new PackFeed({
+      lines: (result) => this.progress(result),
+      failed: (failure, reason) => {
+        this.stop();
+        this.fail(failure, reason);
+      },
+    });
+    // The pack being listed or shown: its maps in order of name, each map's lines until its row
+    // is made, and the first map whose lines have not been handed to the table.
     this.run = null;
   }
 
@@ -22,9 +38,9 @@ export class PackRun {
     return this.run !== null && this.run.maps.some((map) => map.file === file);
   }
 
-  // Whether run `id` is this pack's.
-  owns(id) {
-    return this.run !== null && this.run.id === id;
+  // Whether a pack is being listed.
+  get listing() {
+    return this.run !== null && !this.run.done;
   }
 
   // The file of map `index` of the pack.
@@ -32,78 +48,86 @@ export class PackRun {
     return this.run.maps[index].file;
   }
 
+  // Stops listing the pack, if it is being listed.
+  stop() {
+    this.feed.stop();
+    if (this.listing) {
+      this.run = null;
+      this.status.stopProgress();
+    }
+  }
+
   // Forgets the pack and clears its table.
   forget() {
+    this.stop();
     this.run = null;
     this.pack.clear();
   }
 
-  // Lists `maps` as run `id`.
-  start(id, maps) {
-    this.pack.clear();
+  // Lists `maps` as run `id`, chosen at `chosenAt` on the page's clock.
+  start(id, maps, chosenAt) {
+    this.forget();
     maps.sort((a, b) => compareNames(a.argument, b.argument));
-    this.run = { id, maps, lines: [], made: [], next: 0 };
+    this.run = { id, maps, chosenAt, lines: [], next: 0, begun: false, done: false, failed: 0 };
     // The status is left empty until the pack is done, so that it is announced once; the progress
     // beside it moves meanwhile.
     this.status.set('working', '');
+    this.run.statusSet = this.status.changes;
     this.status.showProgress(0, maps.length);
-    this.post(this.run, 0);
+    this.feed.start(id, maps);
   }
 
-  // Has the worker list the maps of `run` from `start` on, their files handed over as it goes.
-  post(run, start) {
-    const maps = run.maps.map(({ argument, failed }) => ({ argument, failed: Boolean(failed) }));
-    this.link.post({ type: 'pack', id: run.id, maps, start });
-    this.feed.start(run.id, run.maps, start);
-  }
-
-  // Takes the worker's `result` for the pack: a group of its maps' lines, or a failure; `chosenAt`
-  // is when the pack was chosen on the page's clock.
-  progress(result, chosenAt) {
+  // Takes a worker's `result` for the pack: a map's lines.
+  progress(result) {
     const { run } = this;
-    if (result.type === 'failed') {
-      // The map whose lines were due ended the module's run: a fresh worker gives it the lines of
-      // a map that could not be read and goes on with the next.
-      const map = run.maps[run.next];
-      if (map.failed) {
-        this.fail(result.failure, result.reason);
-        return;
-      }
-      map.failed = true;
-      this.link.restart();
-      this.post(run, run.next);
+    if (run === null || result.id !== run.id) {
       return;
     }
-    // Each map's row is made as its lines come, while the worker lists the maps after it.
-    const rowsFrom = performance.now();
+    if (!run.begun) {
+      run.begun = true;
+      const layout = { mapCount: run.maps.length, sections: result.sections, csvHeader: result.csvHeader, thumbnailSide: result.thumbnailSide };
+      this.pack.begin(layout, (shown) => this.shown(run, shown));
+    }
     for (const line of result.lines) {
       run.lines[line.index] = line;
-      run.made[line.index] = this.pack.makeRow(
-        { argument: run.maps[line.index].argument, ...line },
-        line.index,
-        result.sections,
-        result.thumbnailSide,
-      );
     }
-    run.rowsMs = (run.rowsMs ?? 0) + performance.now() - rowsFrom;
-    run.next = result.lines[result.lines.length - 1].index + 1;
-    this.feed.listed(run.next);
-    if (run.next < run.maps.length) {
-      this.status.showProgress(run.next, run.maps.length);
+    // The rows go to the table in the order listed, as soon as the maps before them are there.
+    const ready = [];
+    while (run.next < run.maps.length && run.lines[run.next]) {
+      const line = run.lines[run.next];
+      run.lines[run.next] = line.timings;
+      if (line.row.error !== null) {
+        run.failed += 1;
+      }
+      ready.push({ argument: run.maps[run.next].argument, ...line });
+      run.next += 1;
+    }
+    if (ready.length > 0) {
+      this.pack.add(ready);
+    }
+  }
+
+  // The table shows `shown` rows of `run`.
+  shown(run, shown) {
+    if (run !== this.run) {
       return;
     }
-    const shown = run.maps.map((map, index) => ({ argument: map.argument, ...run.lines[index], made: run.made[index] }));
-    const tableFrom = performance.now();
-    this.pack.show(shown, result.sections, result.csvHeader);
-    const failed = this.pack.rows.filter(({ row }) => row.classList.contains('failed')).length;
-    // Where the pack's time went, for the timing script: in the worker, waiting for files, in the
-    // module and on thumbnails and rows; on the page, making the rows and showing the table.
-    const sum = (key) => run.lines.reduce((total, line) => total + (line?.timings?.[key] ?? 0), 0);
+    run.firstRows ??= performance.now() - run.chosenAt;
+    if (shown < run.maps.length) {
+      this.status.showProgress(shown, run.maps.length);
+      return;
+    }
+    run.done = true;
+    // Where the pack's time went, for the timing script: in the workers, waiting for files, in the
+    // module and on thumbnails and rows; on the page, until the first rows were shown.
+    const sum = (key) => run.lines.reduce((total, timings) => total + (timings?.[key] ?? 0), 0);
     const now = performance.now();
-    window.tovrikTimings = { total: now - chosenAt, wait: sum('wait'), module: sum('module'), workerRest: sum('rest'), rows: run.rowsMs ?? 0, table: now - tableFrom };
-    this.status.set(
-      'done',
-      `${run.maps.length} maps listed${failed ? `; ${failed} could not be` : ''}. Choose a row to see its map.`,
-    );
+    window.tovrikTimings = { total: now - run.chosenAt, wait: sum('wait'), module: sum('module'), workerRest: sum('rest'), firstRows: run.firstRows, handed: this.feed.handedAt - run.chosenAt, rows: this.pack.batchMs, batches: this.pack.batches };
+    const summary = packSummary(run.maps.length, run.failed);
+    this.status.endProgress(summary);
+    // A map chosen from the table meanwhile keeps the status; the pack's outcome stays beside it.
+    if (this.status.changes === run.statusSet) {
+      this.status.set('done', summary);
+    }
   }
 }

@@ -9,7 +9,6 @@ import { Listing } from './listing.js';
 import { ListingChoice } from './listing_keys.js';
 import { takeMaps } from './map_choice.js';
 import { Pack } from './pack.js';
-import { PackFeed } from './pack_feed.js';
 import { PackRun } from './pack_run.js';
 import { PageStatus } from './page_status.js';
 import { Plan } from './plan.js';
@@ -98,8 +97,7 @@ const pack = new Pack(
   },
   (index) => runMap(packRun.fileOf(index)),
 );
-const feed = new PackFeed((message, transfers) => link.post(message, transfers));
-const packRun = new PackRun({ link, feed, pack, status }, fail);
+const packRun = new PackRun({ pack, status }, fail);
 
 function hideMap() {
   listing.clear();
@@ -111,7 +109,7 @@ function hideMap() {
 
 // Ends the page's run as failed with `failure` for the error code `reason`.
 function fail(failure, reason) {
-  feed.stop();
+  packRun.stop();
   link.restart();
   hideMap();
   status.set('error', failureStatus(failure, reason, link.facts?.reasons), true);
@@ -121,7 +119,8 @@ function fail(failure, reason) {
 function newRun(at) {
   shown.chosenAt = at;
   shown.id += 1;
-  if (status.state === 'working') {
+  // The pack's workers are not the page's worker: a pack goes on while a map is shown.
+  if (status.state === 'working' && !packRun.listing) {
     link.restart();
   }
 }
@@ -129,7 +128,6 @@ function newRun(at) {
 // Runs one map as a whole run; a pack's table, if one is shown, stays.
 function runMap(file, at = performance.now()) {
   newRun(at);
-  feed.stop();
   if (packRun.run && !packRun.holds(file)) {
     packRun.forget();
   }
@@ -150,7 +148,7 @@ function runMaps(maps, at) {
   }
   newRun(at);
   hideMap();
-  packRun.start(shown.id, maps);
+  packRun.start(shown.id, maps, at);
 }
 
 function showSections(sections) {
@@ -181,10 +179,6 @@ function showPlace(place) {
 // Takes the worker's answer for run `result.id`: a pack's, a failure, or the run of one map.
 function finish(result) {
   if (result.id !== shown.id) {
-    return;
-  }
-  if (packRun.owns(result.id)) {
-    packRun.progress(result, shown.chosenAt);
     return;
   }
   if (result.type === 'failed') {

@@ -4,10 +4,10 @@
 // The messages between the page and this worker, each told by its `type`:
 //   page to worker:
 //     { type: 'run', id, file }            run one map whole
-//     { type: 'pack', id, maps, start }    list a pack's maps ({ argument, failed }) from `start` on
-//     { type: 'file', id, index, bytes | file | error }
-//                                          a pack's map: the bytes of a small file that the page has
-//                                          read, a larger File, or the error its read ended with
+//     { type: 'pack', id, maps }           list these maps of pack `id` ({ index, argument, file }, `file`
+//                                          null for a map whose run ended the module) after those
+//                                          handed over before; the waiting maps of another pack are
+//                                          let go
 //     { type: 'tile', column, row, asked } the value of a tile of the map shown last
 //     { type: 'stats', id }                the stats file of the map run last, run `id`
 //   worker to page:
@@ -25,12 +25,13 @@
 //                                          `level` holds the queue's first megaphones, of `megaphoneCount`
 //     { type: 'stats', id, file }          the stats file of run `id`, a Blob
 //     { type: 'pack', id, lines, csvHeader, sections, thumbnailSide }
-//                                          a group of a pack's maps, each { index, json, csv, row, thumbnail,
-//                                          timings }
-//     { type: 'failed', id, failure, reason }
-//                                          a run that could not be done: `failure` says what was thrown,
-//                                          `reason` is the data forms' error code of why, from the
-//                                          module's facts, or '' when none is known
+//                                          a pack's map listed, in `lines` as { index, json, csv, row,
+//                                          thumbnail, timings }
+//     { type: 'failed', id, index, failure, reason }
+//                                          a run that could not be done (for a pack, its map `index`,
+//                                          and the maps handed over after it are let go): `failure`
+//                                          says what was thrown, `reason` is the data forms' error code
+//                                          of why, from the module's facts, or '' when none is known
 'use strict';
 
 importScripts('tovrik.js');
@@ -268,7 +269,8 @@ function rowOf(json, csv) {
     author: data.author ?? null,
     title: data.title ?? null,
     totals: data.sections?.length ? data.sections.map((section) => section.total) : null,
-    findings: listed ? data.findings : null,
+    findings: listed ? data.findings.length : null,
+    findingsText: listed ? data.findings.map((finding) => finding.text).join('\n') : '',
     errors: listed ? count(fields[fields.length - 2]) : null,
     warnings: listed ? count(fields[fields.length - 1]) : null,
     error: data.error ?? null,
@@ -285,76 +287,138 @@ async function thumbnailOf(module) {
   return heapBitmap(module, pixelsAt, across, down);
 }
 
-// The maps' lines are posted in groups: when this many are waiting, or this long after the first.
-// The page hands over the files of more maps than a group ahead of the lines it has seen
-// (AheadMaps in pack_feed.js), so that a file is never held back for lines held here.
-const GroupSize = 32;
-const GroupMs = 50;
+// A file of the pack is read here up to this size in one piece; a larger one is read into the
+// module a piece at a time when its turn comes.
+const SmallFile = 1 << 20;
+// The files of the maps next in turn that are read while the module lists the one before them.
+const ReadAhead = 2;
 
-// The files of the pack being listed, run `id`, as the page hands them over, by the map's index:
-// `{ bytes }` of a small file that the page has read, `{ file }` of a larger one, which is read
-// here a piece at a time when its turn comes, or `{ error }` of a file that could not be read.
-class Arrivals {
-  constructor(id) {
-    this.id = id;
-    this.come = new Map();
-    this.awaited = new Map();
-  }
-
-  put(index, arrival) {
-    const resolve = this.awaited.get(index);
-    if (resolve) {
-      this.awaited.delete(index);
-      resolve(arrival);
-    } else {
-      this.come.set(index, arrival);
+// What the module is handed of `file`: `{ bytes }` when it holds at most SmallFile of them,
+// `{ file }` when it holds more, or `{ error }` when it cannot be read. Its size is not asked for
+// while it reads well: the first question of a file's size can wait for the browser, and a read
+// needs no size.
+async function arrivalOf(file) {
+  try {
+    const bytes = await readSmall(file);
+    return bytes ? { bytes } : { file };
+  } catch {
+    // The stream says only that the read failed; a read of the whole file says why.
+    if (file.size > SmallFile) {
+      return { file };
     }
-  }
-
-  take(index) {
-    const arrival = this.come.get(index);
-    if (arrival) {
-      this.come.delete(index);
-      return Promise.resolve(arrival);
-    }
-    return new Promise((resolve) => this.awaited.set(index, resolve));
+    return file.arrayBuffer().then(
+      (bytes) => ({ bytes }),
+      (error) => ({ error }),
+    );
   }
 }
 
-// The files of the pack listed last; those of another run are let go.
-let arrivals = null;
+// The bytes of `file` when it holds at most SmallFile of them, else null; a read that fails
+// throws.
+async function readSmall(file) {
+  const reader = file.stream().getReader();
+  const chunks = [];
+  let total = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) {
+      break;
+    }
+    total += value.length;
+    if (total > SmallFile) {
+      reader.cancel().catch(() => {});
+      return null;
+    }
+    chunks.push(value);
+  }
+  const [first] = chunks;
+  if (chunks.length === 1 && first.byteOffset === 0 && first.byteLength === first.buffer.byteLength) {
+    return first.buffer;
+  }
+  const bytes = new Uint8Array(total);
+  let at = 0;
+  for (const chunk of chunks) {
+    bytes.set(chunk, at);
+    at += chunk.length;
+  }
+  return bytes.buffer;
+}
 
-// Lists the maps of a pack from `start` on, their files taken from `files` (its Arrivals), posting
-// the maps' lines a group at a time. A map marked `failed` (its run ended the module before) gets
-// the lines of a map that could not be read.
-async function runPack(id, maps, start, files) {
+// The maps of a pack that the page has handed to this worker, run `id`, in the order they are
+// listed: each { index, argument, file }, with `file` null for a map whose run ended the module
+// before, and the read of its file once it has begun.
+class PackTurns {
+  constructor(id) {
+    this.id = id;
+    this.maps = [];
+  }
+
+  add(maps) {
+    this.maps.push(...maps);
+    this.readAhead();
+  }
+
+  // The next map with what arrived of its file (null when it has none), or null when none waits.
+  async next() {
+    const map = this.maps.shift();
+    if (!map) {
+      return null;
+    }
+    this.readAhead(map);
+    const arrival = map.file ? await (map.reading ?? arrivalOf(map.file)) : null;
+    return { map, arrival };
+  }
+
+  // Begins the reads of the files next in turn, the one of `taken` first if it has not begun.
+  readAhead(taken = null) {
+    for (const map of [...(taken ? [taken] : []), ...this.maps.slice(0, ReadAhead)]) {
+      if (map.file && !map.reading) {
+        map.reading = arrivalOf(map.file);
+      }
+    }
+  }
+}
+
+// The pack's maps handed to this worker, and whether it is listing them.
+let turns = null;
+let listing = false;
+
+// Takes maps of pack `id` to list after those handed over before; the maps of another pack that
+// wait are let go.
+function takeTurns(id, maps) {
+  if (turns?.id !== id) {
+    turns = new PackTurns(id);
+  }
+  turns.add(maps);
+  if (!listing) {
+    listing = true;
+    listTurns().finally(() => {
+      listing = false;
+    });
+  }
+}
+
+// Lists the maps handed over, one after another, posting each map's lines as it is done; a map
+// whose run ends the module is posted as the run's failure, and the maps after it are let go.
+async function listTurns() {
   const module = await ready;
   const csvHeader = heapBytes(module, TextNumber.csvHeader).slice();
   const sections = JSON.parse(heapText(module, TextNumber.sections));
-  let group = [];
-  let transfers = [];
-  let groupStarted = 0;
-  const post = () => {
-    if (group.length > 0) {
-      self.postMessage({ type: 'pack', id, lines: group, csvHeader, sections, thumbnailSide: facts.thumbnailSide }, transfers);
-      group = [];
-      transfers = [];
+  for (;;) {
+    const packTurns = turns;
+    const waited = performance.now();
+    const turn = await packTurns.next();
+    if (turn === null) {
+      return;
     }
-  };
-  try {
-    await listPack(module, maps, start, files, (line, buffers) => {
-      if (group.length === 0) {
-        groupStarted = performance.now();
-      }
-      group.push(line);
-      transfers.push(...buffers);
-      if (group.length >= GroupSize || performance.now() - groupStarted >= GroupMs) {
-        post();
-      }
-    });
-  } finally {
-    // The maps listed before a map that ends the module's run are posted before its failure.
-    post();
+    const { id } = packTurns;
+    try {
+      const [line, buffers] = await listMap(module, turn, waited);
+      self.postMessage({ type: 'pack', id, lines: [line], csvHeader, sections, thumbnailSide: facts.thumbnailSide }, buffers);
+    } catch (error) {
+      packTurns.maps = [];
+      self.postMessage({ type: 'failed', id, index: turn.map.index, failure: failureOf(error), reason: await reasonOf(error) });
+    }
   }
 }
 
@@ -371,47 +435,44 @@ function gather(module, { bytes, file, error }, argument) {
   }
 }
 
-// Lists the maps of a pack from `start` on, handing each map's line and the buffers it holds to
-// `done`, as their files arrive in `files`.
-async function listPack(module, maps, start, files, done) {
-  for (let index = start; index < maps.length; index += 1) {
-    const { argument, failed } = maps[index];
-    const waited = performance.now();
-    const arrival = failed ? null : await files.take(index);
-    const started = performance.now();
-    const at = heapString(module, argument);
-    try {
-      if (failed) {
-        answered(module._TovrikGatherFailed(at));
-      } else {
-        try {
-          gather(module, arrival, at);
-        } catch (error) {
-          // A file that could not be read, or that memory could not hold, gets its lines all the
-          // same; anything else ends the pack's run.
-          const code = knownCode(error);
-          if (code === facts.reasons.cannotRead) {
-            answered(module._TovrikGatherUnreadable(at, error.name === 'NotFoundError' ? 1 : 0));
-          } else if (code === facts.reasons.outOfMemory) {
-            answered(module._TovrikGatherFailed(at));
-          } else {
-            throw error;
-          }
+// Lists one map of a pack from what arrived of its file, waited for since `waited`: answers its
+// line and the buffers it holds. A map without a file (its run ended the module before) gets the
+// lines of a map that could not be read.
+async function listMap(module, { map, arrival }, waited) {
+  const { index, argument } = map;
+  const started = performance.now();
+  const at = heapString(module, argument);
+  try {
+    if (arrival === null) {
+      answered(module._TovrikGatherFailed(at));
+    } else {
+      try {
+        gather(module, arrival, at);
+      } catch (error) {
+        // A file that could not be read, or that memory could not hold, gets its lines all the
+        // same; anything else ends the pack's run.
+        const code = knownCode(error);
+        if (code === facts.reasons.cannotRead) {
+          answered(module._TovrikGatherUnreadable(at, error.name === 'NotFoundError' ? 1 : 0));
+        } else if (code === facts.reasons.outOfMemory) {
+          answered(module._TovrikGatherFailed(at));
+        } else {
+          throw error;
         }
       }
-    } finally {
-      module._free(at);
     }
-    const json = heapBytes(module, TextNumber.json).slice();
-    const csv = heapBytes(module, TextNumber.csv).slice();
-    const gathered = performance.now();
-    const thumbnail = await thumbnailOf(module);
-    const row = rowOf(json, csv);
-    // How long the map waited for its file, took in the module, and took for its thumbnail's
-    // bitmap and its row, for the timing script.
-    const timings = { wait: started - waited, module: gathered - started, rest: performance.now() - gathered };
-    done({ index, json, csv, row, thumbnail, timings }, [json.buffer, csv.buffer, ...(thumbnail ? [thumbnail] : [])]);
+  } finally {
+    module._free(at);
   }
+  const json = heapBytes(module, TextNumber.json).slice();
+  const csv = heapBytes(module, TextNumber.csv).slice();
+  const gathered = performance.now();
+  const thumbnail = await thumbnailOf(module);
+  const row = rowOf(json, csv);
+  // How long the map waited for its file, took in the module, and took for its thumbnail's
+  // bitmap and its row, for the timing script.
+  const timings = { wait: started - waited, module: gathered - started, rest: performance.now() - gathered };
+  return [{ index, json, csv, row, thumbnail, timings }, [json.buffer, csv.buffer, ...(thumbnail ? [thumbnail] : [])]];
 }
 
 // What a throw tells the page: an Error by its name and message; anything else (a C++ exception
@@ -448,19 +509,13 @@ self.onmessage = async (event) => {
     self.postMessage({ type: 'tile', asked, value: known ? value : null, kind: known ? module._TovrikTileKind(value) : -1 });
     return;
   }
-  if (type === 'file') {
-    // A file of the pack being listed; one of a pack listed before is let go.
-    if (arrivals?.id === id) {
-      arrivals.put(event.data.index, event.data);
-    }
+  if (type === 'pack') {
+    // The pack's maps may come before the module is ready: they wait for their turn.
+    takeTurns(id, event.data.maps);
     return;
   }
   try {
-    if (type === 'pack') {
-      // The pack's files may come before the module is ready: they wait for their turn.
-      arrivals = new Arrivals(id);
-      await runPack(id, event.data.maps, event.data.start, arrivals);
-    } else if (type === 'run') {
+    if (type === 'run') {
       const result = await runOne(id, event.data.file);
       const moved = [result.entries, result.items.buffer];
       for (const part of Object.values(result.machinery)) {

@@ -70,9 +70,10 @@ export async function launch() {
   };
 }
 
-// A fresh page on the served edition that records every request, console error and CSP report.
-export async function openPage(browser, origin) {
-  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 } });
+// A fresh page on the served edition that records every request, console error and CSP report;
+// `options` are more of its context's (such as its locale).
+export async function openPage(browser, origin, options = {}) {
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 900 }, ...options });
   const page = await context.newPage();
   const foreign = [];
   const problems = [];

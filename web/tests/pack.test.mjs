@@ -61,9 +61,9 @@ after(async () => {
 
 // A page of the edition served from `dir`, closed when `body` ends; nothing may reach another
 // host, report an error or open a dialog.
-async function withPage(body, dir) {
+async function withPage(body, dir, options = {}) {
   const served = await serve(dir);
-  const opened = await openPage(chromium.browser, served.origin);
+  const opened = await openPage(chromium.browser, served.origin, options);
   const dialogs = [];
   opened.page.on('dialog', (dialog) => {
     dialogs.push(dialog.message());
@@ -213,24 +213,90 @@ describe('a level pack', () => {
   });
 });
 
+// Makes the page list its packs on `workers` workers, as a machine of as many processors would.
+async function useWorkers(page, workers) {
+  await page.evaluate((count) => Object.defineProperty(navigator, 'hardwareConcurrency', { value: count, configurable: true }), workers);
+}
+
 describe('a pack of more maps than the page hands over at once', () => {
-  test('is listed whole, a file larger than the page reads among them, with both downloads byte for byte', async () => {
-    // 120 maps: the page reads a few at a time and keeps only so far ahead of the listing; the
-    // large one, past the first files handed over, goes to the worker as a file and is read there.
-    const maps = {};
-    for (let i = 1; i <= 120; i += 1) {
-      maps[`Level${String(i).padStart(3, '0')}.WWD`] = i % 3 === 0 ? demoBytes : packed;
-    }
+  // 120 maps, among them failing ones and one larger than a worker reads at once, which it reads
+  // a piece at a time into the module.
+  const maps = {};
+  for (let i = 1; i <= 120; i += 1) {
+    maps[`Level${String(i).padStart(3, '0')}.WWD`] = i % 3 === 0 ? demoBytes : i % 17 === 0 ? demoBytes.subarray(0, 900) : packed;
+  }
+  const names = Object.keys(maps);
+  let dir;
+  before(() => {
     maps['Level070.WWD'] = readFileSync(benchMap(folder, 'Large.WWD', 20000, false));
     assert.ok(maps['Level070.WWD'].length > 1 << 20);
-    const names = Object.keys(maps);
-    const dir = writeMaps('many', maps);
-    await withPage(async (page) => {
-      await choose(page, names.map((name) => join(dir, name)));
-      assert.equal(await page.getAttribute('body', 'data-state'), 'done');
-      assert.deepEqual(await rowCells(page), expectedCells(dir, names));
-      await checkDownloads(page, dir, names);
+    dir = writeMaps('many', maps);
+  });
+
+  for (const workers of [1, 3, 8]) {
+    test(`is listed whole on ${workers} worker(s), with the same rows and downloads byte for byte`, async () => {
+      await withPage(async (page) => {
+        await useWorkers(page, workers);
+        await choose(page, names.map((name) => join(dir, name)));
+        assert.equal(await page.getAttribute('body', 'data-state'), 'done');
+        assert.deepEqual(await rowCells(page), expectedCells(dir, names));
+        await checkDownloads(page, dir, names);
+        // A second pack on the same workers, the maps in another order, is listed alike.
+        const some = names.filter((name, at) => at % 7 === 0).reverse();
+        await choose(page, some.map((name) => join(dir, name)));
+        assert.deepEqual(await rowCells(page), expectedCells(dir, [...some].reverse()));
+      });
     });
+  }
+
+  test('can be sorted and a row chosen while it is listed, and its status counts its maps in the user\'s locale', async () => {
+    const locale = 'ar-EG';
+    const failed = expectedCells(dir, names).filter((cells) => cells[cells.length - 1] !== '').length;
+    assert.ok(failed > 0);
+    const numbers = new Intl.NumberFormat(locale);
+    await withPage(
+      async (page) => {
+        await useWorkers(page, 1);
+        // At the first rows shown, the table is sorted by Tools, the other way round, and its
+        // first row chosen.
+        await page.evaluate(() => {
+          document.body.dataset.state = 'chosen';
+          window.shownRows = [];
+          const body = document.getElementById('pack-body');
+          new MutationObserver(() => {
+            window.shownRows.push(body.rows.length);
+            if (window.shownRows.length === 1) {
+              const tools = [...document.querySelectorAll('#pack th button')].find((button) => button.textContent === 'Tools');
+              tools.click();
+              tools.click();
+              body.querySelector('tr[data-map="Level001.WWD"]').click();
+            }
+          }).observe(body, { childList: true });
+        });
+        await page.setInputFiles('#map', names.map((name) => join(dir, name)));
+        await page.waitForFunction(() => document.getElementById('console').textContent.length > 0);
+        await page.waitForFunction((count) => document.getElementById('pack-body').rows.length === count, names.length);
+        const cells = await rowCells(page);
+        const tools = (row) => (row[4] === '' ? -1 : Number(row[4]));
+        const expected = expectedCells(dir, names)
+          .map((row, index) => ({ row, index }))
+          .sort((a, b) => (tools(a.row) === -1 || tools(b.row) === -1 ? (tools(a.row) === -1) - (tools(b.row) === -1) : tools(b.row) - tools(a.row)) || a.index - b.index)
+          .map(({ row }) => row);
+        assert.deepEqual(cells, expected);
+        const shownRows = await page.evaluate(() => window.shownRows);
+        assert.ok(shownRows[0] < names.length, `the first rows are shown while the rest are listed: ${shownRows}`);
+        assert.equal(await page.textContent('#console'), withoutPause(nativeRun(packed, 'Level001.WWD').console));
+        assert.deepEqual(await page.$$eval('#pack tbody tr.chosen', (rows) => rows.map((row) => row.dataset.map)), ['Level001.WWD']);
+        await page.click('#pack th button:text-is("Map")');
+        assert.deepEqual(await rowMaps(page), names);
+        const summary = `${numbers.format(names.length - failed)} maps listed; ${numbers.format(failed)} could not be. Choose a row to see its map.`;
+        assert.equal(await page.textContent('#progress-text'), summary);
+        await choose(page, names.map((name) => join(dir, name)));
+        assert.equal(await page.textContent('#status'), summary);
+      },
+      undefined,
+      { locale },
+    );
   });
 });
 

@@ -7,15 +7,19 @@
 //   into reading the file, the module, taking its results and the page's own work once they
 //   came, with the time it took to show the console text, which comes before them, and the
 //   browser's processor time by the kind of thread;
-// - a level pack of small generated maps, against one native `--json` run over the same files,
-//   and against the floor (tests/floor/), a page that hands the File objects to a worker, which
-//   only reads their bytes, with both sides' processor time by the kind of thread;
+// - a level pack of generated maps of real size (200 to 2,000 objects, a quarter of them plain and
+//   the rest compressed, about 100 KB each), against native `--json` runs over the same files on
+//   one job and on one a processor, and against the floor (tests/floor/), a page that hands the
+//   File objects to a worker, which only reads their bytes, with both sides' processor time by
+//   the kind of thread, the time until the table's first rows are shown and the longest task on
+//   the page's thread;
 // - the largest plane the page draws, 8192 x 8192 tiles: the plan's time and each zoom step's, in
 //   and out, the script's time for the click and the time to the frame after it (goal: 100 ms);
 // - one switch's links chosen by the `s` key on that plane with 1,000 switches and on a map of
 //   100,000 switches, the script's time and the time to the frame after it (goal: one frame), and
 //   every link at once (goal: 100 ms on a real level).
-// usage: node speed.mjs [objects [runs [maps]]]   (with the variables that the browser tests take)
+// usage: node speed.mjs [objects [runs [maps [pack]]]]   (with the variables that the browser tests
+// take; `pack` times the level pack alone)
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -26,15 +30,18 @@ import { benchMap, hugePlaneLines, launch, nativeExe, openPage, planMap, serve, 
 
 const objects = Number(process.argv[2] ?? 100000);
 const runs = Number(process.argv[3] ?? 5);
-const packSize = Number(process.argv[4] ?? 100);
+const packSize = Number(process.argv[4] ?? 1000);
+const packOnly = process.argv[5] === 'pack';
 const folder = mkdtempSync(join(tmpdir(), 'tovrik-speed-'));
-const file = benchMap(folder, 'Bench.WWD', objects, true);
+const file = packOnly ? null : benchMap(folder, 'Bench.WWD', objects, true);
 const packFolder = join(folder, 'pack');
 mkdirSync(packFolder);
 const packNames = [];
+// The objects of the pack's map `i`: from 200 to 2,000, spread over the pack.
+const packObjects = (i) => 200 + ((i * 7919) % 1801);
 for (let i = 0; i < packSize; i += 1) {
   const name = `Level${String(i + 1).padStart(3, '0')}.WWD`;
-  benchMap(packFolder, name, 20 + ((i * 37) % 200), i % 2 === 0);
+  benchMap(packFolder, name, packObjects(i), i % 4 !== 0);
   packNames.push(name);
 }
 
@@ -110,8 +117,12 @@ function browserCpu() {
 // the page does once it is done counts too, less what the browser spends idle in as long; and the
 // same time by the kind of thread (`threads`), idle time included.
 async function pageRun(page, files) {
+  if (!(await page.evaluate(() => 'watchRun' in window))) {
+    await page.evaluate(watchPages);
+  }
   await page.evaluate(() => {
     document.body.dataset.state = 'ready';
+    window.watchRun();
   });
   const idleFrom = browserCpu().total;
   await settle();
@@ -122,9 +133,56 @@ async function pageRun(page, files) {
   await page.waitForSelector('body[data-state="done"]');
   const timings = await page.evaluate(() => window.tovrikTimings);
   await settle();
+  const { firstRows, longest, choice, handler } = await page.evaluate(() => window.tovrikWatched);
   const to = browserCpu();
   const threads = Object.fromEntries([...to.byThread].map(([thread, ms]) => [thread, ms - (from.byThread.get(thread) ?? 0)]));
-  return { ...timings, wall: timings.total, cpu: to.total - from.total - idlePerMs * (performance.now() - started), threads };
+  const cpu = to.total - from.total - idlePerMs * (performance.now() - started);
+  return { ...timings, wall: timings.total, cpu, threads, firstRows: firstRows ?? timings.total, longest, choice, handler };
+}
+
+// What the timing script watches on a page, from its next choice on (`watchRun()` starts it): when
+// the first rows of a pack's table are shown, from the choice by the page's clock; the longest
+// task on the page's thread after the one that brought the choice, as the browser reports long
+// tasks (over 50 ms; 0 for none); and that task's own length (`choice`), in which the browser makes
+// the chosen files' objects, a question to its own process for each file's type, before the page
+// is told, with the time the page's handlers of the choice took in it (`handler`).
+function watchPages() {
+  let chosenAt = 0;
+  let rows = null;
+  window.tovrikWatched = { firstRows: null, longest: 0, choice: 0, handler: 0 };
+  document.addEventListener(
+    'change',
+    (event) => {
+      chosenAt = event.timeStamp;
+    },
+    { capture: true },
+  );
+  window.addEventListener('change', () => {
+    window.tovrikWatched.handler = performance.now() - chosenAt;
+  });
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) {
+      const watched = window.tovrikWatched;
+      if (entry.startTime <= chosenAt && chosenAt <= entry.startTime + entry.duration) {
+        watched.choice = Math.max(watched.choice, entry.duration);
+      } else {
+        watched.longest = Math.max(watched.longest, entry.duration);
+      }
+    }
+  }).observe({ type: 'longtask' });
+  window.watchRun = () => {
+    window.tovrikWatched = { firstRows: null, longest: 0, choice: 0, handler: 0 };
+    rows?.disconnect();
+    const body = document.getElementById('pack-body');
+    if (body) {
+      rows = new MutationObserver(() => {
+        if (body.rows.length > 0 && window.tovrikWatched.firstRows === null) {
+          window.tovrikWatched.firstRows = performance.now() - chosenAt;
+        }
+      });
+      rows.observe(body, { childList: true });
+    }
+  };
 }
 
 // The medians of the processor time of `web` runs by the kind of thread, beside those of `base`
@@ -167,7 +225,8 @@ function timeLine(label, taken) {
   return `${label} ${median(walls).toFixed(1)} ms  (${list(walls)}); processor time ${median(cpus).toFixed(1)} ms  (${list(cpus)})`;
 }
 
-// Times the page opened at `url` against native runs taken between its runs.
+// Times the page opened at `url` against native runs taken between its runs, and its pack against
+// the floor's, the two taken in turn.
 async function measure(label, open) {
   const { page, context } = await open();
   const floor = await openPage(chromium.browser, floorServed.origin);
@@ -175,46 +234,80 @@ async function measure(label, open) {
   const native = [];
   const web = [];
   const nativePack = [];
+  const nativeOneJob = [];
   const webPack = [];
   for (let i = 0; i < runs; i += 1) {
-    await settle();
-    native.push(nativeOnce());
-    web.push(await pageRun(page, file));
+    if (!packOnly) {
+      await settle();
+      native.push(nativeOnce());
+      web.push(await pageRun(page, file));
+    }
     await settle();
     nativePack.push(timed(['--json', ...packNames], packFolder));
-    webPack.push(await pageRun(page, packFiles));
-    floorPack.push(await pageRun(floor.page, packFiles));
+    nativeOneJob.push(timed(['--json', '--jobs', '1', ...packNames], packFolder));
+    // The page and the floor take turns at going first.
+    if (i % 2 === 0) {
+      webPack.push(await pageRun(page, packFiles));
+      floorPack.push(await pageRun(floor.page, packFiles));
+    } else {
+      floorPack.push(await pageRun(floor.page, packFiles));
+      webPack.push(await pageRun(page, packFiles));
+    }
   }
   await context.close();
   await floor.context.close();
-  const part = (key) => median(web.map((t) => t[key])).toFixed(1);
   console.log(`${label}`);
-  console.log(`  one map: ${objects} objects, compressed, ${statSync(file).size} bytes (medians of ${runs} runs)`);
-  console.log(timeLine('    native run: ', native));
+  if (!packOnly) {
+    const part = (key) => median(web.map((t) => t[key])).toFixed(1);
+    console.log(`  one map: ${objects} objects, compressed, ${statSync(file).size} bytes (medians of ${runs} runs)`);
+    console.log(timeLine('    native run: ', native));
+    console.log(
+      `${timeLine('    browser run:', web)}; reading ${part('read')}, module ${part('module')},` +
+        ` taking the results ${part('extract')}, page ${part('page')} (of which the plan ${part('plan')}); the console text` +
+        ` shown meanwhile in ${part('listing')}`,
+    );
+    console.log(`    ${ratios(web, native, 1.5)}`);
+    console.log(`    module / native run: ${(median(web.map((t) => t.module)) / median(native.map((t) => t.wall))).toFixed(2)}`);
+    console.log(`    by thread, ms: ${threadLine(web)}`);
+  }
+  const bytes = packFiles.reduce((sum, path) => sum + statSync(path).size, 0);
   console.log(
-    `${timeLine('    browser run:', web)}; reading ${part('read')}, module ${part('module')},` +
-      ` taking the results ${part('extract')}, page ${part('page')} (of which the plan ${part('plan')}); the console text` +
-      ` shown meanwhile in ${part('listing')}`,
+    `  level pack: ${packSize} maps of 200 to 2,000 objects, ${(bytes / 2 ** 20).toFixed(1)} MiB ` +
+      `(${(bytes / packSize / 1000).toFixed(0)} KB a map; medians of ${runs} runs)`,
   );
-  console.log(`    ${ratios(web, native, 1.5)}`);
-  console.log(`    module / native run: ${(median(web.map((t) => t.module)) / median(native.map((t) => t.wall))).toFixed(2)}`);
-  console.log(`    by thread, ms: ${threadLine(web)}`);
-  console.log(`  level pack: ${packSize} maps of 20 to 219 objects`);
-  console.log(timeLine('    native --json:', nativePack));
-  console.log(timeLine('    browser:      ', webPack));
-  const packPart = (key) => median(webPack.map((t) => t[key])).toFixed(1);
+  console.log(timeLine('    native --json, one job:', nativeOneJob));
+  console.log(timeLine('    native --json:         ', nativePack));
+  console.log(timeLine('    browser:               ', webPack));
+  const packPart = (key) => median(webPack.map((t) => t[key] ?? 0)).toFixed(1);
   console.log(
-    `    the page's pack: in the worker, waiting for files ${packPart('wait')}, the module ${packPart('module')},` +
-      ` thumbnails and rows ${packPart('workerRest')}; on the page, making rows ${packPart('rows')}, the table ${packPart('table')}`,
+    `    the page's pack: in the workers, waiting for files ${packPart('wait')}, the module ${packPart('module')},` +
+      ` thumbnails and rows ${packPart('workerRest')}; on the page, making rows ${packPart('rows')}, the last file handed to a` +
+      ` worker after ${packPart('handed')}`,
   );
   console.log(`    ${ratios(webPack, nativePack, 5)}`);
-  console.log(timeLine('    the floor:    ', floorPack));
+  console.log(timeLine('    the floor:             ', floorPack));
   console.log(`    the floor against native --json: ${ratios(floorPack, nativePack)}`);
   console.log(`    the page against the floor: ${ratios(webPack, floorPack, 1.3)}`);
+  const firstRows = median(webPack.map((run) => run.firstRows));
+  const floorWall = median(floorPack.map((run) => run.wall));
+  console.log(
+    `    first rows shown after ${firstRows.toFixed(0)} ms (${list(webPack.map((run) => run.firstRows))}): ` +
+      `${(firstRows / floorWall).toFixed(2)} of the floor's time (goal 0.25)`,
+  );
+  console.log(
+    `    the longest task on the page's thread after the one that brought the choice: ${Math.max(...webPack.map((run) => run.longest)).toFixed(0)} ms ` +
+      `(${list(webPack.map((run) => run.longest))}; goal 100 ms; 0 is none over 50 ms)`,
+  );
+  console.log(
+    `    the task that brought the choice: ${list(webPack.map((run) => run.choice))} ms, of which the page's handlers ` +
+      `${list(webPack.map((run) => run.handler))} ms; the floor's: ${list(floorPack.map((run) => run.choice))} ms`,
+  );
   console.log(`    by thread, ms (the floor's in brackets): ${threadLine(webPack, floorPack)}`);
 }
 
-await measure('the served page', () => openPage(chromium.browser, served.origin));
+if (!packOnly) {
+  await measure('the served page', () => openPage(chromium.browser, served.origin));
+}
 const onePage = join(webDir, 'tovrik.html');
 if (existsSync(onePage)) {
   await measure('tovrik.html from disk', async () => {
@@ -319,8 +412,10 @@ async function measureLinks() {
   await context.close();
 }
 
-await measureZoom();
-await measureLinks();
+if (!packOnly) {
+  await measureZoom();
+  await measureLinks();
+}
 console.log(`tovrik.wasm: ${statSync(join(webDir, 'tovrik.wasm')).size} bytes`);
 await chromium.close();
 served.server.close();
