@@ -1,6 +1,7 @@
 // The level pack's table in headless Chromium: names in natural order with the downloads in the
 // same order, the totals row, right-aligned numbers, thumbnails, a dropped folder with subfolders,
-// and a file that can no longer be read when its turn comes.
+// a file that can no longer be read when its turn comes, a count and its flag on one line in a
+// narrow window, and the table's scrolling box as high as the window gives.
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, unlinkSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -280,6 +281,80 @@ describe('a file that can no longer be read when its turn comes', () => {
         expected.map(([e, w]) => [e > 0 ? `${e} (broken)` : String(e), String(w), e > 0]),
       );
       await checkDownloads(page, dir, names);
+    });
+  });
+});
+
+describe('the pack table in the window', () => {
+  test('keeps a count and its flag on one line, the flag whole, in a narrow window', async () => {
+    const dir = join(folder, 'narrow');
+    mkdirSync(dir, { recursive: true });
+    // A switch tile that no switch answers is an error.
+    planMap(dir, 'Broken.WWD', ['plane 8 8 0', 'attributes 0 0x33 0x5F', 'rect 2 2 1 1 1', 'object InGameIcon GAME_INGAMEICONZ_TOOLZ_BOMBZ 1 1']);
+    writeFileSync(join(dir, 'Demo.WWD'), demoBytes);
+    await withPage(async (page) => {
+      await page.setViewportSize({ width: 480, height: 800 });
+      await choose(page, ['Broken.WWD', 'Demo.WWD'].map((name) => join(dir, name)));
+      const headings = await page.$$eval('#pack thead th', (cells) => cells.map((cell) => cell.textContent));
+      const cell = await page.$eval(
+        '#pack tbody tr.level-error',
+        (row, column) => {
+          const errors = row.cells[column];
+          // Each piece of the cell's text in the boxes it is laid out in, one a line it stands on.
+          const walker = document.createTreeWalker(errors, NodeFilter.SHOW_TEXT);
+          const pieces = [];
+          for (let text = walker.nextNode(); text; text = walker.nextNode()) {
+            const range = document.createRange();
+            range.selectNodeContents(text);
+            const boxes = [...range.getClientRects()].filter((box) => box.width > 0);
+            pieces.push({ text: text.data, boxes: boxes.map((box) => ({ top: box.top, bottom: box.bottom })) });
+          }
+          // The cell's content, stretched to the row's height, against one line of its text.
+          const whole = document.createRange();
+          whole.selectNodeContents(errors);
+          const { top, bottom } = whole.getBoundingClientRect();
+          const line = parseFloat(getComputedStyle(errors).fontSize) * 1.5;
+          return { text: errors.textContent, pieces, content: bottom - top, line, windowWidth: innerWidth };
+        },
+        headings.indexOf('Errors'),
+      );
+      assert.equal(cell.windowWidth, 480);
+      assert.match(cell.text, /^[1-9]\d* \(broken\)$/);
+      assert.ok(cell.pieces.some((piece) => piece.text.includes('(broken)')), JSON.stringify(cell));
+      for (const piece of cell.pieces) {
+        assert.equal(piece.boxes.length, 1, `"${piece.text}" is laid out on ${piece.boxes.length} lines`);
+      }
+      const [first] = cell.pieces[0].boxes;
+      for (const piece of cell.pieces) {
+        assert.ok(Math.abs(piece.boxes[0].top - first.top) < 1, `"${piece.text}" is on a line of its own`);
+      }
+      // The cell's text is one line high, however high the row around it is.
+      assert.ok(cell.content > 0 && cell.content < cell.line, JSON.stringify(cell));
+    });
+  });
+
+  test('scrolls in a box that takes the window\'s height, not a few rows of it', async () => {
+    const dir = join(folder, 'tall');
+    mkdirSync(dir, { recursive: true });
+    const names = Array.from({ length: 60 }, (_, i) => `Level${i + 1}.WWD`);
+    for (const name of names) {
+      writeFileSync(join(dir, name), demoBytes);
+    }
+    await withPage(async (page) => {
+      await page.setViewportSize({ width: 1280, height: 1000 });
+      await choose(page, names.map((name) => join(dir, name)));
+      assert.equal((await rowMaps(page)).length, names.length);
+      const view = await page.$eval('#pack-area', (area) => {
+        area.scrollIntoView({ block: 'start' });
+        const box = area.querySelector('.pack-view');
+        const { top, bottom, height } = box.getBoundingClientRect();
+        const { overflowY } = getComputedStyle(box);
+        return { top, bottom, height, overflowY, scrolls: box.scrollHeight > box.clientHeight, windowHeight: innerHeight };
+      });
+      assert.equal(view.windowHeight, 1000);
+      assert.ok(view.scrolls && ['auto', 'scroll'].includes(view.overflowY), JSON.stringify(view));
+      assert.ok(view.height > 600, JSON.stringify(view));
+      assert.ok(view.bottom <= view.windowHeight + 1 && view.bottom >= 0.9 * view.windowHeight, JSON.stringify(view));
     });
   });
 });
