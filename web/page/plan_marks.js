@@ -1,7 +1,8 @@
 // What the plan draws over the tiles besides the entries: the direction of each arrow tile, once
 // a tile is large enough to hold it, and the places that the level check names: a ring round an
 // entry (on an arrow tile), a box round an object (of unknown logic), a line from a switch to the
-// tile that it works, a box round any other place. One SVG layer in tile units covers the stage, so that a zoom step redraws
+// tile that it works, a box round any other place, with a line to where it sends a Grunt when that
+// lies on the plane. One SVG layer in tile units covers the stage, so that a zoom step redraws
 // nothing.
 
 import { CurrentRadius, arrowPath, turnDegrees } from './arrows.js';
@@ -63,7 +64,7 @@ export function findingPlaces(finding, entries, sections, fields) {
 
 // How the places of a finding are marked, by the field that holds them: a ring round an entry, a
 // box round an object named by its logic, a line from a switch to the tile it works, a box round
-// any other place.
+// any other place (and a line to its target on the plane, if it has one).
 const MarkStyles = { entries: 'ring', objects: 'box', switches: 'line' };
 
 // The layer of `plan` over its tiles, kept in `state`: the arrows of `tiles`, the places on the
@@ -121,6 +122,14 @@ export function drawMarks(plan, state, tiles, findings, machinery, fields) {
         );
       } else {
         group.append(place({ x: column - 0.15, y: row - 0.15, 'data-column': column, 'data-row': row }));
+        // A place that sends somewhere on the plane (a teleporter) has a line there too; the box alone
+        // names the place, so that each place is one mark.
+        if (Number.isInteger(targetColumn) && Number.isInteger(targetRow) && onPlane({ column: targetColumn, row: targetRow })) {
+          group.append(
+            line({ x1: column + 0.5, y1: row + 0.5, x2: targetColumn + 0.5, y2: targetRow + 0.5, 'data-target-column': targetColumn, 'data-target-row': targetRow }),
+            target({ x: targetColumn + 0.1, y: targetRow + 0.1 }),
+          );
+        }
       }
     }
     layer.append(group);

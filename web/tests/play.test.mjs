@@ -1,7 +1,8 @@
 // What starts and sends Grunts, on the plan in headless Chromium: a teleporter chosen by pointer
 // and by keyboard with its line to its target and #tile-info naming it, a secret teleporter's
 // three lines, the start points marked by player with the player in the tip; the layouts and the
-// findings' fields the module tells the page, and the findings' places marked from them; and
+// findings' fields the module tells the page, and the findings' places marked from them, a
+// blocked teleporter's with a line to its target on the plane; and
 // planes of no tiles but billions of rows or columns, listed one by one and in a pack.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -238,6 +239,56 @@ describe('teleporters and start points', () => {
         await page.$$eval('#level-check li', (items) => items.map((item) => item.dataset.finding)),
         native.findings.map((finding) => finding.finding),
       );
+    });
+  });
+
+  test('a teleporter that sends onto a wall is boxed with a line to its target; one that sends off the plane is boxed alone', async () => {
+    // A wall at (12,3), where the teleporter at (4,5) sends; the ones at (20,5) and (8,8) send past
+    // the plane's right and left edges.
+    const file = planMap(folder, 'Blocked.WWD', [
+      'title Blocked',
+      'plane 30 20 0',
+      'attributes 0 1',
+      'rect 12 3 1 1 1',
+      'object InGameIcon GAME_INGAMEICONZ_TOOLZ_BOMBZ 1 1',
+      'wired Teleporter 4 5 0 0 0 12 3',
+      'wired Teleporter 20 5 0 0 0 70 3',
+      'wired Teleporter 8 8 0 0 0 -1 4',
+    ]);
+    const blocked = nativeJson('Blocked.WWD').findings.find((f) => f.finding === 'teleporter-target-blocked');
+    assert.deepEqual(
+      blocked.places.map((p) => [p.column, p.row, p.targetColumn, p.targetRow]),
+      [
+        [4, 5, 12, 3],
+        [20, 5, 70, 3],
+        [8, 8, -1, 4],
+      ],
+    );
+    await withPage(async (page) => {
+      await show(page, file, 'Blocked.WWD');
+      const marks = await page.$$eval('#plan-marks g.finding.teleporter-target-blocked', (groups) =>
+        groups.map((group) => ({
+          places: [...group.querySelectorAll('rect.place')].map((r) => [r.dataset.column, r.dataset.row].map(Number)),
+          lines: [...group.querySelectorAll('line')].map((l) => [
+            ...['x1', 'y1', 'x2', 'y2'].map((end) => l[end].baseVal.value),
+            ...[l.dataset.targetColumn, l.dataset.targetRow].map(Number),
+          ]),
+          targets: [...group.querySelectorAll('rect.works-target')].map((r) => [r.x.baseVal.value, r.y.baseVal.value].map((v) => Math.round(v * 10) / 10)),
+          named: [...group.querySelectorAll('[data-column]')].length,
+        })),
+      );
+      assert.deepEqual(marks, [
+        {
+          places: [
+            [4, 5],
+            [20, 5],
+            [8, 8],
+          ],
+          lines: [[4.5, 5.5, 12.5, 3.5, 12, 3]],
+          targets: [[12.1, 3.1]],
+          named: 3,
+        },
+      ]);
     });
   });
 
