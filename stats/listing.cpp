@@ -269,11 +269,13 @@ public:
         const Logic logic = LogicOf(object);
         if (gatherLevel) {
             recordsEnd += RecordSize(object);
-            wiring.Take(object, logic);
-            if (OnPlane(object, map.mainWidth, map.mainHeight)) {
-                TakePlayObject(listing.level.play, object, logic);
+            const LevelLogic levelLogic =
+                logic == Logic::Other ? LevelLogicOf(object.logic) : LevelLogic::None;
+            if (wiring.Take(object, logic, levelLogic)) {
+                TakePlayObject(listing.level.play, object, logic, levelLogic);
             }
-            if (logic == Logic::Other) {
+            // The logics that the level's rules gather are known to the game.
+            if (logic == Logic::Other && levelLogic == LevelLogic::None) {
                 level.TakeOther(object);
             }
         }

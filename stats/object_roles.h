@@ -34,6 +34,22 @@ constexpr std::string_view TileTriggerSwitch = "TileTriggerSwitch";
 // Which of the recognised logics the object has, compared whole and letter case included.
 Logic LogicOf(const ObjectRecord& object);
 
+// The logics that the level's rules gather beside those that the listings recognise.
+enum class LevelLogic : std::uint8_t {
+    None,
+    Brickz,
+    TileTrigger,
+    TileSecretTrigger,
+    CheckpointTrigger,
+    GruntStartingPoint,
+    ExitTrigger,
+    Teleporter,
+    Wormhole,
+};
+
+// Which of them a logic the listings do not recognise is, compared whole and letter case included.
+LevelLogic LevelLogicOf(std::string_view logic);
+
 // The tile an object stands on: its pixel position as unsigned 32 bits, divided by 32.
 inline std::uint32_t TileColumn(const ObjectRecord& object)
 {

@@ -8,30 +8,6 @@ namespace {
 
 constexpr std::string_view WarpstoneImageSet = "GAME_INGAMEICONZ_TOOLZ_WARPSTONEZ";
 
-// The logics gathered here that the listings do not recognise.
-enum class PlayLogic : std::uint8_t { None, StartingPoint, Exit, Teleporter, Wormhole };
-
-PlayLogic PlayLogicOf(std::string_view logic)
-{
-    constexpr std::string_view StartingPoint = "GruntStartingPoint";
-    constexpr std::string_view Exit = "ExitTrigger";
-    constexpr std::string_view TeleporterLogic = "Teleporter";
-    constexpr std::string_view WormholeLogic = "Wormhole";
-    // The lengths of the four names differ, so the length alone picks the one name to compare.
-    switch (logic.size()) {
-    case StartingPoint.size():
-        return logic == StartingPoint ? PlayLogic::StartingPoint : PlayLogic::None;
-    case Exit.size():
-        return logic == Exit ? PlayLogic::Exit : PlayLogic::None;
-    case TeleporterLogic.size():
-        return logic == TeleporterLogic ? PlayLogic::Teleporter : PlayLogic::None;
-    case WormholeLogic.size():
-        return logic == WormholeLogic ? PlayLogic::Wormhole : PlayLogic::None;
-    default:
-        return PlayLogic::None;
-    }
-}
-
 // Whether the object lies as the Warpstone, holds it, or calls for it as a megaphone.
 bool GivesWarpstone(const ObjectRecord& object, Logic logic)
 {
@@ -79,7 +55,7 @@ std::string_view TeleporterKindName(TeleporterKind kind)
     return "teleporter of an unknown kind";
 }
 
-void TakePlayObject(PlayObjects& play, const ObjectRecord& object, Logic logic)
+void TakePlayObject(PlayObjects& play, const ObjectRecord& object, Logic logic, LevelLogic levelLogic)
 {
     const std::uint32_t column = TileColumn(object);
     const std::uint32_t row = TileRow(object);
@@ -93,21 +69,21 @@ void TakePlayObject(PlayObjects& play, const ObjectRecord& object, Logic logic)
         play.warpstone = play.warpstone || GivesWarpstone(object, logic);
         return;
     }
-    switch (PlayLogicOf(object.logic)) {
-    case PlayLogic::StartingPoint:
+    switch (levelLogic) {
+    case LevelLogic::GruntStartingPoint:
         play.starts.push_back({column, row, object.X(), object.Y(), object.CoveredTile(), object.HeldItem()});
         return;
-    case PlayLogic::Exit:
+    case LevelLogic::ExitTrigger:
         play.exits.push_back({column, row});
         return;
-    case PlayLogic::Teleporter:
+    case LevelLogic::Teleporter:
         play.teleporters.push_back(
             {column, row, object.TargetTileX(), object.TargetTileY(), object.CoveredTile(), object.Health()});
         return;
-    case PlayLogic::Wormhole:
+    case LevelLogic::Wormhole:
         play.wormholes.push_back({column, row, object.CoveredTile()});
         return;
-    case PlayLogic::None:
+    default:
         return;
     }
 }

@@ -85,5 +85,6 @@ TeleporterKind TeleporterKindOf(std::int32_t smarts);
 std::string_view TeleporterKindName(TeleporterKind kind);
 
 // Takes an object that stands on the main plane into `play` when it is one of these, or lies as,
-// holds or calls the Warpstone; `logic` is what the listings made of it.
-void TakePlayObject(PlayObjects& play, const ObjectRecord& object, Logic logic);
+// holds or calls the Warpstone; `logic` and `levelLogic` are what the listings and the level's
+// rules made of it.
+void TakePlayObject(PlayObjects& play, const ObjectRecord& object, Logic logic, LevelLogic levelLogic);

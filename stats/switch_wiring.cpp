@@ -11,9 +11,6 @@ namespace {
 // How many of its values a checkpoint trigger lists its plates in.
 constexpr std::size_t CheckpointListLength = 15;
 
-// The logic of the bricks, gathered beside those that the listings recognise.
-constexpr std::string_view BrickzName = "Brickz";
-
 // A kept value met once more: the same keeps it, another unsettles it.
 void Meet(KeptTile& kept, std::int32_t value)
 {
@@ -112,10 +109,10 @@ void WiringGatherer::Begin(std::int32_t planeWidth, std::int32_t planeHeight, st
     }
 }
 
-void WiringGatherer::Take(const ObjectRecord& object, Logic logic)
+bool WiringGatherer::Take(const ObjectRecord& object, Logic logic, LevelLogic levelLogic)
 {
     if (!OnPlane(object, width, height)) {
-        return;
+        return false;
     }
     const std::uint32_t column = TileColumn(object);
     const std::uint32_t row = TileRow(object);
@@ -136,38 +133,40 @@ void WiringGatherer::Take(const ObjectRecord& object, Logic logic)
             ++wired.partnerCount;
         }
         wiring.switches.push_back(wired);
-        return;
+        return true;
     }
     case Logic::CoveredPowerup:
         wiring.covers.push_back({column, row, object.CoveredTile()});
-        return;
+        return true;
     case Logic::GiantRock: {
         WiredRock rock{column, row, {}};
         for (std::size_t cell = 0; cell < RockCellCount; ++cell) {
             rock.kept[cell] = object.NearbyTile(RockCells[cell].element);
         }
         wiring.rocks.push_back(rock);
-        return;
+        return true;
     }
     case Logic::Other:
         break;
     default:
-        return;
-    }
-    const std::string_view name = object.logic;
-    if (name == BrickzName) {
-        wiring.bricks.push_back({column, row, object.X(), object.Y()});
-        return;
+        return true;
     }
     TriggerLogic trigger;
-    if (name == TriggerLogicName(TriggerLogic::TileTrigger)) {
+    switch (levelLogic) {
+    case LevelLogic::Brickz:
+        wiring.bricks.push_back({column, row, object.X(), object.Y()});
+        return true;
+    case LevelLogic::TileTrigger:
         trigger = TriggerLogic::TileTrigger;
-    } else if (name == TriggerLogicName(TriggerLogic::TileSecretTrigger)) {
+        break;
+    case LevelLogic::TileSecretTrigger:
         trigger = TriggerLogic::TileSecretTrigger;
-    } else if (name == TriggerLogicName(TriggerLogic::CheckpointTrigger)) {
+        break;
+    case LevelLogic::CheckpointTrigger:
         trigger = TriggerLogic::CheckpointTrigger;
-    } else {
-        return;
+        break;
+    default:
+        return true;
     }
     WiredTrigger wired{trigger,
                        column,
@@ -195,6 +194,7 @@ void WiringGatherer::Take(const ObjectRecord& object, Logic logic)
         wired.listCount = listEnded ? wired.listCount : wired.nameCount;
     }
     wiring.triggers.push_back(wired);
+    return true;
 }
 
 void WiringGatherer::ResolveSwitch(const CMap& map, const TileAttributes& terrain, WiredSwitch& wired) const

@@ -180,7 +180,9 @@ public:
     explicit WiringGatherer(SwitchWiring& wiring) : wiring(wiring) {}
     // The main plane's size and the number of objects, known before the first object comes.
     void Begin(std::int32_t width, std::int32_t height, std::size_t count);
-    void Take(const ObjectRecord& object, Logic logic);
+    // Takes the object as what the listings and the level's rules make of it; answers whether it
+    // stands on the plane (the game leaves out those that do not).
+    bool Take(const ObjectRecord& object, Logic logic, LevelLogic levelLogic);
     // Groups the switches and the covers, and, with a table that could be read, gives each
     // switch what its tile makes of it.
     void Finish(const CMap& map, const TileAttributes& terrain);
