@@ -132,7 +132,7 @@ export class Pack {
     // The six counts' sums start at 0; the findings', errors' and warnings' only once a map has
     // findings.
     this.sums = [...new Array(sections.length).fill(0), null, null, null];
-    // The downloads' bytes, a piece a batch of rows, each of its maps' lines one after another.
+    // The downloads' bytes, a piece a map: each map's line as the worker made it.
     this.csvParts = [csvHeader];
     this.jsonParts = [];
     this.showTotals(0, this.sums);
@@ -177,8 +177,10 @@ export class Pack {
         }
       }
     }
-    this.csvParts.push(joined(made.map((map) => map.csv)));
-    this.jsonParts.push(joined(made.map((map) => map.json)));
+    for (const map of made) {
+      this.csvParts.push(map.csv);
+      this.jsonParts.push(map.json);
+    }
     const rows = made.map(({ row, values }) => ({ row, values }));
     if (this.sortedBy < 0) {
       this.parts.body.append(rowsFragment(rows));
@@ -354,15 +356,4 @@ function rowsFragment(rows) {
     fragment.append(row);
   }
   return fragment;
-}
-
-// The bytes of `parts` one after another.
-function joined(parts) {
-  const bytes = new Uint8Array(parts.reduce((size, part) => size + part.byteLength, 0));
-  let at = 0;
-  for (const part of parts) {
-    bytes.set(part, at);
-    at += part.byteLength;
-  }
-  return bytes;
 }
