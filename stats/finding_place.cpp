@@ -9,6 +9,18 @@ std::string Where(std::int64_t column, std::int64_t row)
     return where;
 }
 
+std::string Listed(const std::vector<std::string>& words)
+{
+    std::string text;
+    for (std::size_t at = 0; at < words.size(); ++at) {
+        if (at > 0) {
+            text += at + 1 == words.size() ? " and " : ", ";
+        }
+        text += words[at];
+    }
+    return text;
+}
+
 FindingPlace PlaceAt(std::uint32_t column, std::uint32_t row)
 {
     FindingPlace place;

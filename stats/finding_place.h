@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "stats/finding_kind.h"
 #include "stats/first_named.h"
@@ -43,6 +44,8 @@ struct FindingPlaces {
 
 // A tile as a sentence names it: "(column,row)".
 std::string Where(std::int64_t column, std::int64_t row);
+// The words as a sentence lists them: "W", "W and A", "W, A and R".
+std::string Listed(const std::vector<std::string>& words);
 
 // The place at a tile, with the game's message at the pixel `x`, `y` when `message` is given:
 // "Bad switch at: " makes "Bad switch at: x=1328, y=1872".

@@ -15,19 +15,6 @@ namespace {
 constexpr std::array<std::string_view, 4> Letters = {"W", "A", "R", "P"};
 static_assert(std::size(warpLetterItems) == Letters.size());
 
-// The words as a sentence lists them: "W", "W and A", "W, A and R".
-std::string Listed(const std::vector<std::string>& words)
-{
-    std::string text;
-    for (std::size_t at = 0; at < words.size(); ++at) {
-        if (at > 0) {
-            text += at + 1 == words.size() ? " and " : ", ";
-        }
-        text += words[at];
-    }
-    return text;
-}
-
 // The sentence of its row for `count` places, on a plane `width` by `height` tiles.
 std::string Sentence(const FindingRow& row, std::size_t count, std::int32_t width, std::int32_t height)
 {
@@ -115,16 +102,14 @@ std::string NoExitText(const PlayObjects& play)
 {
     if (play.exits.empty() && !play.warpstone) {
         return "The level can never be won: it has no ExitTrigger, and no Warpstone lies on it, under a "
-               "cover "
-               "or rock, or is called by a megaphone.";
+               "cover or rock, or is called by a megaphone.";
     }
     if (play.exits.empty()) {
         return "The level can never be won: it has no ExitTrigger for a Grunt to carry the Warpstone to.";
     }
     if (!play.warpstone) {
         return "The level can never be won: no Warpstone lies on it, under a cover or rock, or is called by "
-               "a "
-               "megaphone.";
+               "a megaphone.";
     }
     return {};
 }
@@ -199,8 +184,7 @@ std::string PlaceText(FindingKind kind, const FindingPlace& place)
     if (kind == FindingKind::SwitchTile && place.target) {
         return "The switch names the tile " + Where((*place.target)[0], (*place.target)[1]) +
                " in Speed X and Speed Y, so pressing it changes that tile; CalcCowID sets them to the "
-               "switch's "
-               "own tile.";
+               "switch's own tile.";
     }
     if (kind == FindingKind::UnknownLogic) {
         return "The object's logic \"" + place.logic +

@@ -29,17 +29,6 @@ std::string StartFails(std::int32_t player)
                        : ", so the game cannot add its Grunt and does not load the level.";
 }
 
-// The words as a sentence lists them: "a", "a and b", "a, b and c".
-std::string Listed(const std::vector<std::string>& words)
-{
-    std::string text;
-    for (std::size_t at = 0; at < words.size(); ++at) {
-        text += at == 0 ? "" : at + 1 == words.size() ? " and " : ", ";
-        text += words[at];
-    }
-    return text;
-}
-
 // Holds the rules to one map; each rule adds the places it finds.
 class PlayCheck {
 public:
