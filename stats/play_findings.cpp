@@ -8,6 +8,7 @@
 
 #include "map/cmap.h"
 #include "stats/standing_ground.h"
+#include "stats/tile_set.h"
 
 namespace {
 
@@ -273,8 +274,7 @@ private:
                              "hit it.";
                 return place;
             });
-        } else if (kind == TileKind::GauntletBrick &&
-                   !std::binary_search(bricks.begin(), bricks.end(), std::uint64_t{column} << 32 | row)) {
+        } else if (kind == TileKind::GauntletBrick && !bricks.Holds(column, row)) {
             places[FindingKind::BrickTileWithoutBrickz].Add([&] {
                 FindingPlace place = PlaceAt(column, row);
                 place.text = "The gauntlet-brick tile at " + Where(column, row) +
@@ -288,11 +288,10 @@ private:
     // The main plane a row at a time, where its bytes lie; a plane with no tile across has none.
     void ScanTiles()
     {
-        bricks.reserve(wiring.bricks.size());
         for (const WiredBricks& brick : wiring.bricks) {
-            bricks.push_back(std::uint64_t{brick.column} << 32 | brick.row);
+            bricks.Add(brick.column, brick.row);
         }
-        std::sort(bricks.begin(), bricks.end());
+        bricks.Seal();
         // The records whose tiles a rule looks at: rock and brick tiles. A tile of any other record
         // is passed with one look-up.
         std::vector<std::uint8_t> looked(terrain.kinds.size());
@@ -322,8 +321,8 @@ private:
     const PlayObjects& play;
     FindingPlaces& places;
     const StandingGround ground;
-    // The Brickz objects' tiles, column and row in one number, sorted.
-    std::vector<std::uint64_t> bricks;
+    // The Brickz objects' tiles.
+    TileSet bricks;
 };
 
 } // namespace

@@ -2,8 +2,6 @@
 
 #include "stats/standing_ground.h"
 
-#include <algorithm>
-
 #include "map/cmap.h"
 
 namespace {
@@ -52,11 +50,11 @@ bool IsWater(TileKind kind)
 StandingGround::StandingGround(const CMap& map, const TileAttributes& terrain, const PlayObjects& play)
     : map(map), terrain(terrain)
 {
-    exits.reserve(play.exits.size());
+    // The exits are few, so their tiles are searched for rather than given a bit each.
     for (const ExitTile& exit : play.exits) {
-        exits.push_back(std::uint64_t{exit.column} << 32 | exit.row);
+        exits.Add(exit.column, exit.row);
     }
-    std::sort(exits.begin(), exits.end());
+    exits.Seal();
 }
 
 TileKind StandingGround::KindAt(std::int64_t column, std::int64_t row) const
@@ -81,8 +79,7 @@ Standing StandingGround::At(std::int64_t column, std::int64_t row, bool onWater)
     for (std::int64_t c = column - 1; c <= column + 1; ++c) {
         for (std::int64_t r = row - 1; r <= row + 1; ++r) {
             if (c >= 0 && r >= 0 &&
-                std::binary_search(exits.begin(), exits.end(),
-                                   static_cast<std::uint64_t>(c) << 32 | static_cast<std::uint64_t>(r))) {
+                exits.Holds(static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(r))) {
                 return Standing::NearExit;
             }
         }

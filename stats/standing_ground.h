@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "map/tile_attributes.h"
 #include "stats/play_objects.h"
+#include "stats/tile_set.h"
 
 class CMap;
 
@@ -26,8 +26,7 @@ public:
 private:
     const CMap& map;
     const TileAttributes& terrain;
-    // The exits' tiles, column and row in one number, sorted.
-    std::vector<std::uint64_t> exits;
+    TileSet exits;
 };
 
 // How a sentence tells why a Grunt cannot stand at `column`, `row`: "lies off the plane", "is a
