@@ -82,9 +82,21 @@ public:
     // The value of the main plane's tile at `column`, `row`; none outside the plane or where its
     // bytes are not in the document.
     std::optional<std::uint32_t> TileAt(std::int64_t column, std::int64_t row) const;
-    // How many rows of the main plane's tiles the document holds: none for a plane with no tile
-    // across, whatever its height.
-    std::uint32_t MainTileRows() const;
+    // Calls `visit(column, row, value)` for each tile of the main plane, row by row, where its
+    // bytes lie: only the rows that the document holds, and none for a plane with no tile across,
+    // whatever its height.
+    template <typename Visit> void ForEachMainTile(Visit visit) const
+    {
+        const auto width = static_cast<std::uint32_t>(mainWidth);
+        for (std::uint32_t row = 0, rows = MainTileRows(); row < rows; ++row) {
+            const auto* tiles = reinterpret_cast<const unsigned char*>(
+                input.View(mainTilesOffset + std::uint64_t{row} * width * wwd::TileSize,
+                           std::size_t{width} * wwd::TileSize));
+            for (std::uint32_t column = 0; column < width && tiles != nullptr; ++column) {
+                visit(column, row, wwd::LittleEndian32(tiles + column * wwd::TileSize));
+            }
+        }
+    }
 
     // The stats file name after the current one: the stem with the next number in brackets.
     std::string NextStatsName();
@@ -108,6 +120,8 @@ private:
     // The first candidate name; the stats file's exclusive creation moves on past taken names.
     void ChooseStatsPath();
     void ReleaseReadObjects(std::uint64_t before);
+    // How many rows of the main plane's tiles the document holds.
+    std::uint32_t MainTileRows() const;
 
     // The first bytes of the document, up to a whole header.
     std::string header;

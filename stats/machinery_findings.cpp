@@ -352,17 +352,9 @@ private:
     {
         const auto width = static_cast<std::uint32_t>(std::max(map.mainWidth, 0));
         const auto height = static_cast<std::uint32_t>(std::max(map.mainHeight, 0));
-        // The plane a row at a time, where its bytes lie; a plane with no tile across has none.
-        for (std::uint32_t row = 0; row < map.MainTileRows(); ++row) {
-            const char* tiles =
-                map.input.View(map.mainTilesOffset + std::uint64_t{row} * width * wwd::TileSize,
-                               std::size_t{width} * wwd::TileSize);
-            for (std::uint32_t column = 0; column < width && tiles != nullptr; ++column) {
-                const std::uint32_t value = wwd::LittleEndian32(
-                    reinterpret_cast<const unsigned char*>(tiles) + column * wwd::TileSize);
-                CheckSwitchTile(column, row, terrain.KindOf(value));
-            }
-        }
+        map.ForEachMainTile([this](std::uint32_t column, std::uint32_t row, std::uint32_t value) {
+            CheckSwitchTile(column, row, terrain.KindOf(value));
+        });
         for (std::uint32_t group = 0; group < wiring.coverTiles.GroupCount(); ++group) {
             const WiredCover& cover = wiring.covers[wiring.coverTiles.Members(group).front()];
             const KeptTile& kept = wiring.coverGroupKept[group];

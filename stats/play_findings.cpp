@@ -299,20 +299,12 @@ private:
             looked[record] = terrain.kinds[record] == TileKind::GiantRock ||
                              terrain.kinds[record] == TileKind::GauntletBrick;
         }
-        const auto width = static_cast<std::uint32_t>(std::max(map.mainWidth, 0));
-        const std::uint32_t height = map.MainTileRows();
-        for (std::uint32_t row = 0; row < height; ++row) {
-            const auto* tiles = reinterpret_cast<const unsigned char*>(
-                map.input.View(map.mainTilesOffset + std::uint64_t{row} * width * wwd::TileSize,
-                               std::size_t{width} * wwd::TileSize));
-            for (std::uint32_t column = 0; column < width && tiles != nullptr; ++column) {
-                const std::uint32_t value = wwd::LittleEndian32(tiles + column * wwd::TileSize);
-                const std::uint32_t record = value & 0xFFFF;
-                if (record >= looked.size() || looked[record] != 0) {
-                    CheckTile(column, row, value);
-                }
+        map.ForEachMainTile([this, &looked](std::uint32_t column, std::uint32_t row, std::uint32_t value) {
+            const std::uint32_t record = value & 0xFFFF;
+            if (record >= looked.size() || looked[record] != 0) {
+                CheckTile(column, row, value);
             }
-        }
+        });
     }
 
     const CMap& map;
