@@ -31,7 +31,7 @@ public:
     {
         const Severity severity = SeverityOf(finding.kind);
         const std::string_view code = FindingCode(finding.kind);
-        if (FindingPlacesName(finding.kind).empty()) {
+        if (AboutWholeMap(finding.kind)) {
             Line(severity, finding.text, code);
             return;
         }

@@ -82,5 +82,10 @@ inline Severity SeverityOf(FindingKind kind)
 // The field that holds a finding's places: "entries", "objects", "switches" or "places"; empty
 // for a finding about the whole map.
 std::string_view FindingPlacesName(FindingKind kind);
+// Whether a finding of this kind is about the whole map, and names no places.
+inline bool AboutWholeMap(FindingKind kind)
+{
+    return FindingPlacesName(kind).empty();
+}
 // "error", "warning" or "note".
 std::string_view SeverityName(Severity severity);

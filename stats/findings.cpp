@@ -195,14 +195,7 @@ std::string PlaceText(FindingKind kind, const FindingPlace& place)
 
 std::size_t PlaceCount(const Finding& finding)
 {
-    switch (RowOf(finding.kind).data) {
-    case FindingData::None:
-    case FindingData::Letters:
-    case FindingData::Areas:
-        return 1;
-    default:
-        return finding.count;
-    }
+    return AboutWholeMap(finding.kind) ? 1 : finding.count;
 }
 
 std::size_t PlacesOf(const std::vector<Finding>& findings, Severity severity)
@@ -224,14 +217,9 @@ std::vector<Finding> FindFindings(Listing& listing, std::int32_t width, std::int
         const FindingRow& row = RowOf(kind);
         FirstNamed<FindingPlace>& places =
             kind == FindingKind::OffPlane ? offPlane : listing.level.places[kind];
-        switch (row.data) {
-        case FindingData::None:
-        case FindingData::Letters:
-        case FindingData::Areas:
+        if (AboutWholeMap(kind)) {
             FindWholeMap(kind, listing, objects, findings);
             continue;
-        default:
-            break;
         }
         if (places.count == 0) {
             continue;
