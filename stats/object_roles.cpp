@@ -22,36 +22,29 @@ Logic LogicOf(const ObjectRecord& object)
     }
 }
 
-LevelLogic LevelLogicOf(std::string_view logic)
+LevelLogic LevelLogicOf(std::string_view name)
 {
-    constexpr std::string_view Brickz = "Brickz";
-    constexpr std::string_view TileTrigger = "TileTrigger";
-    constexpr std::string_view TileSecretTrigger = "TileSecretTrigger";
-    constexpr std::string_view CheckpointTrigger = "CheckpointTrigger";
-    constexpr std::string_view GruntStartingPoint = "GruntStartingPoint";
-    constexpr std::string_view ExitTrigger = "ExitTrigger";
-    constexpr std::string_view Teleporter = "Teleporter";
-    constexpr std::string_view Wormhole = "Wormhole";
+    using namespace logic;
     // The length picks the one or two names to compare.
-    switch (logic.size()) {
+    switch (name.size()) {
     case Brickz.size():
-        return logic == Brickz ? LevelLogic::Brickz : LevelLogic::None;
+        return name == Brickz ? LevelLogic::Brickz : LevelLogic::None;
     case TileTrigger.size():
         static_assert(TileTrigger.size() == ExitTrigger.size());
-        return logic == TileTrigger   ? LevelLogic::TileTrigger
-               : logic == ExitTrigger ? LevelLogic::ExitTrigger
-                                      : LevelLogic::None;
+        return name == TileTrigger   ? LevelLogic::TileTrigger
+               : name == ExitTrigger ? LevelLogic::ExitTrigger
+                                     : LevelLogic::None;
     case TileSecretTrigger.size():
         static_assert(TileSecretTrigger.size() == CheckpointTrigger.size());
-        return logic == TileSecretTrigger   ? LevelLogic::TileSecretTrigger
-               : logic == CheckpointTrigger ? LevelLogic::CheckpointTrigger
-                                            : LevelLogic::None;
+        return name == TileSecretTrigger   ? LevelLogic::TileSecretTrigger
+               : name == CheckpointTrigger ? LevelLogic::CheckpointTrigger
+                                           : LevelLogic::None;
     case GruntStartingPoint.size():
-        return logic == GruntStartingPoint ? LevelLogic::GruntStartingPoint : LevelLogic::None;
+        return name == GruntStartingPoint ? LevelLogic::GruntStartingPoint : LevelLogic::None;
     case Teleporter.size():
-        return logic == Teleporter ? LevelLogic::Teleporter : LevelLogic::None;
+        return name == Teleporter ? LevelLogic::Teleporter : LevelLogic::None;
     case Wormhole.size():
-        return logic == Wormhole ? LevelLogic::Wormhole : LevelLogic::None;
+        return name == Wormhole ? LevelLogic::Wormhole : LevelLogic::None;
     default:
         return LevelLogic::None;
     }

@@ -22,13 +22,23 @@ enum class Logic : std::uint8_t {
     TileTriggerSwitch
 };
 
-// Names of the object logics that the listings recognise.
+// Names of the object logics that the listings recognise, and of those that the level's rules
+// gather.
 namespace logic {
 constexpr std::string_view InGameIcon = "InGameIcon";
 constexpr std::string_view CoveredPowerup = "CoveredPowerup";
 constexpr std::string_view GiantRock = "GiantRock";
 constexpr std::string_view SecretTeleporterTrigger = "SecretTeleporterTrigger";
 constexpr std::string_view TileTriggerSwitch = "TileTriggerSwitch";
+// Those that the level's rules gather besides.
+constexpr std::string_view Brickz = "Brickz";
+constexpr std::string_view TileTrigger = "TileTrigger";
+constexpr std::string_view TileSecretTrigger = "TileSecretTrigger";
+constexpr std::string_view CheckpointTrigger = "CheckpointTrigger";
+constexpr std::string_view GruntStartingPoint = "GruntStartingPoint";
+constexpr std::string_view ExitTrigger = "ExitTrigger";
+constexpr std::string_view Teleporter = "Teleporter";
+constexpr std::string_view Wormhole = "Wormhole";
 } // namespace logic
 
 // Which of the recognised logics the object has, compared whole and letter case included.

@@ -68,8 +68,8 @@ struct WiredSwitch {
 enum class TriggerLogic : std::uint8_t { TileTrigger, TileSecretTrigger, CheckpointTrigger };
 constexpr std::string_view TriggerLogicName(TriggerLogic logic)
 {
-    constexpr std::array<std::string_view, 3> names = {"TileTrigger", "TileSecretTrigger",
-                                                       "CheckpointTrigger"};
+    constexpr std::array<std::string_view, 3> names = {logic::TileTrigger, logic::TileSecretTrigger,
+                                                       logic::CheckpointTrigger};
     return names[static_cast<std::size_t>(logic)];
 }
 
