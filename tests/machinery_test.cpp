@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -177,23 +178,41 @@ Level WellMade()
     return level;
 }
 
+// A level named by what it holds, and the findings it has with their places' tiles.
+struct FoundCase {
+    const char* what;
+    Level level;
+    Found found;
+};
+
+// Each level, plain and compressed, has just its findings.
+void ExpectEachFound(std::span<const FoundCase> cases)
+{
+    for (const FoundCase& c : cases) {
+        for (const bool compressed : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (compressed ? ", compressed" : ""));
+            const MapData data = Gather(Document(c.level, compressed));
+            ASSERT_FALSE(data.error);
+            EXPECT_EQ(FoundIn(data), c.found);
+        }
+    }
+}
+
+// The level `level` becomes once `change` is made to it.
+template <typename Change> Level Changed(Level level, Change change)
+{
+    change(level);
+    return level;
+}
+
 using MachineryTest = FreshMapTest;
 
 } // namespace
 
 TEST_F(MachineryTest, EachFaultIsFoundWhereItIsAndNowhereElse)
 {
-    struct Case {
-        const char* what;
-        Level level;
-        Found found;
-    };
-    const auto with = [](auto change) {
-        Level level = WellMade();
-        change(level);
-        return level;
-    };
-    const Case cases[] = {
+    const auto with = [](auto change) { return Changed(WellMade(), change); };
+    const FoundCase cases[] = {
         {"the well-made level", WellMade(), {}},
         {"a switch on clear ground",
          with([](Level& l) {
@@ -394,14 +413,7 @@ TEST_F(MachineryTest, EachFaultIsFoundWhereItIsAndNowhereElse)
          }),
          {{"bad-brickz", {{5, 5}}}}},
     };
-    for (const Case& c : cases) {
-        for (const bool compressed : {false, true}) {
-            SCOPED_TRACE(std::string(c.what) + (compressed ? ", compressed" : ""));
-            const MapData data = Gather(Document(c.level, compressed));
-            ASSERT_FALSE(data.error);
-            EXPECT_EQ(FoundIn(data), c.found);
-        }
-    }
+    ExpectEachFound(cases);
 }
 
 TEST_F(MachineryTest, EachPlaceHasItsTileMessageAndSentence)
@@ -571,21 +583,12 @@ Level Playable()
 
 TEST_F(MachineryTest, EachFaultOfPlayIsFoundWhereItIsAndTheMendedLevelHasNone)
 {
-    struct Case {
-        const char* what;
-        Level level;
-        Found found;
-    };
-    const auto with = [](auto change) {
-        Level level = Playable();
-        change(level);
-        return level;
-    };
+    const auto with = [](auto change) { return Changed(Playable(), change); };
     Object coveredStone = Cover(6, 6, Clear);
     coveredStone.heldItem = 20;
     Object calledStone = MakeObject("InGameIcon", "GAME_INGAMEICONZ_POWERUPZ_MEGAPHONEZ", Px(6), Px(6));
     calledStone.megaphoneItem = 20;
-    const Case cases[] = {
+    const FoundCase cases[] = {
         {"the well-made level", Playable(), {}},
         {"an enemy's start on water",
          with([](Level& l) {
@@ -789,14 +792,7 @@ TEST_F(MachineryTest, EachFaultOfPlayIsFoundWhereItIsAndTheMendedLevelHasNone)
           {"giant-rock-on-edge", {{0, 4}}},
           {"teleporter-target-blocked", {{1, 5}}}}},
     };
-    for (const Case& c : cases) {
-        for (const bool compressed : {false, true}) {
-            SCOPED_TRACE(std::string(c.what) + (compressed ? ", compressed" : ""));
-            const MapData data = Gather(Document(c.level, compressed));
-            ASSERT_FALSE(data.error);
-            EXPECT_EQ(FoundIn(data), c.found);
-        }
-    }
+    ExpectEachFound(cases);
 }
 
 TEST_F(MachineryTest, AFaultOfPlayHasItsMessageAndSeverity)
