@@ -160,6 +160,21 @@ export function withoutPause(text) {
   return text.endsWith(pausePrompt) ? text.slice(0, -pausePrompt.length) : text;
 }
 
+// The one JSON line of the native program on the map `name` in `folder`.
+export function nativeJson(folder, name) {
+  return JSON.parse(nativeData(['--json', name], folder).output.toString('utf8'));
+}
+
+// Chooses the map `file`, stored as `name`, and checks that the page listed it with the native
+// program's console text; answers the native run.
+export async function showMap(page, file, name) {
+  await choose(page, file);
+  assert.equal(await page.getAttribute('body', 'data-state'), 'done', name);
+  const native = nativeRun(readFileSync(file), name);
+  assert.equal(await page.textContent('#console'), withoutPause(native.console), name);
+  return native;
+}
+
 // A generated map of `objects` objects, compressed or not.
 export function benchMap(folder, name, objects, compressed) {
   const file = join(folder, name);

@@ -2,22 +2,11 @@
 // and by keyboard, with #tile-info naming it; the level check by severity with its places on the
 // plan, its texts those of --json; the legend by family, its counts adding up to the plane.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import { describe, test } from 'node:test';
 
-import { browserSuite, choose, nativeData, nativeRun, planMap, withoutPause } from './harness.mjs';
+import { browserSuite, nativeData, nativeJson, planMap, showMap } from './harness.mjs';
 
 const { folder, withPage } = browserSuite('tovrik-machinery-');
-
-async function show(page, file, name) {
-  await choose(page, file);
-  assert.equal(await page.getAttribute('body', 'data-state'), 'done', name);
-  assert.equal(await page.textContent('#console'), withoutPause(nativeRun(readFileSync(file), name).console), name);
-}
-
-function nativeJson(name) {
-  return JSON.parse(nativeData(['--json', name], folder).output.toString('utf8'));
-}
 
 // The table's records by tile index: clear ground, a wall, the switch kinds (toggle, hold,
 // once-only, multi, up-down pressed, secret, time, checkpoint) and a white pyramid that triggers
@@ -65,11 +54,11 @@ const chosenLinks = (page) =>
 describe('the machinery', () => {
   test('choosing a switch draws one line to each trigger it runs and names it', async () => {
     const file = planMap(folder, 'Wired.WWD', wiredLines());
-    const native = nativeJson('Wired.WWD');
+    const native = nativeJson(folder, 'Wired.WWD');
     assert.equal(native.switches.length, 9);
     await withPage(async (page) => {
       await page.setViewportSize({ width: 1400, height: 900 });
-      await show(page, file, 'Wired.WWD');
+      await showMap(page, file, 'Wired.WWD');
       // Nothing is linked until asked.
       assert.equal(await page.$$eval('#plan-marks .all-links line', (l) => l.length), 0);
       assert.equal(await page.isVisible('#show-links'), true);
@@ -146,12 +135,12 @@ describe('the machinery', () => {
     lines.push('wired Brickz 18 3 0 0 0 0 0');
     lines.push(`rect 21 5 1 1 ${Pyramid}`, 'wired TileTrigger 21 5 0 500 0 0 0 4444');
     const file = planMap(folder, 'Faults.WWD', lines);
-    const native = nativeJson('Faults.WWD');
+    const native = nativeJson(folder, 'Faults.WWD');
     const check = nativeData(['--check', 'Faults.WWD'], folder).output.toString('utf8').trimEnd().split('\n');
     const counts = check[check.length - 1].match(/: (\d+) errors?, (\d+) warnings?, (\d+) notes?$/).slice(1).map(Number);
     assert.ok(counts[0] >= 5, check.join('\n'));
     await withPage(async (page) => {
-      await show(page, file, 'Faults.WWD');
+      await showMap(page, file, 'Faults.WWD');
       const said = `Level check: ${counts[0]} ${counts[0] === 1 ? 'error' : 'errors'}, ${counts[1]} ${counts[1] === 1 ? 'warning' : 'warnings'}${counts[2] ? `, ${counts[2]} ${counts[2] === 1 ? 'note' : 'notes'}` : ''}`;
       assert.equal(await page.textContent('#level-check-heading'), said);
       const items = await page.$$eval('#level-check li', (list) => list.map((item) => [item.dataset.finding, item.querySelector('.severity').textContent, item.querySelector('.finding-text').textContent]));
@@ -182,7 +171,7 @@ describe('the machinery', () => {
   test('the legend groups the tiles by family, their counts adding up to the plane', async () => {
     const file = planMap(folder, 'Families.WWD', [...wiredLines(), 'rect 0 0 50 1 1']);
     await withPage(async (page) => {
-      await show(page, file, 'Families.WWD');
+      await showMap(page, file, 'Families.WWD');
       const families = await page.$$eval('#terrain-legend .tile-family', (items) =>
         items.map((item) => [item.dataset.family, item.querySelector('summary').textContent, [...item.querySelectorAll('.tile-kind')].map((k) => k.textContent)]),
       );

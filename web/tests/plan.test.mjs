@@ -6,22 +6,13 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { describe, test } from 'node:test';
 
-import { browserSuite, choose, hugePlaneLines, nativeData, nativeRun, planMap, settledWidth, sourceDir, withoutPause } from './harness.mjs';
+import { browserSuite, hugePlaneLines, nativeData, planMap, settledWidth, showMap, sourceDir } from './harness.mjs';
 
 const demoPath = join(sourceDir, 'examples', 'Demo.WWD');
 const MaxSide = 4096;
 const MaxPixels = 16777216;
 
 const { folder, withPage } = browserSuite('tovrik-plan-');
-
-// Chooses the map at `file` and checks its console text against the native program's.
-async function show(page, file, name) {
-  await choose(page, file);
-  assert.equal(await page.getAttribute('body', 'data-state'), 'done', name);
-  const native = nativeRun(readFileSync(file), name);
-  assert.equal(await page.textContent('#console'), withoutPause(native.console), name);
-  return native;
-}
 
 // Every canvas of the page keeps within the size limits.
 async function assertCanvasesBounded(page) {
@@ -90,7 +81,7 @@ describe('the tiles', () => {
       'object InGameIcon GAME_INGAMEICONZ_TOOLZ_BOMBZ 4 4',
     ]);
     await withPage(async (page) => {
-      await show(page, file, 'Colours.WWD');
+      await showMap(page, file, 'Colours.WWD');
       assert.deepEqual(
         await page.$eval('canvas#tiles', (c) => [c.width, c.height, c.dataset.tilesPerPixel]),
         [40, 30, '1'],
@@ -138,7 +129,7 @@ describe('the tiles', () => {
       assert.equal(await page.isVisible('canvas#tiles'), true);
 
       // On another map the same values keep their colours, and its own floor is the paper.
-      await show(page, other, 'Other.WWD');
+      await showMap(page, other, 'Other.WWD');
       const [otherFloor, otherNine, otherSecret, five] = await tilePixels(page, [
         [8, 8],
         [3, 3],
@@ -160,7 +151,7 @@ describe('the tiles', () => {
     const file = join(folder, 'Cut.WWD');
     writeFileSync(file, cut);
     await withPage(async (page) => {
-      const native = await show(page, file, 'Cut.WWD');
+      const native = await showMap(page, file, 'Cut.WWD');
       assert.match(native.console, /tile arrays end early/);
       assert.equal(await page.isVisible('#plan-area'), false);
     });
@@ -169,7 +160,7 @@ describe('the tiles', () => {
   test('markers keep 3:1 against the paper and every tile colour', async () => {
     const file = planMap(folder, 'Contrast.WWD', colourMapLines());
     await withPage(async (page) => {
-      await show(page, file, 'Contrast.WWD');
+      await showMap(page, file, 'Contrast.WWD');
       const { fills, paper, edge } = await page.evaluate(() => {
         const style = getComputedStyle(document.documentElement);
         const marker = document.querySelector('#plane .marker .shape');
@@ -208,7 +199,7 @@ describe('the tiles', () => {
 describe('the markers', () => {
   test('have a shape per section, hollow when hidden, a badge from a megaphone', async () => {
     await withPage(async (page) => {
-      await show(page, demoPath, 'Demo.WWD');
+      await showMap(page, demoPath, 'Demo.WWD');
       const looks = await page.$$eval('#plane .marker', (markers) =>
         markers.map((m) => ({
           line: m.getAttribute('aria-label'),
@@ -238,7 +229,7 @@ describe('the markers', () => {
 
   test('legend buttons show and hide a section', async () => {
     await withPage(async (page) => {
-      await show(page, demoPath, 'Demo.WWD');
+      await showMap(page, demoPath, 'Demo.WWD');
       const button = '#legend button[data-section="0"]';
       assert.equal(await page.getAttribute(button, 'aria-pressed'), 'true');
       // The plan shows its markers again at its next frame, not within the click.
@@ -259,7 +250,7 @@ describe('large planes and listings', () => {
   test('an 8192 x 8192 plane is drawn two tiles a pixel and zoomed through every step', async () => {
     const file = planMap(folder, 'Huge.WWD', hugePlaneLines);
     await withPage(async (page) => {
-      await show(page, file, 'Huge.WWD');
+      await showMap(page, file, 'Huge.WWD');
       assert.deepEqual(await page.$eval('canvas#tiles', (c) => [c.width, c.height, c.dataset.tilesPerPixel]), [4096, 4096, '2']);
       await page.waitForSelector('#plane[data-complete="true"]', { state: 'attached' });
       let steps = 0;
@@ -290,7 +281,7 @@ describe('large planes and listings', () => {
   test('a 20,000 x 2 plane is drawn several tiles a pixel', async () => {
     const file = planMap(folder, 'Long.WWD', ['plane 20000 2 1', 'rect 0 0 10000 1 6', 'spread 500 InGameIcon GAME_INGAMEICONZ_TOOLZ_BOMBZ']);
     await withPage(async (page) => {
-      await show(page, file, 'Long.WWD');
+      await showMap(page, file, 'Long.WWD');
       assert.deepEqual(await page.$eval('canvas#tiles', (c) => [c.width, c.height, c.dataset.tilesPerPixel]), [4000, 1, '5']);
       for (const button of ['#zoom-in', '#zoom-in', '#zoom-out']) {
         await zoomOnce(page, button);
@@ -304,7 +295,7 @@ describe('large planes and listings', () => {
   test('300,000 entries on a plane of width 0 are listed, 1,000 of them under the plan', async () => {
     const file = planMap(folder, 'Flat.WWD', ['compressed', 'plane 0 10 1', 'spread 300000 InGameIcon GAME_INGAMEICONZ_POWERUPZ_COIN']);
     await withPage(async (page) => {
-      const native = await show(page, file, 'Flat.WWD');
+      const native = await showMap(page, file, 'Flat.WWD');
       const items = await page.$$eval('#outside li', (list) => list.map((i) => [i.textContent, i.tabIndex]));
       assert.equal(items.length, 1001);
       assert.deepEqual(items[1000], ['and 299000 more', -1]);
@@ -322,7 +313,7 @@ describe('large planes and listings', () => {
   test('scrolling 200,000 entries over 30 places keeps the markers bounded', async () => {
     const file = planMap(folder, 'Crowded.WWD', ['compressed', 'plane 2000 2000 1', 'spread 200000 InGameIcon GAME_INGAMEICONZ_TOOLZ_BOMBZ']);
     await withPage(async (page) => {
-      await show(page, file, 'Crowded.WWD');
+      await showMap(page, file, 'Crowded.WWD');
       assert.equal(await page.getAttribute('#plane', 'data-complete'), 'in-view');
       while (await page.isEnabled('#zoom-in')) {
         await page.click('#zoom-in');
@@ -361,7 +352,7 @@ function zoomOnce(page, button) {
 describe('the keyboard', () => {
   test('the plan is one Tab stop; arrows go in reading order, Enter shows the line, + and - zoom', async () => {
     await withPage(async (page) => {
-      await show(page, demoPath, 'Demo.WWD');
+      await showMap(page, demoPath, 'Demo.WWD');
       assert.equal(await page.$$eval('#plane .marker[tabindex="0"]', (m) => m.length), 1);
       await page.focus('#plan-png');
       await page.keyboard.press('Tab');
@@ -397,7 +388,7 @@ describe('the keyboard', () => {
 
   test('listing lines are reached and chosen by keyboard', async () => {
     await withPage(async (page) => {
-      await show(page, demoPath, 'Demo.WWD');
+      await showMap(page, demoPath, 'Demo.WWD');
       await page.focus('#console');
       await page.keyboard.press('ArrowDown');
       assert.equal(await page.evaluate(() => String(getSelection())), '#1  Bomb   |  Tile: (3,4)');
@@ -416,7 +407,7 @@ describe('the heading and the picture', () => {
   test('the heading names the map, its author, title, date and tile set', async () => {
     const file = planMap(folder, 'Named.WWD', ['author J\u00fcrgen', ...colourMapLines()]);
     await withPage(async (page) => {
-      await show(page, file, 'Named.WWD');
+      await showMap(page, file, 'Named.WWD');
       assert.equal(await page.textContent('#plan-heading'), 'Named by J\u00fcrgen');
       assert.deepEqual(await page.$$eval('#plan-facts div', (d) => d.map((e) => e.textContent)), [
         'TitleColours of the tiles',
@@ -439,18 +430,18 @@ describe('the heading and the picture', () => {
       ['warp-letters', 'title-area-mismatch'],
     );
     await withPage(async (page) => {
-      await show(page, file, 'Letters.WWD');
+      await showMap(page, file, 'Letters.WWD');
       assert.equal(await page.isVisible('#level-check-area'), true);
       assert.deepEqual(
         await page.$$eval('#level-check li .finding-text', (items) => items.map((item) => item.textContent)),
         native.findings.map((finding) => finding.text),
       );
-      await show(page, demoPath, 'Demo.WWD');
+      await showMap(page, demoPath, 'Demo.WWD');
       assert.deepEqual(
         await page.$$eval('#level-check li .finding-text', (items) => items.map((item) => item.textContent)),
         demo.findings.map((finding) => finding.text),
       );
-      await show(page, quiet, 'Quiet.WWD');
+      await showMap(page, quiet, 'Quiet.WWD');
       assert.equal(await page.isVisible('#level-check-area'), false);
       assert.equal(await page.$$eval('#level-check li', (items) => items.length), 0);
     });
@@ -459,7 +450,7 @@ describe('the heading and the picture', () => {
   test('the plan downloads as a PNG with the plane\u2019s proportions', async () => {
     const file = planMap(folder, 'Level.WWD', levelLines(true));
     await withPage(async (page) => {
-      await show(page, file, 'Level.WWD');
+      await showMap(page, file, 'Level.WWD');
       const [download] = await Promise.all([page.waitForEvent('download'), page.click('a#plan-png')]);
       assert.equal(download.suggestedFilename(), 'Level_plan.png');
       const saved = join(folder, 'plan.png');

@@ -5,22 +5,11 @@
 // blocked teleporter's with a line to its target on the plane; and
 // planes of no tiles but billions of rows or columns, listed one by one and in a pack.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import { describe, test } from 'node:test';
 
-import { browserSuite, choose, nativeData, nativeRun, planMap, thumbnailPixels, withoutPause } from './harness.mjs';
+import { browserSuite, choose, nativeJson, planMap, showMap, thumbnailPixels } from './harness.mjs';
 
 const { folder, withPage } = browserSuite('tovrik-play-');
-
-async function show(page, file, name) {
-  await choose(page, file);
-  assert.equal(await page.getAttribute('body', 'data-state'), 'done', name);
-  assert.equal(await page.textContent('#console'), withoutPause(nativeRun(readFileSync(file), name).console), name);
-}
-
-function nativeJson(name) {
-  return JSON.parse(nativeData(['--json', name], folder).output.toString('utf8'));
-}
 
 // Clicks tile (column, row) of the plan, on a plane `across` tiles wide.
 async function clickTile(page, across, column, row) {
@@ -109,7 +98,7 @@ describe('teleporters and start points', () => {
     const file = planMap(folder, 'Play.WWD', PlayLines);
     await withPage(async (page) => {
       await page.setViewportSize({ width: 1400, height: 900 });
-      await show(page, file, 'Play.WWD');
+      await showMap(page, file, 'Play.WWD');
       await clickTile(page, 30, 4, 5);
       assert.equal(await page.textContent('#tile-info'), Said.teleporter);
       assert.deepEqual(await chosenLinks(page), [['target', 12, 3]]);
@@ -152,7 +141,7 @@ describe('teleporters and start points', () => {
     const file = planMap(folder, 'Starts.WWD', PlayLines);
     await withPage(async (page) => {
       await page.setViewportSize({ width: 1400, height: 900 });
-      await show(page, file, 'Starts.WWD');
+      await showMap(page, file, 'Starts.WWD');
       const marks = await page.$$eval('#plan-marks .start-points path', (paths) =>
         paths.map((p) => {
           const box = p.getBBox();
@@ -193,7 +182,7 @@ describe('teleporters and start points', () => {
       'object NoSuchLogic GAME_X 6 8',
       'object InGameIcon GAME_INGAMEICONZ_TOOLZ_BOMBZ 40 40',
     ]);
-    const native = nativeJson('PlayFaults.WWD');
+    const native = nativeJson(folder, 'PlayFaults.WWD');
     await withPage(async (page) => {
       const facts = await moduleFacts(page);
       const layouts = facts.machineryLayout;
@@ -231,7 +220,7 @@ describe('teleporters and start points', () => {
       });
       assert.deepEqual(read, [1, 'column 3, row 4: toggle switch 777, starts pressed; runs no trigger; changes the tile (5,6).', [0]]);
       // Each place of each finding on the main plane is marked in its finding's group, and listed.
-      await show(page, faults, 'PlayFaults.WWD');
+      await showMap(page, faults, 'PlayFaults.WWD');
       const expected = placesOnPlane(native, fields);
       assert.ok(expected.length >= 3, JSON.stringify(expected));
       assert.deepEqual((await markedPlaces(page)).sort(), expected.sort());
@@ -255,7 +244,7 @@ describe('teleporters and start points', () => {
       'wired Teleporter 20 5 0 0 0 70 3',
       'wired Teleporter 8 8 0 0 0 -1 4',
     ]);
-    const blocked = nativeJson('Blocked.WWD').findings.find((f) => f.finding === 'teleporter-target-blocked');
+    const blocked = nativeJson(folder, 'Blocked.WWD').findings.find((f) => f.finding === 'teleporter-target-blocked');
     assert.deepEqual(
       blocked.places.map((p) => [p.column, p.row, p.targetColumn, p.targetRow]),
       [
@@ -265,7 +254,7 @@ describe('teleporters and start points', () => {
       ],
     );
     await withPage(async (page) => {
-      await show(page, file, 'Blocked.WWD');
+      await showMap(page, file, 'Blocked.WWD');
       const marks = await page.$$eval('#plan-marks g.finding.teleporter-target-blocked', (groups) =>
         groups.map((group) => ({
           places: [...group.querySelectorAll('rect.place')].map((r) => [r.dataset.column, r.dataset.row].map(Number)),
@@ -299,9 +288,9 @@ describe('teleporters and start points', () => {
     ].map(([name, plane]) => [name, planMap(folder, name, [plane, 'object InGameIcon GAME_INGAMEICONZ_TOOLZ_BOMBZ 1 1', 'wired GruntStartingPoint 2 2 0 0 0 0 0'])]);
     await withPage(async (page) => {
       for (const [name, file] of files) {
-        const native = nativeJson(name);
+        const native = nativeJson(folder, name);
         assert.deepEqual([native.mainPlane.width, native.mainPlane.height].sort(), [0, 2147483647], name);
-        await show(page, file, name);
+        await showMap(page, file, name);
         assert.equal(await page.textContent('#plan-size'), 'The main plane has no tiles to draw.', name);
         assert.equal(await page.$$eval('#plan-marks', (layers) => layers.length), 0, name);
       }

@@ -3,18 +3,11 @@
 // Machine's queue beside the listing and the level check's places on the plan; a map without a
 // table, or with one that cannot be read, drawn by value as before.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import { describe, test } from 'node:test';
 
-import { browserSuite, choose, nativeData, nativeRun, planMap, thumbnailPixels, withoutPause } from './harness.mjs';
+import { browserSuite, choose, nativeData, planMap, showMap, thumbnailPixels } from './harness.mjs';
 
 const { folder, withPage } = browserSuite('tovrik-terrain-');
-
-async function show(page, file, name) {
-  await choose(page, file);
-  assert.equal(await page.getAttribute('body', 'data-state'), 'done', name);
-  assert.equal(await page.textContent('#console'), withoutPause(nativeRun(readFileSync(file), name).console), name);
-}
 
 function tilePixels(page, points) {
   return page.$eval(
@@ -74,7 +67,7 @@ describe('the terrain', () => {
       const name = compressed ? 'TerrainZ.WWD' : 'Terrain.WWD';
       const file = planMap(folder, name, [...(compressed ? ['compressed'] : []), ...terrainLines()]);
       await withPage(async (page) => {
-        await show(page, file, name);
+        await showMap(page, file, name);
         const [clear, wall, pool, poolAgain, pit, spikes, arrow, noTile, unknown, secret] = await tilePixels(page, [
           [1, 1],
           [0, 0],
@@ -166,7 +159,7 @@ describe('the terrain', () => {
       ['tile-past-table', 'no-switch-logic', 'switch-tile', 'unknown-logic', 'on-arrow', 'switch-id-not-own-tile'],
     );
     await withPage(async (page) => {
-      await show(page, file, 'Queue.WWD');
+      await showMap(page, file, 'Queue.WWD');
       assert.equal(await page.isVisible('table#grunt-machine'), true);
       const rows = await page.$$eval('#grunt-machine tbody tr', (trs) => trs.map((tr) => [...tr.cells].map((td) => td.textContent)));
       assert.deepEqual(
@@ -213,7 +206,7 @@ describe('the terrain', () => {
     const native = JSON.parse(nativeData(['--json', 'LongQueue.WWD'], folder).output.toString('utf8'));
     assert.equal(native.megaphones.length, 103);
     await withPage(async (page) => {
-      await show(page, file, 'LongQueue.WWD');
+      await showMap(page, file, 'LongQueue.WWD');
       const rows = await page.$$eval('#grunt-machine tbody tr', (trs) => trs.map((tr) => [...tr.cells].map((td) => td.textContent)));
       assert.deepEqual(
         rows.slice(0, 100),
@@ -232,11 +225,11 @@ describe('the terrain', () => {
       assert.ok(!native.findings.some((f) => f.finding === 'on-arrow'), name);
     }
     await withPage(async (page) => {
-      await show(page, plain, 'NoTable.WWD');
+      await showMap(page, plain, 'NoTable.WWD');
       const byValue = await allPixels(page);
       assert.equal(await page.$$eval('#terrain-legend .tile-kind', (items) => items.length), 0);
       assert.equal(await page.$$eval('#terrain-legend .secret-tile', (items) => items.length), 1);
-      await show(page, broken, 'Broken.WWD');
+      await showMap(page, broken, 'Broken.WWD');
       assert.deepEqual(await allPixels(page), byValue);
       assert.equal(await page.$$eval('#terrain-legend .tile-kind', (items) => items.length), 0);
       assert.equal(await page.$$eval('#plan-marks .arrow-marks', (marks) => marks.length), 0);
@@ -246,7 +239,7 @@ describe('the terrain', () => {
       });
       await page.mouse.move(box.x + box.tile * 3.5, box.y + box.tile * 3.5);
       await page.waitForFunction(() => /tile value 3;/.test(document.getElementById('tile-info').textContent));
-      await show(page, noMegaphone, 'Quiet.WWD');
+      await showMap(page, noMegaphone, 'Quiet.WWD');
       assert.equal(await page.isVisible('table#grunt-machine'), false);
       assert.deepEqual(await page.$$eval('#terrain-legend .tile-kind', (items) => items.map((item) => item.textContent)), ['clear ground (64)']);
     });
@@ -256,7 +249,7 @@ describe('the terrain', () => {
     const terrain = planMap(folder, 'PackTerrain.WWD', terrainLines());
     const plain = planMap(folder, 'PackPlain.WWD', terrainLines([]));
     await withPage(async (page) => {
-      await show(page, terrain, 'PackTerrain.WWD');
+      await showMap(page, terrain, 'PackTerrain.WWD');
       const planColours = await tilePixels(page, [
         [0, 0],
         [3, 3],
