@@ -28,6 +28,16 @@ const StepsBelowFit = 2;
 // The entries off the plane that are listed one by one.
 const OutsideShown = 1000;
 
+// The one `step` places on from `chosen` in `order`, round from the end to the start: the first
+// or the last when `chosen` is -1; none in an empty order.
+function steppedTo(order, chosen, step) {
+  if (!order || order.length === 0) {
+    return undefined;
+  }
+  const at = chosen >= 0 ? order.indexOf(chosen) : step > 0 ? -1 : order.length;
+  return order[(at + step + order.length) % order.length];
+}
+
 export class Plan {
   // `askTile(column, row)` answers a promise of the tile's { value, kind }: its value, or null
   // where there is none, and its kind's number, or -1 where the map's table could not be read.
@@ -518,23 +528,19 @@ export class Plan {
   // Chooses the teleporter `step` places on from the chosen one in reading order (the first or
   // the last when none is chosen).
   stepTeleporter(step) {
-    const order = this.machinery?.teleportersInReadingOrder();
-    if (!order || order.length === 0) {
-      return;
+    const next = steppedTo(this.machinery?.teleportersInReadingOrder(), this.chosenTeleporter, step);
+    if (next !== undefined) {
+      this.chooseTeleporter(next, true);
     }
-    const at = this.chosenTeleporter >= 0 ? order.indexOf(this.chosenTeleporter) : step > 0 ? -1 : order.length;
-    this.chooseTeleporter(order[(at + step + order.length) % order.length], true);
   }
 
   // Chooses the switch `step` places on from the chosen one in reading order (the first or the
   // last when none is chosen).
   stepSwitch(step) {
-    const order = this.machinery?.readingOrder();
-    if (!order || order.length === 0) {
-      return;
+    const next = steppedTo(this.machinery?.readingOrder(), this.chosenSwitch, step);
+    if (next !== undefined) {
+      this.chooseSwitch(next, true);
     }
-    const at = this.chosenSwitch >= 0 ? order.indexOf(this.chosenSwitch) : step > 0 ? -1 : order.length;
-    this.chooseSwitch(order[(at + step + order.length) % order.length], true);
   }
 
   // Makes entry `index` the plan's one Tab stop, and focuses it if `focus`.
