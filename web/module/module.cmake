@@ -11,6 +11,7 @@ set(module_dir ${CMAKE_CURRENT_LIST_DIR})
 add_library(tovrik_web_entry OBJECT
   ${module_dir}/entry_points.cpp
   ${module_dir}/module_texts.cpp
+  ${module_dir}/pack_row.cpp
   ${module_dir}/page_calls.cpp
   ${module_dir}/plan_json.cpp
   ${module_dir}/plan_machinery.cpp

@@ -129,6 +129,8 @@ std::string_view TextOf(const Session& session, int which)
         return session.lines.csv;
     case TextNumber("thumbnail"):
         return session.lines.thumbnailJson;
+    case TextNumber("row"):
+        return session.lines.rowJson;
     case TextNumber("csvHeader"):
         return session.fixed.csvHeader;
     case TextNumber("sections"):

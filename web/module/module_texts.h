@@ -11,8 +11,8 @@
 // The names of the texts that the page asks for, by their numbers; the page learns them from the
 // module (text TextNamesNumber). "run" is the whole run's data as one JSON object, "facts" what
 // the module and the page both know, "thumbnail" where the last pack map's thumbnail lies.
-constexpr std::array<std::string_view, 9> pageTexts = {"console",  "json", "csv",   "csvHeader", "stats",
-                                                       "sections", "run",  "facts", "thumbnail"};
+constexpr std::array<std::string_view, 10> pageTexts = {"console",  "json", "csv",   "csvHeader", "stats",
+                                                        "sections", "run",  "facts", "thumbnail", "row"};
 // The number of the text that lists the names of the others.
 constexpr int TextNamesNumber = -1;
 

@@ -9,6 +9,7 @@
 #include "map/damage.h"
 #include "map/map_reading.h"
 #include "stats/map_data.h"
+#include "web/module/pack_row.h"
 #include "web/module/run_json.h"
 
 namespace {
@@ -34,6 +35,7 @@ void AppendLines(PackLines& lines, const MapData& data)
 {
     AppendJsonLine(lines.json, data);
     AppendCsvLine(lines.csv, data);
+    AppendPackRowJson(lines.rowJson, data);
 }
 
 // The JSON and CSV lines and the thumbnail of the map that `load` opens, named `argument`: where

@@ -24,13 +24,15 @@ struct PageRun {
     std::string json;
 };
 
-// The lines of the last map of a pack, and its thumbnail.
+// The lines of the last map of a pack, its thumbnail and its row.
 struct PackLines {
     std::string json;
     std::string csv;
     Thumbnail thumbnail;
     // The thumbnail as the page takes it, in one JSON object.
     std::string thumbnailJson;
+    // What the pack's table shows of the map, in one JSON object.
+    std::string rowJson;
 };
 
 // The texts that stay the same for the life of the module, made once when it opens.

@@ -1,22 +1,20 @@
 // Hands the maps of a level pack to the workers that list them: as many workers as the machine
 // has processors (at most MostWorkers), each with a module of its own, started with the first
-// pack and kept for the next. The maps are dealt out in blocks of a few, the first block to the
-// first worker, the next to the next, and so on round, so that the maps are listed nearly in
-// their order; each worker reads its maps' files itself and lets their bytes go once listed, so
-// that the page holds none.
+// pack and kept for the next. Each worker is handed its first map at once, so that the first rows
+// come soon; then the other files' sizes are asked for, a slice at a time, while only those few
+// are read; then each worker is handed the maps next in order as it lists its own, so that the
+// maps are listed nearly in their order and no worker waits while another has several to go.
+// Each worker reads its maps' files itself and lets their bytes go once listed, so that the page
+// holds none.
 import { workerScript } from './worker_url.js';
 
 export const MostWorkers = 8;
-// The maps of a block.
-const BlockSize = 4;
-// The blocks handed to a worker in one message, and the time that handing them over may take at
-// once: the first post of a file to a worker, or the first question of its size, waits for the
-// browser to tell its size, file after file, and takes several times longer while the browser
-// reads files. So the first round of blocks is handed out at once, each worker's first, and then
-// the sizes of all the other files are asked for while those few are read, before they are
-// handed out.
-const BlocksAtOnce = 2;
-const HandingMs = 8;
+// The maps that a worker holds at most: the one it lists and those whose files it reads ahead.
+const Held = 32;
+// Handing a file to a worker makes the browser tell its size first, file after file, and that
+// takes several times longer while the browser reads files; once asked, a file is handed over at
+// once. So the sizes are asked for while little is read, in slices of at most this long.
+const SizingMs = 30;
 
 // Calls `then` in a task of its own, after the tasks waiting now: a chain of timeouts would wait
 // 4 ms between its links.
@@ -66,7 +64,12 @@ export class PackFeed {
     this.feeding = null;
   }
 
-  // When the last map of the feed was handed to a worker, on the page's clock, or 0.
+  // When the sizes of the feed's files were known and when its last map was handed to a worker,
+  // on the page's clock, or 0.
+  get sizedAt() {
+    return this.feeding?.sizedAt ?? 0;
+  }
+
   get handedAt() {
     return this.feeding?.handedAt ?? 0;
   }
@@ -78,38 +81,66 @@ export class PackFeed {
     while (this.workers.length < workerCount()) {
       this.workers.push(this.newWorker());
     }
-    this.feeding = { id, maps, block: 0, turn: 0, sized: 0 };
-    this.handOut(this.feeding);
+    // The next map to hand out, and the first whose file's size is not asked for yet.
+    const feeding = { id, maps, next: 0, sized: 0 };
+    this.feeding = feeding;
+    for (const worker of this.workers) {
+      this.hand(worker, this.nextMaps(1));
+    }
+    feeding.sized = feeding.next;
+    this.askSizes(feeding);
   }
 
-  // Hands out the blocks of `feeding` round the workers, a few to each at a time.
-  handOut(feeding) {
-    const until = performance.now() + HandingMs;
-    const blocks = Math.ceil(feeding.maps.length / BlockSize);
-    while (this.feeding === feeding && feeding.block < blocks && performance.now() < until) {
-      if (feeding.turn >= this.workers.length && feeding.sized < feeding.maps.length) {
-        // Asked only for its answer to be kept with the file, for its post.
-        void feeding.maps[feeding.sized].file?.size;
-        feeding.sized += 1;
-        continue;
-      }
-      const worker = this.workers[feeding.turn % this.workers.length];
-      feeding.turn += 1;
-      const indexes = [];
-      for (let b = 0; b < BlocksAtOnce && feeding.block < blocks; b += 1) {
-        const from = feeding.block * BlockSize;
-        feeding.block += 1;
-        for (let index = from; index < Math.min(from + BlockSize, feeding.maps.length); index += 1) {
-          indexes.push(index);
-        }
-      }
-      this.hand(worker, indexes);
+  // Asks for the sizes of the files of `feeding` not handed out yet, a slice at a time; then hands
+  // each worker its share.
+  askSizes(feeding) {
+    const until = performance.now() + SizingMs;
+    while (this.feeding === feeding && feeding.sized < feeding.maps.length && performance.now() < until) {
+      // Asked only for its answer to be kept with the file, for its post.
+      void feeding.maps[feeding.sized].file?.size;
+      feeding.sized += 1;
     }
-    if (this.feeding === feeding && feeding.block < blocks) {
-      soon(() => this.handOut(feeding));
-    } else {
-      // When the last map was handed out, for the timing script.
-      feeding.handedAt = performance.now();
+    if (this.feeding !== feeding) {
+      return;
+    }
+    if (feeding.sized < feeding.maps.length) {
+      soon(() => this.askSizes(feeding));
+      return;
+    }
+    // When the sizes were known, for the timing script.
+    feeding.sizedAt = performance.now();
+    // The maps are dealt round the workers one at a time, each up to Held, so that they are listed
+    // in order.
+    const shares = this.workers.map(() => []);
+    for (let round = 0; round < Held; round += 1) {
+      this.workers.forEach((worker, at) => {
+        if (worker.held.length + shares[at].length < Held) {
+          shares[at].push(...this.nextMaps(1));
+        }
+      });
+    }
+    this.workers.forEach((worker, at) => this.hand(worker, shares[at]));
+  }
+
+  // The indexes of the next `count` maps to hand out, at most.
+  nextMaps(count) {
+    const { feeding } = this;
+    const indexes = [];
+    while (indexes.length < count && feeding.next < feeding.maps.length) {
+      indexes.push(feeding.next);
+      feeding.next += 1;
+    }
+    if (feeding.next === feeding.maps.length) {
+      feeding.handedAt ??= performance.now();
+    }
+    return indexes;
+  }
+
+  // Hands `worker` the maps next in order, up to Held, once the sizes are known.
+  topUp(worker) {
+    const { feeding } = this;
+    if (feeding !== null && feeding.sized === feeding.maps.length) {
+      this.hand(worker, this.nextMaps(Held - worker.held.length));
     }
   }
 
@@ -163,6 +194,7 @@ export class PackFeed {
     for (const line of data.lines) {
       worker.held.splice(worker.held.indexOf(line.index), 1);
     }
+    this.topUp(worker);
     this.on.lines(data);
   }
 

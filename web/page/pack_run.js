@@ -119,10 +119,11 @@ export class PackRun {
     }
     run.done = true;
     // Where the pack's time went, for the timing script: in the workers, waiting for files, in the
-    // module and on thumbnails and rows; on the page, until the first rows were shown.
+    // module and on thumbnails and rows; on the page, until the first rows were shown, the files'
+    // sizes were known and the last map was handed out.
     const sum = (key) => run.lines.reduce((total, timings) => total + (timings?.[key] ?? 0), 0);
     const now = performance.now();
-    window.tovrikTimings = { total: now - run.chosenAt, wait: sum('wait'), module: sum('module'), workerRest: sum('rest'), firstRows: run.firstRows, handed: this.feed.handedAt - run.chosenAt, rows: this.pack.batchMs, batches: this.pack.batches };
+    window.tovrikTimings = { total: now - run.chosenAt, wait: sum('wait'), module: sum('module'), workerRest: sum('rest'), firstRows: run.firstRows, sized: this.feed.sizedAt - run.chosenAt, handed: this.feed.handedAt - run.chosenAt, rows: this.pack.batchMs, batches: this.pack.batches };
     const summary = packSummary(run.maps.length, run.failed);
     this.status.endProgress(summary);
     // A map chosen from the table meanwhile keeps the status; the pack's outcome stays beside it.

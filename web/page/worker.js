@@ -257,26 +257,6 @@ function knownCode(error) {
   return null;
 }
 
-// What the table shows of a map, taken from its JSON line here so that the page parses none; its
-// errors and warnings are the places that its CSV line counts, in its last two fields.
-function rowOf(json, csv) {
-  const data = JSON.parse(decoder.decode(json));
-  const fields = decoder.decode(csv).trimEnd().split(',');
-  const count = (field) => (field === '' || field === undefined ? null : Number(field));
-  const listed = Array.isArray(data.findings) && data.error === null;
-  return {
-    map: data.map,
-    author: data.author ?? null,
-    title: data.title ?? null,
-    totals: data.sections?.length ? data.sections.map((section) => section.total) : null,
-    findings: listed ? data.findings.length : null,
-    findingsText: listed ? data.findings.map((finding) => finding.text).join('\n') : '',
-    errors: listed ? count(fields[fields.length - 2]) : null,
-    warnings: listed ? count(fields[fields.length - 1]) : null,
-    error: data.error ?? null,
-  };
-}
-
 // The last map's thumbnail as a bitmap, made here so that the page only puts it on its canvas;
 // null when the map has none.
 async function thumbnailOf(module) {
@@ -291,57 +271,19 @@ async function thumbnailOf(module) {
 // module a piece at a time when its turn comes.
 const SmallFile = 1 << 20;
 // The files of the maps next in turn that are read while the module lists the one before them.
-const ReadAhead = 2;
+const ReadAhead = 8;
 
 // What the module is handed of `file`: `{ bytes }` when it holds at most SmallFile of them,
-// `{ file }` when it holds more, or `{ error }` when it cannot be read. Its size is not asked for
-// while it reads well: the first question of a file's size can wait for the browser, and a read
-// needs no size.
-async function arrivalOf(file) {
-  try {
-    const bytes = await readSmall(file);
-    return bytes ? { bytes } : { file };
-  } catch {
-    // The stream says only that the read failed; a read of the whole file says why.
-    if (file.size > SmallFile) {
-      return { file };
-    }
-    return file.arrayBuffer().then(
-      (bytes) => ({ bytes }),
-      (error) => ({ error }),
-    );
+// `{ file }` when it holds more, or `{ error }` when it cannot be read. A file handed over comes
+// with its size, so asking for it waits for nothing.
+function arrivalOf(file) {
+  if (file.size > SmallFile) {
+    return Promise.resolve({ file });
   }
-}
-
-// The bytes of `file` when it holds at most SmallFile of them, else null; a read that fails
-// throws.
-async function readSmall(file) {
-  const reader = file.stream().getReader();
-  const chunks = [];
-  let total = 0;
-  for (;;) {
-    const { done, value } = await reader.read();
-    if (done) {
-      break;
-    }
-    total += value.length;
-    if (total > SmallFile) {
-      reader.cancel().catch(() => {});
-      return null;
-    }
-    chunks.push(value);
-  }
-  const [first] = chunks;
-  if (chunks.length === 1 && first.byteOffset === 0 && first.byteLength === first.buffer.byteLength) {
-    return first.buffer;
-  }
-  const bytes = new Uint8Array(total);
-  let at = 0;
-  for (const chunk of chunks) {
-    bytes.set(chunk, at);
-    at += chunk.length;
-  }
-  return bytes.buffer;
+  return file.arrayBuffer().then(
+    (bytes) => ({ bytes }),
+    (error) => ({ error }),
+  );
 }
 
 // The maps of a pack that the page has handed to this worker, run `id`, in the order they are
@@ -468,7 +410,7 @@ async function listMap(module, { map, arrival }, waited) {
   const csv = heapBytes(module, TextNumber.csv).slice();
   const gathered = performance.now();
   const thumbnail = await thumbnailOf(module);
-  const row = rowOf(json, csv);
+  const row = JSON.parse(heapText(module, TextNumber.row));
   // How long the map waited for its file, took in the module, and took for its thumbnail's
   // bitmap and its row, for the timing script.
   const timings = { wait: started - waited, module: gathered - started, rest: performance.now() - gathered };

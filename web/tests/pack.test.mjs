@@ -118,6 +118,17 @@ function expectedCells(dir, names) {
   });
 }
 
+// The tip of each row's findings cell, in the order shown, and the same as the native JSON of each
+// map in the order of `names` gives it: the findings' texts, a line each.
+const findingsTips = (page) => page.$$eval('#pack tbody tr', (rows) => rows.map((row) => row.cells[10].title));
+function expectedTips(dir, names) {
+  const lines = nativeData(['--json', ...names], dir).output.toString('utf8').trimEnd().split('\n');
+  return lines.map((line) => {
+    const data = JSON.parse(line);
+    return data.error === null ? data.findings.map((finding) => finding.text).join('\n') : '';
+  });
+}
+
 // Checks both downloads against the native forms over `names`, run in `dir`.
 async function checkDownloads(page, dir, names) {
   const csv = nativeData(['--csv', ...names], dir);
@@ -240,6 +251,7 @@ describe('a pack of more maps than the page hands over at once', () => {
         await choose(page, names.map((name) => join(dir, name)));
         assert.equal(await page.getAttribute('body', 'data-state'), 'done');
         assert.deepEqual(await rowCells(page), expectedCells(dir, names));
+        assert.deepEqual(await findingsTips(page), expectedTips(dir, names));
         await checkDownloads(page, dir, names);
         // A second pack on the same workers, the maps in another order, is listed alike.
         const some = names.filter((name, at) => at % 7 === 0).reverse();

@@ -281,8 +281,8 @@ async function measure(label, open) {
   const packPart = (key) => median(webPack.map((t) => t[key] ?? 0)).toFixed(1);
   console.log(
     `    the page's pack: in the workers, waiting for files ${packPart('wait')}, the module ${packPart('module')},` +
-      ` thumbnails and rows ${packPart('workerRest')}; on the page, making rows ${packPart('rows')}, the last file handed to a` +
-      ` worker after ${packPart('handed')}`,
+      ` thumbnails and rows ${packPart('workerRest')}; on the page, making rows ${packPart('rows')}, the files' sizes known` +
+      ` after ${packPart('sized')}, the last file handed to a worker after ${packPart('handed')}`,
   );
   console.log(`    ${ratios(webPack, nativePack, 5)}`);
   console.log(timeLine('    the floor:             ', floorPack));
