@@ -2,15 +2,16 @@
 #include "web/module/value_counts.h"
 
 #include <algorithm>
+#include <bit>
 
 void ValueCounts::Add(std::uint32_t value, std::uint64_t count)
 {
-    std::size_t at = Hash(value) & (Room - 1);
+    std::size_t at = Hash(value) & (room - 1);
     while (counts[at] != 0 && keys[at] != value) {
-        at = (at + 1) & (Room - 1);
+        at = (at + 1) & (room - 1);
     }
     if (counts[at] == 0) {
-        if (used >= Room / 4 * 3) {
+        if (used >= room / 4 * 3) {
             return;
         }
         ++used;
@@ -22,7 +23,7 @@ void ValueCounts::Add(std::uint32_t value, std::uint64_t count)
 std::vector<std::pair<std::uint32_t, std::uint64_t>> ValueCounts::Commonest(std::size_t n) const
 {
     std::vector<std::pair<std::uint32_t, std::uint64_t>> all;
-    for (std::size_t i = 0; i < Room; ++i) {
+    for (std::size_t i = 0; i < room; ++i) {
         if (counts[i] != 0) {
             all.emplace_back(keys[i], counts[i]);
         }
@@ -38,7 +39,8 @@ std::vector<std::pair<std::uint32_t, std::uint64_t>> ValueCounts::Commonest(std:
 
 std::optional<std::uint32_t> CommonestValue(const std::vector<std::uint32_t>& values)
 {
-    ValueCounts counts;
+    // Room for twice as many values as there are, so that every one is counted.
+    ValueCounts counts(std::bit_ceil(std::max<std::size_t>(2 * values.size(), 16)));
     for (const std::uint32_t value : values) {
         counts.Add(value, 1);
     }

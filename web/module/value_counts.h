@@ -7,11 +7,12 @@
 #include <utility>
 #include <vector>
 
-// How many tiles hold each value, in a table of fixed room: a value met once the table is full is
-// not counted, which only a plane of tens of thousands of different values comes to.
+// How many tiles hold each value, in a table of fixed room (a power of two): a value met once the
+// table is three quarters full is not counted, which only a plane of tens of thousands of
+// different values comes to.
 class ValueCounts {
 public:
-    ValueCounts() : keys(Room), counts(Room, 0) {}
+    explicit ValueCounts(std::size_t room = std::size_t{1} << 16) : room(room), keys(room), counts(room, 0) {}
 
     void Add(std::uint32_t value, std::uint64_t count);
 
@@ -30,7 +31,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t Room = std::size_t{1} << 16;
+    std::size_t room;
     std::vector<std::uint32_t> keys;
     std::vector<std::uint64_t> counts;
     std::size_t used = 0;

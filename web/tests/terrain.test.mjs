@@ -249,6 +249,14 @@ describe('the terrain', () => {
     const terrain = planMap(folder, 'PackTerrain.WWD', terrainLines());
     const plain = planMap(folder, 'PackPlain.WWD', terrainLines([]));
     await withPage(async (page) => {
+      await showMap(page, plain, 'PackPlain.WWD');
+      // Without a table the tiles are coloured by value, the commonest left as paper.
+      const plainColours = await tilePixels(page, [
+        [0, 0],
+        [3, 3],
+        [13, 3],
+        [1, 1],
+      ]);
       await showMap(page, terrain, 'PackTerrain.WWD');
       const planColours = await tilePixels(page, [
         [0, 0],
@@ -267,6 +275,7 @@ describe('the terrain', () => {
       );
       // The rows come in order of name: the plain map first.
       assert.deepEqual(thumbnails[1], planColours);
+      assert.deepEqual(thumbnails[0], plainColours);
       assert.notDeepEqual(thumbnails[0], planColours);
     });
   });
