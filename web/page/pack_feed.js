@@ -2,8 +2,9 @@
 // has processors (at most MostWorkers), each with a module of its own, started with the first
 // pack and kept for the next. Each worker is handed its first map at once, so that the first rows
 // come soon; then the other files' sizes are asked for, a slice at a time, while only those few
-// are read; then each worker is handed the maps next in order as it lists its own, so that the
-// maps are listed nearly in their order and no worker waits while another has several to go.
+// are read; then the maps are dealt round the workers, up to Held each, and a worker is handed the
+// next map in order each time it lists one, so that the maps are listed nearly in their order and
+// no worker waits while another has many to go.
 // Each worker reads its maps' files itself and lets their bytes go once listed, so that the page
 // holds none.
 import { workerScript } from './worker_url.js';
