@@ -248,30 +248,22 @@ describe('the terrain', () => {
   test('a pack\u2019s thumbnails use the plan\u2019s colours by kind', async () => {
     const terrain = planMap(folder, 'PackTerrain.WWD', terrainLines());
     const plain = planMap(folder, 'PackPlain.WWD', terrainLines([]));
+    // Tiles of the wall, of water, of spikes and of clear ground.
+    const tiles = [
+      [0, 0],
+      [3, 3],
+      [13, 3],
+      [1, 1],
+    ];
     await withPage(async (page) => {
       await showMap(page, plain, 'PackPlain.WWD');
       // Without a table the tiles are coloured by value, the commonest left as paper.
-      const plainColours = await tilePixels(page, [
-        [0, 0],
-        [3, 3],
-        [13, 3],
-        [1, 1],
-      ]);
+      const plainColours = await tilePixels(page, tiles);
       await showMap(page, terrain, 'PackTerrain.WWD');
-      const planColours = await tilePixels(page, [
-        [0, 0],
-        [3, 3],
-        [13, 3],
-        [1, 1],
-      ]);
+      const planColours = await tilePixels(page, tiles);
       await choose(page, [terrain, plain]);
       const thumbnails = (await thumbnailPixels(page)).map(({ width, pixels }) =>
-        [
-          [0, 0],
-          [3, 3],
-          [13, 3],
-          [1, 1],
-        ].map(([x, y]) => pixels.slice((y * width + x) * 4, (y * width + x) * 4 + 4)),
+        tiles.map(([x, y]) => pixels.slice((y * width + x) * 4, (y * width + x) * 4 + 4)),
       );
       // The rows come in order of name: the plain map first.
       assert.deepEqual(thumbnails[1], planColours);
