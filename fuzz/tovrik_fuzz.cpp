@@ -2,7 +2,8 @@
 // over in memory as the browser edition hands it over, and over the data forms of the same
 // document (the tile-attribute table after its objects included): its JSON line, whole and in
 // blocks, and its CSV line, each held to a bound worked out from the data before it is written
-// and read back.
+// and read back; and over what the browser edition's pack table shows of it, its row and its
+// thumbnail, the row read back against those lines.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,8 @@
 #include "map/large_array.h"
 #include "map/map_text.h"
 #include "stats/map_data.h"
+#include "web/module/pack_row.h"
+#include "web/module/thumbnail.h"
 
 namespace {
 
@@ -108,6 +111,11 @@ void CheckDataForms(const std::string& document, const ReaderSizes& sizes, std::
     map.sizes = sizes;
     const MapData data = GatherMapData(
         map, "Fuzz.WWD", [&document](CMap& into) { return into.LoadFrom("Fuzz.WWD", document); });
+    static const TileAttributes noTable;
+    const Thumbnail thumbnail = ThumbnailOf(map, data.listing ? data.listing->level.terrain : noTable);
+    Require(thumbnail.across >= 0 && thumbnail.down >= 0 && thumbnail.across <= ThumbnailSide &&
+            thumbnail.down <= ThumbnailSide &&
+            thumbnail.pixels.size() == static_cast<std::size_t>(thumbnail.across) * thumbnail.down);
     map = CMap();
 
     const std::size_t jsonBound = JsonBound(data);
@@ -142,6 +150,33 @@ void CheckDataForms(const std::string& document, const ReaderSizes& sizes, std::
     AppendCsvLine(csv, data);
     Require(csv.size() <= CsvBound(data) && csv.size() >= 2 && csv.compare(csv.size() - 2, 2, "\r\n") == 0 &&
             CsvFields(csv) == 16);
+
+    // The pack table's row tells what the JSON line and the CSV line tell.
+    std::string rowText;
+    AppendPackRowJson(rowText, data);
+    const auto row = nlohmann::ordered_json::parse(rowText);
+    const bool listed = object["error"].is_null();
+    Require(row["map"] == object["map"] && row["author"] == object["author"] &&
+            row["title"] == object["title"] && row["error"] == object["error"]);
+    Require(row["totals"].is_null() == object["sections"].empty());
+    for (std::size_t section = 0; section < object["sections"].size(); ++section) {
+        Require(row["totals"][section] == object["sections"][section]["total"]);
+    }
+    std::string texts;
+    for (std::size_t at = 0; at < object["findings"].size(); ++at) {
+        texts += (at > 0 ? "\n" : "") + object["findings"][at]["text"].get<std::string>();
+    }
+    Require(listed ? row["findings"] == object["findings"].size() && row["findingsText"] == texts
+                   : row["findings"].is_null() && row["findingsText"] == "" && row["errors"].is_null() &&
+                         row["warnings"].is_null());
+    if (listed) {
+        const std::size_t warningsAt = csv.find_last_of(',');
+        const std::size_t errorsAt = csv.find_last_of(',', warningsAt - 1);
+        Require(std::to_string(row["errors"].get<std::size_t>()) ==
+                    csv.substr(errorsAt + 1, warningsAt - errorsAt - 1) &&
+                std::to_string(row["warnings"].get<std::size_t>()) ==
+                    csv.substr(warningsAt + 1, csv.size() - 2 - warningsAt - 1));
+    }
 
     // The check's lines: one a place, each safe to show, the last its counts.
     std::string check;
