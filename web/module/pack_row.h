@@ -1,5 +1,6 @@
 #pragma once
-// What the pack's table shows of a map, made beside its lines so that the page parses neither.
+// What the pack's table shows of a map, made beside its lines so that neither the worker nor the
+// page parses them.
 
 #include <string>
 
